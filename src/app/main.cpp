@@ -1,0 +1,33 @@
+#include "core/UnitPrincipal.h"
+#include "core/uMensagem.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+#include "platform/Seams.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    vx::installLocale();
+    vx::Paths::ensureDirs();
+
+    vx::SingleInstance instance(vx::Paths::instanceLock());
+    if (!instance.acquired()) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"), QStringLiteral("Ja existe uma copia do programa em execução."),
+                       QStringLiteral("1"), QString());
+        return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("Vardenix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vardenix"));
+
+    TForm1 mainWindow;
+    if (mainWindow.startUp())
+        mainWindow.show();
+    const int rc = vx::applicationEndRequested() && !mainWindow.isVisible() ? 0 : app.exec();
+    if (mainWindow.isVisible())
+        mainWindow.close();
+    return rc;
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+// The audit line every writer uses: one LOGS row with the date and time as text, what happened
+// and the operator, executed on Atualiza. Errors reach the caller.
+QString AuditLineSql(const QString &event, const QString &dateTimeText);
+void WriteAuditLine(const QString &event);

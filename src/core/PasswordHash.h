@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+// Passwords are compared trimmed and case-insensitively, so the hash is of the trimmed,
+// upper-cased text. Stored as libsodium's crypto_pwhash_str (Argon2id).
+QString HashPassword(const QString &plain);
+
+// True when `typed` matches `stored`. A stored value that is not a hash is an old plain
+// password: it is compared the old way and *wasPlain is set, so the caller can rewrite it.
+bool VerifyPassword(const QString &stored, const QString &typed, bool *wasPlain = nullptr);
+
+bool IsPasswordHash(const QString &stored);
+
+// Tests: the cheapest Argon2id cost, so fixtures hash quickly. The program never calls it.
+void UseMinimalPasswordHashCost(bool minimal);

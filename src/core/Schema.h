@@ -1,0 +1,33 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Creating a database file (vardenix-initdb and the test fixtures; the program itself creates
+// no tables) and bringing an older database up to date at every start.
+namespace Schema {
+
+// The statements of db/schema.sql, in order.
+QStringList statements();
+
+// Creates an empty database file with the Firebird client library; QIBASE cannot.
+// Throws vx::DbError. Refuses a file that exists.
+void createDatabaseFile(const QString &path, const QString &user, const QString &password);
+
+// Runs the schema statements on an open connection. Throws vx::DbError.
+void createTables(const QSqlDatabase &db);
+
+// Creates the file, its tables and rows, and the first master user (password hashed).
+// With demo, adds a small believable shop.
+void createDatabase(const QString &path, const QString &user, const QString &password,
+                    const QString &masterName, const QString &masterPassword, bool demo);
+
+// The demo shop: company, groups, cost centres, clients, suppliers, products and ledger lines.
+void insertDemoData(const QSqlDatabase &db);
+
+} // namespace Schema
+
+// The start-up upgrade: eight probes of rdb$relation_fields on the query Atualiza, an ALTER on
+// Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits.
+// Errors are not caught.
+void UpgradeSchema();

@@ -1,0 +1,85 @@
+#include "core/SqlHelpers.h"
+#include "platform/Errors.h"
+#include "platform/Locale.h"
+
+using namespace vx;
+
+QString QuotedSql(const QString &text)
+{
+    QString s = text;
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
+QString FloatToSqlText(double value)
+{
+    const QString s = FormatFloat(QStringLiteral("0.000"), value);
+    return s.left(s.size() - 4) + u'.' + s.right(3);
+}
+
+QString DateToSqlText(const QString &dateText)
+{
+    const QDate d = StrToDate(dateText);
+    return QuotedSql(QStringLiteral("%1/%2/%3")
+                         .arg(d.month(), 2, 10, QChar(u'0'))
+                         .arg(d.day(), 2, 10, QChar(u'0'))
+                         .arg(d.year(), 4, 10, QChar(u'0')));
+}
+
+QString DateToSqlTextSep(const QString &dateText)
+{
+    // The '/' of the mask stands for the workstation's date separator.
+    const QDate d = StrToDate(dateText);
+    QString s = FormatDate(QStringLiteral("mm/dd/yyyy"), d);
+    s.replace(u'/', DateSeparator);
+    return QuotedSql(s);
+}
+
+QString IsDateSN(const QString &text)
+{
+    QDate d;
+    return TryStrToDate(text, d) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString IsNumberSN(const QString &text)
+{
+    double v;
+    return TryStrToFloat(text, v) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString TestRightBit(int mask, int bit)
+{
+    int rest = mask;
+    for (int b : {128, 64, 32, 16, 8, 4, 2}) {
+        if (rest >= b) {
+            rest -= b;
+            if (b == bit)
+                return QStringLiteral("S");
+        }
+    }
+    return (rest == 1 && bit == 1) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString PadNumberLeft(const QString &mask, int width, double value)
+{
+    const QString s = FormatFloat(mask, value);
+    if (s.size() >= width)
+        return s;
+    return QString(qMin(width - int(s.size()), 19), u' ') + s;
+}
+
+QString StripAccents(const QString &text)
+{
+    static const QString from = QStringLiteral("àáâãäåçèéêëìíîïñòóôõöùüúÿÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÜÚÇç");
+    static const QString to = QStringLiteral("aaaaaaceeeeiiiinooooouuuyAAAAAACEEEEIIIINOOOOOUUUCc");
+    QString s = text;
+    s.replace(u'\'', u'.');
+    for (QChar &c : s) {
+        const int i = from.indexOf(c);
+        if (i >= 0)
+            c = to[i];
+    }
+    return s;
+}
+
+QString IntToSqlText(qint64 value) { return QuotedSql(QString::number(value)); }

@@ -1,0 +1,100 @@
+#pragma once
+// The data module: the one database connection and the fixed set of named queries that every
+// screen runs its SQL on.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <map>
+#include <memory>
+
+// One named query: holds its SQL text while closed, like the system's query components.
+// A SELECT keeps a Firebird transaction open until the query is cleared, so close() clears it.
+class NamedQuery {
+public:
+    NamedQuery(QString name, QString initialSql);
+
+    const QString &name() const { return m_name; }
+    const QString &sql() const { return m_sql; }
+    void setSql(const QString &sql);          // closes first
+
+    void open();                              // runs the SELECT, cursor on the first row; throws DbError
+    void execSql();                           // runs a statement without result set; throws DbError
+    void close();
+
+    bool isActive() const { return m_active; }
+    bool eof() const { return !m_active || m_eof; }
+    bool isEmpty() const { return !m_active || m_empty; }
+    void next();                              // throws DbError when a fetch fails
+    void first();                             // back to the first row (re-runs the SELECT when needed)
+
+    QSqlRecord record() const;
+    bool hasField(const QString &field) const;
+    QVariant value(const QString &field) const;  // throws DbError for an unknown field
+    bool isNull(const QString &field) const;
+    QString text(const QString &field) const;    // null -> ""
+    double number(const QString &field) const;   // null -> 0
+    int integer(const QString &field) const;     // null -> 0
+
+    void attach(const QSqlDatabase &db);
+
+private:
+    QString m_name;
+    QString m_sql;
+    QSqlDatabase m_db;
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_active = false;
+    bool m_eof = true;
+    bool m_empty = true;
+    int m_row = -1;
+};
+
+class TLogon {
+public:
+    TLogon();
+    ~TLogon();
+    TLogon(const TLogon &) = delete;
+    TLogon &operator=(const TLogon &) = delete;
+
+    // Reads the server address from SetupRede.Ini, opens the connection and falls back to the
+    // local file after TFormErro when a server cannot be reached.
+    void DataModuleCreate();
+
+    // Opens the connection to a database name (a path, or address:path). Returns false and keeps
+    // the error when it fails.
+    bool open(const QString &databaseName);
+    void close();
+    bool isConnected() const;
+    QString databaseName() const { return m_databaseName; }
+    QString lastError() const { return m_lastError; }
+    QSqlDatabase database() const;
+
+    NamedQuery &query(const QString &name);   // the exact query name ("Atualiza", "COMPPED", ...)
+    bool hasQuery(const QString &name) const;
+
+    // The process-wide data module; the main window creates it, tests make their own.
+    static TLogon *current();
+
+    // The built-in connection login, overridable from SetupBanco.Ini beside SetupRede.Ini.
+    static QString connectionUser();
+    static QString connectionPassword();
+    // Line 1 of SetupRede.Ini validated by the start-up rules; empty for the local file.
+    static QString readServerAddress();
+
+private:
+    QString m_connectionName;
+    QString m_databaseName;
+    QString m_lastError;
+    std::map<QString, std::unique_ptr<NamedQuery>> m_queries;
+};
+
+// The current data module; throws DbError when none exists.
+TLogon &DataModule();
+
+// Chooses the query by its upper-cased name (unknown names use Atualiza), replaces its SQL text
+// and, for the mode "OPEN" or "EXEC", opens or executes it. Database errors reach the caller.
+NamedQuery &ExecNamedQuery(const QString &name, const QString &sql, const QString &mode);
+
+// Closes Pesquisa, Atualiza, Atualiza3, Atualiza2, Produtos, Clientes, Fornecedor, EstFic and
+// Tramela, ignoring errors.
+void CloseSharedQueries();

@@ -1,0 +1,42 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// The one message dialog: a header bar with the title, the text on a grey panel framed in dark
+// blue, "Ok" alone (mode "1") or "Não" / "Sim". No title bar, no close box.
+class TFormMensagem : public QDialog {
+    Q_OBJECT
+public:
+    TFormMensagem(const QString &title, const QString &text, const QString &mode, const QString &headerStyle,
+                  QWidget *parent = nullptr);
+
+    QString answer() const { return m_answer; }
+    int textHeight() const { return m_textHeight; }   // 21 pixels per displayed line
+    QLabel *header() const { return m_header; }
+    QLabel *body() const { return m_body; }
+    QPushButton *rightButton() const { return m_right; }
+    QPushButton *leftButton() const { return m_left; }
+
+    static int displayedLines(const QString &text);    // after wrapping at 411 pixels
+
+public slots:
+    void reject() override {}                          // Esc does not close it: only the buttons do
+
+private:
+    QLabel *m_header;
+    QLabel *m_body;
+    QPushButton *m_right;
+    QPushButton *m_left;
+    QString m_answer = QStringLiteral("N");
+    int m_textHeight = 0;
+};
+
+// Shows the dialog modally and returns "S" (right-hand button) or "N" (left-hand button).
+QString ShowMessageBox(const QString &title, const QString &text, const QString &mode,
+                       const QString &headerStyle = QString());
+// The system's form, with the answer as an out value.
+void ShowMessageBox(const QString &title, const QString &text, const QString &mode, QString &answer,
+                    const QString &headerStyle);

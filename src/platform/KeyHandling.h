@@ -1,0 +1,25 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+
+namespace vx {
+
+// Enter-as-Tab for a whole screen: Enter on a push button, check box or option button presses
+// it; anywhere else it moves to the next control in tab order that can take the focus
+// (visible, enabled, a tab stop), wrapping from last to first. Enter never reaches the control.
+void installEnterAsTab(QWidget *screen);
+
+// Moves the focus as Enter-as-Tab does; exposed for screens that handle Enter per box.
+void focusNextInTabOrder(QWidget *screen, QWidget *from);
+
+// "On leaving a box": runs the handler (guarded) when the box loses the focus to another control
+// of the program. Focus lost to a window change (a message or lookup opening) is not leaving.
+void onExit(QWidget *box, std::function<void()> handler);
+
+// Enter (either key) in `box` runs the handler; the key is not passed on.
+void onEnter(QWidget *box, std::function<void()> handler);
+
+// Typed letters become capitals (the CharCase of the system's boxes).
+void setUpperCase(QWidget *lineEdit);
+
+} // namespace vx

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+// Every file of the system. On Windows the system's own folders under C:\Tramela are used;
+// elsewhere C:\Tramela maps to ~/Tramela. The system names the same folder with different
+// capitals, so each folder has one canonical spelling here and nowhere else.
+namespace vx::Paths {
+
+void setRoot(const QString &root);   // tests: a temporary folder
+QString root();                      // C:\Tramela
+QString estoqueDir();                // C:\Tramela\Estoque
+QString ulvinaDir();                 // C:\Tramela\ulvina
+QString imagesDir();                 // C:\Tramela\Estoque\imagens
+
+QString databaseFile();              // ESTFBTRAMELA22.FDB in Estoque
+QString setupRedeIni();              // SetupRede.Ini in Estoque
+QString connectionIni();             // SetupBanco.Ini in Estoque: database user and password
+QString templogoIni();               // templogo.ini in Estoque
+QString instanceLock();              // the single-instance lock
+QString productPhoto(const QString &productCode); // imagens\<code>.jpg
+
+QString inRoot(const QString &fileName);
+QString inEstoque(const QString &fileName);
+QString inUlvina(const QString &fileName);
+
+bool ensureDirs();                   // creates Estoque, ulvina and imagens when missing
+
+} // namespace vx::Paths

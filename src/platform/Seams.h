@@ -1,0 +1,53 @@
+#pragma once
+// The only global hooks of the program. The program installs nothing and gets the real
+// behaviour; tests replace them (see tests/support).
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace vx {
+
+struct MessageCall {
+    QString title;
+    QString text;
+    QString mode;
+    QString headerStyle;
+};
+
+// Every notice and question. Returns "S" (right-hand button) or "N" (left-hand button).
+using MessageHandler = std::function<QString(const MessageCall &)>;
+void setMessageHandler(MessageHandler handler);   // empty: the real dialog
+bool hasMessageHandler();
+QString showMessage(const MessageCall &call);     // the handler, else a plain box
+
+// Every modal screen, dialog and lookup. Returns the dialog's result code.
+using ModalHandler = std::function<int(QDialog &)>;
+void setModalHandler(ModalHandler handler);       // empty: QDialog::exec()
+int runModal(QDialog &dialog);
+
+// A database or conversion error that an action did not catch.
+using ErrorHandler = std::function<void(const QString &)>;
+void setErrorHandler(ErrorHandler handler);       // empty: a critical QMessageBox
+void showPlatformError(const QString &text);
+
+// Today and now.
+using ClockFunction = std::function<QDateTime()>;
+void setClock(ClockFunction clock);               // empty: the system clock
+QDateTime now();
+QDate today();
+
+// "End the program": the event loops stop and no further modal screen opens.
+using EndHandler = std::function<void()>;
+void setApplicationEndHandler(EndHandler handler); // empty: quit the event loops
+void requestApplicationEnd();
+bool applicationEndRequested();
+void resetApplicationEnd();
+
+// Runs one event handler: an uncaught vx::Error (or other exception) goes to the platform
+// error box and the rest of the action is skipped. No exception crosses the event loop.
+// Returns false when the action was cut short by an error.
+bool runGuarded(const std::function<void()> &action);
+
+} // namespace vx

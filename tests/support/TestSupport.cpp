@@ -1,0 +1,171 @@
+#include "support/TestSupport.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
+#include "core/Session.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace vxtest {
+
+QDateTime fixedNow() { return QDateTime(QDate(2025, 12, 24), QTime(14, 3, 7)); }
+
+namespace {
+QTemporaryDir &templateDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+} // namespace
+
+QString templateDatabase(bool demo)
+{
+    static std::map<bool, QString> made;
+    auto it = made.find(demo);
+    if (it != made.end())
+        return it->second;
+    UseMinimalPasswordHashCost(true);
+    const QString path = templateDir().filePath(demo ? QStringLiteral("demo.fdb") : QStringLiteral("empty.fdb"));
+    Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), kMasterName, kMasterPassword, demo);
+    made[demo] = path;
+    return path;
+}
+
+QStringList MessageLog::texts() const
+{
+    QStringList out;
+    for (const auto &c : calls)
+        out << c.text;
+    return out;
+}
+
+bool MessageLog::contains(const QString &text) const { return texts().contains(text); }
+
+void ModalScript::on(const QString &className, std::function<int(QDialog &)> handler)
+{
+    handlers[className].push_back(std::move(handler));
+}
+
+void DbTest::SetUp()
+{
+    ASSERT_TRUE(m_root.isValid());
+    vx::Paths::setRoot(m_root.path());
+    vx::Paths::ensureDirs();
+    ResetSession();
+    vx::resetApplicationEnd();
+    UseMinimalPasswordHashCost(true);
+    vx::setClock([] { return fixedNow(); });
+    vx::setMessageHandler([this](const vx::MessageCall &c) {
+        messages.calls.push_back(c);
+        if (messages.answers.empty())
+            return QStringLiteral("S");
+        QString a = messages.answers.front();
+        messages.answers.pop_front();
+        return a;
+    });
+    vx::setErrorHandler([this](const QString &t) { errors << t; });
+    vx::setApplicationEndHandler([this] { ++endRequests; });
+    vx::setModalHandler([this](QDialog &d) {
+        const QString cls = QString::fromLatin1(d.metaObject()->className());
+        modals.opened << cls;
+        auto it = modals.handlers.find(cls);
+        if (it == modals.handlers.end() || it->second.empty()) {
+            ADD_FAILURE() << "unexpected modal screen " << cls.toStdString();
+            return int(QDialog::Rejected);
+        }
+        auto h = std::move(it->second.front());
+        if (it->second.size() > 1)
+            it->second.pop_front();
+        else
+            it->second.front() = h; // the last handler stays for further openings
+        return h(d);
+    });
+    QFile::copy(templateDatabase(demoData()), databasePath());
+    QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (connectOnSetUp())
+        reconnect();
+}
+
+void DbTest::TearDown()
+{
+    m_dm.reset();
+    vx::setMessageHandler({});
+    vx::setErrorHandler({});
+    vx::setModalHandler({});
+    vx::setApplicationEndHandler({});
+    vx::setClock({});
+    vx::resetApplicationEnd();
+    ResetSession();
+}
+
+QString DbTest::databasePath() const { return vx::Paths::databaseFile(); }
+
+void DbTest::reconnect()
+{
+    m_dm.reset();
+    m_dm = std::make_unique<TLogon>();
+    ASSERT_TRUE(m_dm->open(databasePath())) << m_dm->lastError().toStdString();
+}
+
+static QSqlQuery runQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const auto &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || q.lastError().isValid())
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return q;
+}
+
+void DbTest::exec(const QString &sql, const QVariantList &values) { runQuery(m_dm->database(), sql, values).clear(); }
+
+QVariant DbTest::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = runQuery(m_dm->database(), sql, values);
+    QVariant v = q.next() ? q.value(0) : QVariant();
+    q.clear();
+    return v;
+}
+
+QList<QVariantList> DbTest::rows(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = runQuery(m_dm->database(), sql, values);
+    QList<QVariantList> out;
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r << (q.isNull(i) ? QVariant() : q.value(i));
+        out << r;
+    }
+    q.clear();
+    return out;
+}
+
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128 && c.isPrint())
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void pressKey(QWidget *w, Qt::Key key) { QTest::keyClick(w, key); }
+
+void showAndActivate(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w->window());
+    w->window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(w->window(), 1000);
+}
+
+} // namespace vxtest

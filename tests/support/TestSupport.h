@@ -1,0 +1,77 @@
+#pragma once
+// Fixtures shared by every test binary: a real Firebird database per test (copied from a
+// template made once per binary), a temporary file root, and doubles for the seams.
+#include "core/UnitLogON.h"
+#include "platform/Seams.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace vxtest {
+
+// The first master user of every test database.
+inline const QString kMasterName = QStringLiteral("ADMIN");
+inline const QString kMasterPassword = QStringLiteral("1234");
+// The fixed "now" of every test: 24/12/2025 14:03:07.
+QDateTime fixedNow();
+
+// Path of this binary's template database (created on first use; demo data when asked).
+QString templateDatabase(bool demo = false);
+
+// Scripted answers and a record of every message shown.
+struct MessageLog {
+    std::vector<vx::MessageCall> calls;
+    std::deque<QString> answers;          // next answers; "S" when empty
+    QStringList texts() const;
+    bool contains(const QString &text) const;
+    void clear() { calls.clear(); answers.clear(); }
+};
+
+// Handlers per dialog class (metaObject()->className()). A modal screen with no handler fails the
+// test and is rejected.
+struct ModalScript {
+    std::map<QString, std::deque<std::function<int(QDialog &)>>> handlers;
+    QStringList opened;                   // class names, in order
+    void on(const QString &className, std::function<int(QDialog &)> handler);
+};
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Set up the temporary root and seams without connecting (start-up tests).
+    virtual bool connectOnSetUp() const { return true; }
+    virtual bool demoData() const { return false; }
+
+    QString databasePath() const;
+    TLogon &dm() { return *m_dm; }
+    void reconnect();
+
+    // Direct database access for arrange and assert.
+    void exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+
+    QTemporaryDir m_root;
+    std::unique_ptr<TLogon> m_dm;
+    MessageLog messages;
+    ModalScript modals;
+    QStringList errors;                   // platform error box texts
+    int endRequests = 0;
+};
+
+// Typing as a user does; accented characters too (QTest::keyClicks aborts on them).
+void typeText(QWidget *w, const QString &text);
+void pressKey(QWidget *w, Qt::Key key);
+// Shows the window and makes it active, so focus changes send their events.
+void showAndActivate(QWidget *w);
+
+} // namespace vxtest
