@@ -51,3 +51,6 @@ void resetApplicationEnd();
 bool runGuarded(const std::function<void()> &action);
 
 } // namespace vx
+
+// Every modal screen is opened with this: create it, show it modally, destroy it after.
+inline int OpenModalScreen(QDialog &screen) { return vx::runModal(screen); }
