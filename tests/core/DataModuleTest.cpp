@@ -1,0 +1,305 @@
+#include "core/Audit.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
+#include "core/UnitErro.h"
+#include "core/UnitLogON.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+void writeSetupRede(const QString &content)
+{
+    QFile f(vx::Paths::setupRedeIni());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content.toUtf8());
+}
+} // namespace
+
+class NamedQueryTest : public vxtest::DbTest {};
+
+TEST_F(NamedQueryTest, NamesChooseTheirQueryUnknownNamesUseAtualiza)
+{
+    struct { const char *name; const char *chosen; } cases[] = {
+        {"pesquisa", "Pesquisa"}, {"PESQUISA", "Pesquisa"}, {"Pesquisa2", "Atualiza"}, {"atualiza", "Atualiza"},
+        {"tramela", "Tramela"},   {"compped", "COMPPED"},   {"Navegar", "Navegar"},    {"kitmaster", "KitMaster"},
+    };
+    for (const auto &c : cases) {
+        NamedQuery &q = ExecNamedQuery(QString::fromLatin1(c.name), QStringLiteral("select * from empresa"), QStringLiteral("open"));
+        EXPECT_EQ(q.name(), QString::fromLatin1(c.chosen)) << c.name;
+        EXPECT_TRUE(q.isActive());
+        EXPECT_FALSE(q.eof());
+        q.close();
+    }
+}
+
+TEST_F(NamedQueryTest, ModesOpenExecOrLeaveClosed)
+{
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
+    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("exec"));
+    EXPECT_FALSE(q.isActive()) << "exec on a select leaves no result set";
+    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("later"));
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.sql(), QStringLiteral("select * from nothing")) << "the query keeps its new text";
+
+    ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '7', 'X')"),
+                   QStringLiteral("EXEC"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tipos where codigo = 7")).toInt(), 1);
+    EXPECT_THROW(ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("selec x"), QStringLiteral("exec")), vx::DbError);
+    EXPECT_THROW(ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("open")), vx::DbError);
+    // A value too long for its column fails at execution, not silently.
+    EXPECT_THROW(ExecNamedQuery(QStringLiteral("atualiza"),
+                                QStringLiteral("update tipos set nome = ") + QuotedSql(QString(41, u'A')), QStringLiteral("exec")),
+                 vx::DbError);
+}
+
+TEST_F(NamedQueryTest, WalkAndClose)
+{
+    for (int i = 0; i < 3; ++i)
+        exec(QStringLiteral("insert into genero (id, codigo, genero) values (GEN_ID(GENERO,1), ?, ?)"), {i + 1, QStringLiteral("C%1").arg(i)});
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Genero"), QStringLiteral("select * from genero order by codigo"), QStringLiteral("open"));
+    QStringList seen;
+    for (; !q.eof(); q.next())
+        seen << q.text(QStringLiteral("GENERO"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("C2")}));
+    q.first();
+    EXPECT_EQ(q.integer(QStringLiteral("CODIGO")), 1);
+    EXPECT_THROW(q.value(QStringLiteral("NOPE")), vx::DbError);
+
+    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from empresa"), QStringLiteral("open"));
+    ExecNamedQuery(QStringLiteral("Tramela"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    CloseSharedQueries();
+    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    EXPECT_FALSE(dm().query(QStringLiteral("Tramela")).isActive());
+    EXPECT_TRUE(q.isActive()) << "Genero is not among the shared queries closed";
+}
+
+TEST_F(NamedQueryTest, InitialTextsOfTheDataModule)
+{
+    EXPECT_EQ(dm().query(QStringLiteral("Clientes")).sql(), QStringLiteral("Select * from Clientes"));
+    EXPECT_EQ(dm().query(QStringLiteral("Navegar")).sql(), QStringLiteral("select codigo from produtos"));
+    EXPECT_TRUE(dm().query(QStringLiteral("Atualiza")).sql().isEmpty());
+    for (const char *n : {"Atualiza", "Atualiza2", "Atualiza3", "Pesquisa", "Pesquisa2", "PesqBusca", "QGeraId", "TabLogs",
+                          "Clientes", "Fornecedor", "Produtos", "Tipos", "Empresa", "Tramela", "EstFic", "ForneProd",
+                          "COMPPED", "COMPRAS", "KitProd", "KitMaster", "Navegar", "Genero"}) {
+        NamedQuery &q = dm().query(QString::fromLatin1(n));
+        if (!q.sql().isEmpty()) {
+            EXPECT_NO_THROW(q.open()) << n;
+        }
+        q.close();
+    }
+}
+
+TEST_F(NamedQueryTest, AuditLineStoresDateTimeTextAndOperator)
+{
+    CurrentUserName = QStringLiteral("JOÃO D'ÁVILA");
+    WriteAuditLine(QStringLiteral("Entrou no sistema nessa data e hora "));
+    const auto r = rows(QStringLiteral("select data, historico, usuario from logs"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0].toString(), QStringLiteral("24/12/25 14:03:07"));
+    EXPECT_EQ(r[0][1].toString(), QStringLiteral("Entrou no sistema nessa data e hora "));
+    EXPECT_EQ(r[0][2].toString(), QStringLiteral("JOÃO D'ÁVILA"));
+}
+
+// ---------------------------------------------------------------- start-up connection
+
+class StartupTest : public vxtest::DbTest {
+protected:
+    bool connectOnSetUp() const override { return false; }
+};
+
+TEST_F(StartupTest, SetupRedeLineOneDecidesTheServer)
+{
+    struct { const char *content; const char *address; } cases[] = {
+        {"192.168.0.10\r\nqualquer coisa\r\n", "192.168.0.10"},
+        {"10.0.0.1", "10.0.0.1"},
+        {"10.0.0.", ""},
+        {"servidor1", ""},
+        {"\r\n192.168.0.10\r\n", ""},
+        {"   \r\n", ""},
+        {"", ""},
+        {" 192.168.0.10 ", " 192.168.0.10 "},
+    };
+    for (const auto &c : cases) {
+        writeSetupRede(QString::fromUtf8(c.content));
+        EXPECT_EQ(TLogon::readServerAddress(), QString::fromUtf8(c.address)) << c.content;
+    }
+    QFile::remove(vx::Paths::setupRedeIni());
+    EXPECT_EQ(TLogon::readServerAddress(), QString());
+}
+
+TEST_F(StartupTest, LocalFileWithoutSettings)
+{
+    TLogon logon;
+    logon.DataModuleCreate();
+    EXPECT_TRUE(logon.isConnected());
+    EXPECT_EQ(logon.databaseName(), vx::Paths::databaseFile());
+    EXPECT_TRUE(ServerAddress.isEmpty());
+    EXPECT_TRUE(modals.opened.isEmpty());
+}
+
+TEST_F(StartupTest, MissingLocalFileLeavesTheConnectionClosedSilently)
+{
+    QFile::remove(databasePath());
+    TLogon logon;
+    EXPECT_NO_THROW(logon.DataModuleCreate());
+    EXPECT_FALSE(logon.isConnected());
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_THROW(ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo = '' "),
+                                QStringLiteral("exec")),
+                 vx::DbError);
+}
+
+TEST_F(StartupTest, UnreachableServerConectarFallsBackToTheLocalFile)
+{
+    writeSetupRede(QStringLiteral("127.0.0.9\r\n"));
+    QString shownAddress;
+    modals.on(QStringLiteral("TFormErro"), [&](QDialog &d) {
+        auto &erro = static_cast<TFormErro &>(d);
+        shownAddress = ServerAddress;
+        erro.BtnConectar->click();
+        return d.result();
+    });
+    TLogon logon;
+    logon.DataModuleCreate();
+    EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormErro")});
+    EXPECT_EQ(shownAddress, QStringLiteral("127.0.0.9"));
+    EXPECT_TRUE(logon.isConnected());
+    EXPECT_EQ(logon.databaseName(), vx::Paths::databaseFile());
+    EXPECT_EQ(ServerAddress, QStringLiteral("127.0.0.9")) << "kept until the program ends";
+    EXPECT_EQ(endRequests, 0);
+}
+
+TEST_F(StartupTest, UnreachableServerAbortarEndsTheProgram)
+{
+    writeSetupRede(QStringLiteral("127.0.0.9"));
+    modals.on(QStringLiteral("TFormErro"), [&](QDialog &d) {
+        static_cast<TFormErro &>(d).BtnAbortar->click();
+        return d.result();
+    });
+    TLogon logon;
+    logon.DataModuleCreate();
+    EXPECT_EQ(endRequests, 1);
+    EXPECT_FALSE(logon.isConnected());
+}
+
+TEST_F(StartupTest, ServerFromSetupRede)
+{
+    const QByteArray server = qgetenv("VX_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Firebird server started (scripts/test starts one)";
+    writeSetupRede(QString::fromLatin1(server) + QStringLiteral("\r\n"));
+    TLogon logon;
+    logon.DataModuleCreate();
+    ASSERT_TRUE(logon.isConnected()) << logon.lastError().toStdString();
+    EXPECT_TRUE(modals.opened.isEmpty());
+    EXPECT_EQ(logon.databaseName(), QString::fromLatin1(server) + u':' + vx::Paths::databaseFile());
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
+    ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '1', 'REDE')"),
+                   QStringLiteral("exec"));
+    q.close();
+    logon.close();
+}
+
+// ---------------------------------------------------------------- schema upgrade
+
+class UpgradeTest : public vxtest::DbTest {
+protected:
+    int format(const char *table)
+    {
+        return scalar(QStringLiteral("select rdb$format from rdb$relations where rdb$relation_name = ?"), {QString::fromLatin1(table)}).toInt();
+    }
+    QString columnType(const char *table, const char *column)
+    {
+        const auto r = rows(QStringLiteral("select f.rdb$field_type, f.rdb$character_length from rdb$relation_fields r "
+                                           "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                           "where r.rdb$relation_name = ? and r.rdb$field_name = ?"),
+                            {QString::fromLatin1(table), QString::fromLatin1(column)});
+        if (r.isEmpty())
+            return QStringLiteral("missing");
+        const int type = r[0][0].toInt();
+        return type == 8 ? QStringLiteral("INTEGER") : QStringLiteral("VARCHAR(%1)").arg(r[0][1].toInt());
+    }
+};
+
+TEST_F(UpgradeTest, CurrentDatabaseIsLeftAlone)
+{
+    const int before[] = {format("TRAMELA"), format("PRODUTOS"), format("ESTFIC"), format("COMPRAS")};
+    UpgradeSchema();
+    reconnect();
+    const int after[] = {format("TRAMELA"), format("PRODUTOS"), format("ESTFIC"), format("COMPRAS")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(before[i], after[i]) << "no ALTER on a current database";
+}
+
+TEST_F(UpgradeTest, OldDatabaseGetsTheMissingColumns)
+{
+    // The shape older databases have: none of the eight columns, and a ten-character SENHA.
+    for (const char *st : {"ALTER TABLE TRAMELA DROP CODVEND", "ALTER TABLE PRODUTOS DROP NCM", "ALTER TABLE PRODUTOS DROP EXTENDIDA",
+                           "ALTER TABLE ESTFIC DROP APLICACAO", "ALTER TABLE ESTFIC DROP PAGAMENTO", "ALTER TABLE COMPRAS DROP APLICACAO",
+                           "ALTER TABLE COMPRAS DROP PAGAMENTO", "ALTER TABLE ESTFIC DROP FORNECEDOR", "DELETE FROM TRAMELA",
+                           "ALTER TABLE TRAMELA DROP SENHA", "ALTER TABLE TRAMELA ADD SENHA VARCHAR(10)"})
+        exec(QString::fromLatin1(st));
+    exec(QStringLiteral("insert into tramela (id, nome, senha, master) values (1, 'JOAO', 'ABC', 'N')"));
+    reconnect();
+    EXPECT_EQ(columnType("TRAMELA", "CODVEND"), QStringLiteral("missing"));
+
+    UpgradeSchema();
+    reconnect();
+    EXPECT_EQ(columnType("TRAMELA", "CODVEND"), QStringLiteral("INTEGER"));
+    EXPECT_EQ(columnType("PRODUTOS", "NCM"), QStringLiteral("VARCHAR(8)"));
+    EXPECT_EQ(columnType("PRODUTOS", "EXTENDIDA"), QStringLiteral("VARCHAR(60)"));
+    EXPECT_EQ(columnType("ESTFIC", "APLICACAO"), QStringLiteral("VARCHAR(15)"));
+    EXPECT_EQ(columnType("ESTFIC", "PAGAMENTO"), QStringLiteral("VARCHAR(15)"));
+    EXPECT_EQ(columnType("COMPRAS", "APLICACAO"), QStringLiteral("VARCHAR(15)"));
+    EXPECT_EQ(columnType("COMPRAS", "PAGAMENTO"), QStringLiteral("VARCHAR(15)"));
+    EXPECT_EQ(columnType("ESTFIC", "FORNECEDOR"), QStringLiteral("INTEGER"));
+    EXPECT_EQ(columnType("TRAMELA", "SENHA"), QStringLiteral("VARCHAR(128)"));
+    EXPECT_TRUE(scalar(QStringLiteral("select codvend from tramela where id = 1")).isNull()) << "null for every user";
+    EXPECT_EQ(scalar(QStringLiteral("select senha from tramela where id = 1")).toString(), QStringLiteral("ABC"));
+
+    const int before = format("ESTFIC");
+    UpgradeSchema();
+    reconnect();
+    EXPECT_EQ(format("ESTFIC"), before) << "the second start changes nothing";
+}
+
+TEST_F(UpgradeTest, NewDatabaseHasItsRowsAndAHashedMaster)
+{
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from geraid")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from empresa")).toInt(), 1);
+    const auto u = rows(QStringLiteral("select nome, senha, master, codvend from tramela"));
+    ASSERT_EQ(u.size(), 1);
+    EXPECT_EQ(u[0][0].toString(), vxtest::kMasterName);
+    EXPECT_TRUE(IsPasswordHash(u[0][1].toString()));
+    EXPECT_TRUE(VerifyPassword(u[0][1].toString(), QStringLiteral(" 1234 ")));
+    EXPECT_EQ(u[0][2].toString(), QStringLiteral("S"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(SENHA,1) AS teste FROM GeraID")).toInt(), 2);
+    EXPECT_THROW(Schema::createDatabaseFile(databasePath(), TLogon::connectionUser(), TLogon::connectionPassword()), vx::DbError)
+        << "an existing file is never overwritten";
+}
+
+TEST(PasswordHashTest, HashesComparedTrimmedAndCaseInsensitive)
+{
+    UseMinimalPasswordHashCost(true);
+    const QString h = HashPassword(QStringLiteral(" abc "));
+    EXPECT_TRUE(IsPasswordHash(h));
+    EXPECT_FALSE(h.contains(QStringLiteral("ABC")));
+    EXPECT_TRUE(VerifyPassword(h, QStringLiteral("ABC")));
+    EXPECT_TRUE(VerifyPassword(h, QStringLiteral("abc  ")));
+    EXPECT_FALSE(VerifyPassword(h, QStringLiteral("abd")));
+    bool plain = false;
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("ABC"), QStringLiteral(" abc"), &plain));
+    EXPECT_TRUE(plain) << "an old plain password is recognised so it can be rewritten";
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("ABC"), QStringLiteral("abcd")));
+}

@@ -1,0 +1,91 @@
+#include "core/UnitCalender.h"
+#include "core/UnitErro.h"
+#include "core/Session.h"
+#include "core/uMensagem.h"
+#include "platform/Seams.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+TEST(MessageDialogTest, LayoutFollowsModeTextAndStyle)
+{
+    TFormMensagem notice(QStringLiteral("  Atenção "), QStringLiteral("um\r\ndois\r\ntrês"), QStringLiteral("1"), QString());
+    EXPECT_EQ(notice.header()->text(), QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(notice.textHeight(), 63);
+    EXPECT_EQ(notice.height(), 63 + 146);
+    EXPECT_EQ(notice.rightButton()->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(notice.leftButton()->isHidden());
+    EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(notice.body()->font().pixelSize(), 16);
+    EXPECT_EQ(notice.header()->font().pixelSize(), 21);
+
+    TFormMensagem question(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"),
+                           QStringLiteral("alerta"));
+    EXPECT_EQ(question.rightButton()->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(question.leftButton()->text(), QStringLiteral("Não"));
+    EXPECT_FALSE(question.leftButton()->isHidden());
+    EXPECT_TRUE(question.header()->styleSheet().contains(QStringLiteral("#800000"))) << "dark red for ALERTA";
+    EXPECT_EQ(question.textHeight(), 21);
+
+    TFormMensagem wrapped(QStringLiteral("x"), QString(200, u'a').replace(10, 1, u' ').replace(60, 1, u' ').replace(120, 1, u' '),
+                          QStringLiteral("1"), QString());
+    EXPECT_GT(wrapped.textHeight(), 21) << "long lines wrap and count";
+    EXPECT_EQ(wrapped.textHeight() % 21, 0);
+}
+
+TEST(MessageDialogTest, AnswersFromTheButtons)
+{
+    struct { const char *mode; bool right; const char *answer; } cases[] = {
+        {"1", true, "S"}, {"2", true, "S"}, {"2", false, "N"},
+    };
+    for (const auto &c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            (c.right ? d->rightButton() : d->leftButton())->click();
+        });
+        EXPECT_EQ(ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("texto"), QString::fromLatin1(c.mode)),
+                  QString::fromLatin1(c.answer));
+    }
+    // Esc does not close it.
+    TFormMensagem d(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QString());
+    d.show();
+    d.reject();
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST(CalendarTest, OpensOnTodaysMonthAndFollowsTheButtons)
+{
+    vx::setClock([] { return vxtest::fixedNow(); });
+    TFormCalender cal;
+    EXPECT_EQ(cal.windowTitle(), QStringLiteral("Calendario Tramela"));
+    EXPECT_EQ(cal.Titulo->text(), QStringLiteral("dezembro, 2025"));
+    EXPECT_EQ(cal.Calendar->firstDayOfWeek(), Qt::Sunday);
+    cal.BtnProximo->click();
+    EXPECT_EQ(cal.Titulo->text(), QStringLiteral("janeiro, 2026"));
+    cal.BtnAnterior->click();
+    cal.BtnAnterior->click();
+    EXPECT_EQ(cal.Titulo->text(), QStringLiteral("novembro, 2025"));
+    EXPECT_TRUE(cal.BtnOK->isDefault());
+    EXPECT_TRUE(cal.windowFlags() & Qt::WindowStaysOnTopHint);
+    vx::setClock({});
+}
+
+TEST(ConnectionDialogTest, TextsAndCaption)
+{
+    ServerAddress = QStringLiteral("192.168.0.10");
+    TFormErro erro;
+    EXPECT_EQ(erro.windowTitle(), QStringLiteral(".: Problema da Conexão :."));
+    QStringList texts;
+    for (auto *l : erro.findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Erro ao Conectar com o servidor"), QStringLiteral("IP do servidor : 192.168.0.10"),
+                                  QStringLiteral("Verificar se o computador esta conectado a rede local "),
+                                  QStringLiteral("Se esse computador for o servidor click em Conectar"),
+                                  QStringLiteral("Se for um terminal aborte e verifique as conexão /hub e tente novamente")}));
+    ServerAddress.clear();
+}
