@@ -70,7 +70,6 @@ int main(int argc, char** argv)
     Report report;
     report.setTitle(QStringLiteral("Listegem de Clientes"));
     report.setPage(PageSetup::a4());
-    report.setNumberFormatter([](const QString&, double v) { return QString::number(v, 'f', 2); });
     Band* header = report.addBand(BandKind::PageHeader, 22);
     header->setFont({QStringLiteral("Arial"), 13, true});
     header->addLabel(QStringLiteral("titulo"), QStringLiteral("Listegem de Clientes"), 0, 0);

@@ -2,6 +2,7 @@
 // totals and hooks.
 #include "TableSource.h"
 
+#include "platform/Seams.h"
 #include "platform/report/Report.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@
 using namespace vx::report;
 
 namespace {
-
-// Masks reach the formatter unchanged; the text shows which mask was used.
-QString tagFormatter(const QString& mask, double v)
-{
-    return mask + u'=' + QString::number(v, 'f', 2);
-}
 
 // 100 x 100 mm paper with 10 mm margins: 80 mm of body, easy to count in.
 struct SmallReport {
@@ -31,7 +26,6 @@ struct SmallReport {
     {
         report.setPage(PageSetup::custom(100, 100, QMarginsF(10, 10, 10, 10)));
         report.setNow(QDateTime(QDate(2025, 12, 24), QTime(9, 5, 7)));
-        report.setNumberFormatter(tagFormatter);
         pageHeader = report.addBand(BandKind::PageHeader, 10, QStringLiteral("header"));
         pageHeader->addLabel(QStringLiteral("titulo"), QStringLiteral("Listagem"), 0, 0);
         pageHeader->addSystem(SystemKind::PageNumber, 60, 0, 20, Align::Right, QStringLiteral("Pagina "));
@@ -229,7 +223,6 @@ TEST(ReportLayout, GroupsBreakOnColumnAndFootersCarryTotals)
 {
     Report report;
     report.setPage(PageSetup::letter());
-    report.setNumberFormatter(tagFormatter);
     Band* gh = report.addGroupHeader(QStringLiteral("CLASSE"), 6, QStringLiteral("QRGroup1"));
     Band* detail = report.addBand(BandKind::Detail, 5);
     Band* gf = report.addGroupFooter(gh, 6, QStringLiteral("QRBand4"));
@@ -264,10 +257,10 @@ TEST(ReportLayout, GroupsBreakOnColumnAndFootersCarryTotals)
     EXPECT_EQ(doc.bandLines(BandKind::GroupHeader),
               (QStringList{QStringLiteral("GRUPO 1"), QStringLiteral("GRUPO 2"), QStringLiteral("GRUPO 3")}));
     EXPECT_EQ(doc.bandLines(BandKind::GroupFooter),
-              (QStringList{QStringLiteral("TOTAL | B | ##,##0.00=3.50"), QStringLiteral("TOTAL | C | ##,##0.00=10.00"),
-                           QStringLiteral("TOTAL | E | ##,##0.00=4.25")}));
+              (QStringList{QStringLiteral("TOTAL | B | 3,50"), QStringLiteral("TOTAL | C | 10,00"),
+                           QStringLiteral("TOTAL | E | 4,25")}));
     EXPECT_EQ(doc.bandLines(BandKind::Detail).at(3), QStringLiteral("D | "));
-    EXPECT_EQ(doc.bandLines(BandKind::Summary), QStringList{QStringLiteral("TOTAL GERAL | ##,##0.00=17.75")});
+    EXPECT_EQ(doc.bandLines(BandKind::Summary), QStringList{QStringLiteral("TOTAL GERAL | 17,75")});
     EXPECT_EQ(headerRecord, 4);
     // Totals tied to a band are cleared after it printed.
     EXPECT_EQ(groupSum->value(), 0);
@@ -370,8 +363,10 @@ TEST(ReportLayout, DataTextsFormatByMaskOrDisplayForm)
         {12.5, QString(), QStringLiteral("12,5")},
         {3.0, QString(), QStringLiteral("3")},
         {7, QString(), QStringLiteral("7")},
-        {1234.5, QStringLiteral("##,##0.00"), QStringLiteral("##,##0.00=1234.50")},
-        {QStringLiteral("2,5"), QStringLiteral("0.00"), QStringLiteral("0.00=2.50")},   // numeric text takes the mask
+        {1234.5, QStringLiteral("##,##0.00"), QStringLiteral("1.234,50")},
+        {-0.25, QStringLiteral("##,##0.0"), QStringLiteral("-0,3")},
+        {42, QStringLiteral("000000"), QStringLiteral("000042")},
+        {QStringLiteral("2,5"), QStringLiteral("0.00"), QStringLiteral("2,50")},   // numeric text takes the mask
         {QStringLiteral("abc"), QStringLiteral("0.00"), QStringLiteral("abc")},
         {QVariant(), QStringLiteral("0.00"), QString()},                               // empty stays empty
         {QDate(2025, 3, 7), QString(), QStringLiteral("07/03/25")},
@@ -382,12 +377,21 @@ TEST(ReportLayout, DataTextsFormatByMaskOrDisplayForm)
     };
     for (const FormatCase& c : cases) {
         Report report;
-        report.setNumberFormatter(tagFormatter);
         report.addBand(BandKind::Detail, 5)->addData(QStringLiteral("V"), 0, 0, 0, Align::Left, c.mask);
         TableSource src({QStringLiteral("V")}, {{c.value}});
         report.setDataSource(&src);
         EXPECT_EQ(report.layout().allTexts(), QStringList{c.expected}) << c.value.toString().toStdString();
     }
+}
+
+TEST(ReportLayout, SystemTextsUseTheProgramClock)
+{
+    vx::setClock([] { return QDateTime(QDate(2025, 1, 2), QTime(23, 59, 1)); });
+    Report clocked;
+    clocked.addBand(BandKind::Title, 5)->addSystem(SystemKind::DateTime, 0, 0);
+    const QStringList texts = clocked.layout().allTexts();
+    vx::setClock({});
+    EXPECT_EQ(texts, QStringList{QStringLiteral("02/01/25 23:59:01")});
 }
 
 TEST(ReportLayout, SystemTextsUseTheReportClock)

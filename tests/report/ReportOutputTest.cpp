@@ -2,6 +2,7 @@
 // direct printing.
 #include "TableSource.h"
 
+#include "platform/Seams.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -213,4 +215,41 @@ TEST(ReportOutput, DirectPrintingGoesToThePrintTarget)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].allTexts(), doc.allTexts());
     EXPECT_EQ(printed[0].bandLines(BandKind::Detail).size(), 10);
+}
+
+TEST(ReportOutput, PreviewOpensThroughTheModalSeamAndExports)
+{
+    Listing l(100);
+    QTemporaryDir dir;
+    QStringList opened;
+    int pages = 0;
+    vx::setModalHandler([&](QDialog& d) -> int {
+        opened.append(QString::fromLatin1(d.metaObject()->className()));
+        if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+            files->selectFile(dir.filePath(QStringLiteral("saida.") + files->defaultSuffix()));
+            return QDialog::Accepted;
+        }
+        auto* preview = qobject_cast<ReportPreview*>(&d);
+        if (!preview)
+            return QDialog::Rejected;
+        pages = preview->document().pages.size();
+        preview->exportPdf();
+        preview->exportText();
+        preview->exportCsv();
+        return QDialog::Rejected;
+    });
+    showReport(l.report, Output::Preview);
+    vx::setModalHandler({});
+
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("vx::report::ReportPreview"), QStringLiteral("QFileDialog"),
+                                   QStringLiteral("QFileDialog"), QStringLiteral("QFileDialog")}));
+    EXPECT_EQ(pages, 3);
+    const QString info = run(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("saida.pdf"))});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+    QFile text(dir.filePath(QStringLiteral("saida.txt")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringLiteral("Cliente Ação 100")));
+    QFile csv(dir.filePath(QStringLiteral("saida.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).count(QStringLiteral("\r\n")), 102);
 }

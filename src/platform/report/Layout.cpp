@@ -1,6 +1,9 @@
 #include "Report.h"
 #include "TextMeasure.h"
 
+#include "platform/Locale.h"
+#include "platform/Seams.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -56,24 +59,6 @@ bool isNumber(const QVariant& v)
     default:
         return false;
     }
-}
-
-// Date display masks are written as the program writes them: "dd/mm/yy", minutes as "nn".
-QString qtDateFormat(const QString& mask)
-{
-    QString out;
-    out.reserve(mask.size());
-    for (QChar c : mask) {
-        if (c == u'm')
-            out += u'M';
-        else if (c == u'n')
-            out += u'm';
-        else if (c == u'h')
-            out += u'H';
-        else
-            out += c;
-    }
-    return out;
 }
 
 bool isPageBand(BandKind k)
@@ -136,7 +121,7 @@ Document Layouter::run()
         m_r.m_beforeLayout();
     m_doc.title = m_r.m_title;
     m_doc.page = m_r.m_page;
-    m_now = m_r.m_now.isValid() ? m_r.m_now : reportNow();
+    m_now = m_r.m_now.isValid() ? m_r.m_now : vx::now();
     for (auto& t : m_r.m_totals)
         t->reset();
 
@@ -370,18 +355,15 @@ QString Layouter::dataText(const DataText& d, const RowView& row) const
 
     QString text;
     const QString& mask = d.mask();
+    double n = 0;
     if (!mask.isEmpty() && isNumber(v)) {
-        text = m_r.formatNumber(mask, v.toDouble());
+        text = FormatFloat(mask, v.toDouble());
     } else if (!mask.isEmpty() && v.typeId() == QMetaType::QString) {
-        QString t = v.toString().trimmed();
-        t.replace(u',', u'.');
-        bool ok = false;
-        const double n = t.toDouble(&ok);
-        text = ok ? m_r.formatNumber(mask, n) : v.toString();
+        text = TryStrToFloat(v.toString(), n) ? FormatFloat(mask, n) : v.toString();
     } else if (!mask.isEmpty() && v.typeId() == QMetaType::QDate) {
-        text = v.toDate().toString(qtDateFormat(mask));
+        text = FormatDate(mask, v.toDate());
     } else if (!mask.isEmpty() && v.typeId() == QMetaType::QDateTime) {
-        text = v.toDateTime().toString(qtDateFormat(mask));
+        text = FormatDate(mask, v.toDateTime().date());
     } else if (d.expression()) {
         text = defaultDisplayText(v);
     } else {
@@ -393,9 +375,9 @@ QString Layouter::dataText(const DataText& d, const RowView& row) const
 QString Layouter::systemText(const SystemText& s) const
 {
     switch (s.system()) {
-    case SystemKind::Date: return s.prefix() + m_now.date().toString(QStringLiteral("dd/MM/yy"));
-    case SystemKind::DateTime: return s.prefix() + m_now.toString(QStringLiteral("dd/MM/yy HH:mm:ss"));
-    case SystemKind::Time: return s.prefix() + m_now.time().toString(QStringLiteral("HH:mm:ss"));
+    case SystemKind::Date: return s.prefix() + DateToStr(m_now.date());
+    case SystemKind::DateTime: return s.prefix() + DateTimeToStr(m_now);
+    case SystemKind::Time: return s.prefix() + TimeToStr(m_now.time());
     case SystemKind::PageNumber: return s.prefix() + QString::number(m_doc.pages.size());
     case SystemKind::PageCount: return s.prefix();
     }

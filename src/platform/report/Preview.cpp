@@ -2,10 +2,11 @@
 #include "Render.h"
 #include "Report.h"
 
+#include "platform/Seams.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QStyle>
@@ -26,11 +27,6 @@ PrintTarget& printTarget()
 
 } // namespace
 
-int runModal(QDialog* dialog)
-{
-    return dialog->exec();
-}
-
 void setDirectPrintTarget(PrintTarget target)
 {
     printTarget() = std::move(target);
@@ -49,7 +45,7 @@ void printDirect(const Document& doc)
 void previewDocument(const Document& doc, QWidget* parent)
 {
     ReportPreview preview(doc, parent);
-    runModal(&preview);
+    OpenModalScreen(preview);
 }
 
 Document showReport(Report& report, Output output, QWidget* parent)
@@ -146,7 +142,7 @@ void ReportPreview::printWithDialog()
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setMinMax(1, std::max<int>(1, m_doc.pages.size()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (runModal(&dialog) == QDialog::Accepted)
+    if (OpenModalScreen(dialog) == QDialog::Accepted)
         printDocument(m_doc, printer);
 }
 
@@ -157,16 +153,16 @@ QString ReportPreview::askFileName(const QString& filter, const QString& suffix)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(suffix);
-    if (runModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (OpenModalScreen(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
 
 void ReportPreview::reportWriteFailure(const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Atenção"),
-                    QStringLiteral("Não foi possível gravar o arquivo ") + path, QMessageBox::Ok, this);
-    runModal(&box);
+    vx::showMessage({QStringLiteral("Atenção"), QStringLiteral("Não foi possível gravar o arquivo ") + path,
+                     QStringLiteral("1"), QString()});
 }
 
 void ReportPreview::exportPdf()

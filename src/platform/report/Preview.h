@@ -16,9 +16,6 @@ class Report;
 
 enum class Output { Preview, Printer };
 
-// Every modal dialog of the report module opens here, so that tests can answer it.
-int runModal(QDialog* dialog);
-
 // Direct printing goes to the default printer; tests put a catcher in its place.
 using PrintTarget = std::function<void(const Document&)>;
 void setDirectPrintTarget(PrintTarget target);   // empty = the system's default printer

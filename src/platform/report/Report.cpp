@@ -1,22 +1,13 @@
 #include "Report.h"
 
+#include "platform/Locale.h"
+
 #include <QDate>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 
 namespace vx::report {
-
-namespace {
-
-NumberFormatter& defaultFormatter()
-{
-    static NumberFormatter f;
-    return f;
-}
-
-} // namespace
 
 // ---- PageSetup ------------------------------------------------------------------------------
 
@@ -64,22 +55,16 @@ QString defaultDisplayText(const QVariant& value)
         return QString();
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        QString s = QString::number(d, 'g', 15);
-        s.replace(u'.', u',');
-        return s;
-    }
+    case QMetaType::Float:
+        return FloatToStr(value.toDouble());
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yy"));
+        return DateToStr(value.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd/MM/yy"));
-        return dt.toString(QStringLiteral("dd/MM/yy HH:mm:ss"));
+        return dt.time() == QTime(0, 0) ? DateToStr(dt.date()) : DateTimeToStr(dt);
     }
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return TimeToStr(value.toTime());
     default:
         return value.toString();
     }
@@ -92,13 +77,10 @@ double BandContext::number(const QString& column) const
     const QVariant v = m_row.value(column);
     if (!v.isValid() || v.isNull())
         return 0;
+    if (v.typeId() == QMetaType::QString)
+        return StrToFloatDef(v.toString(), 0);
     bool ok = false;
-    double d = v.toDouble(&ok);
-    if (!ok && v.typeId() == QMetaType::QString) {
-        QString t = v.toString().trimmed();
-        t.replace(u',', u'.');
-        d = t.toDouble(&ok);
-    }
+    const double d = v.toDouble(&ok);
     return ok ? d : 0;
 }
 
@@ -230,25 +212,6 @@ Total* Report::total(const QString& name) const
         if (t->name() == name)
             return t.get();
     return nullptr;
-}
-
-QString Report::formatNumber(const QString& mask, double value) const
-{
-    if (m_formatter)
-        return m_formatter(mask, value);
-    if (defaultFormatter())
-        return defaultFormatter()(mask, value);
-    return defaultDisplayText(value);
-}
-
-void setDefaultNumberFormatter(NumberFormatter f)
-{
-    defaultFormatter() = std::move(f);
-}
-
-QDateTime reportNow()
-{
-    return QDateTime::currentDateTime();
 }
 
 // ---- page model helpers ---------------------------------------------------------------------

@@ -19,10 +19,6 @@ namespace vx::report {
 class Band;
 class Report;
 
-// Turns a number into text with a display mask ("##,##0.00", "000000"); the report binds the
-// program's FormatFloat unless a caller sets another.
-using NumberFormatter = std::function<QString(const QString& mask, double value)>;
-
 class Item {
 public:
     enum class Kind { Label, Data, System, HLine, VLine, Box, Shapes };
@@ -87,7 +83,8 @@ private:
 };
 
 // A value of the row: a bound column, or an expression of the row (a total, a computed value).
-// Numbers print through the mask when one is given, otherwise as the source's display text.
+// Numbers print through the mask (FormatFloat) when one is given, dates through FormatDate,
+// otherwise as the source's display text.
 class DataText : public TextItem {
 public:
     using Expression = std::function<QVariant(const RowView&)>;
@@ -304,8 +301,6 @@ public:
     // Runs at the start of every layout (clear the running totals a form keeps itself).
     void setBeforeLayout(std::function<void()> hook) { m_beforeLayout = std::move(hook); }
 
-    void setNumberFormatter(NumberFormatter f) { m_formatter = std::move(f); }
-    QString formatNumber(const QString& mask, double value) const;
     // Date and time printed by the system texts; unset = the program's clock at layout time.
     void setNow(const QDateTime& now) { m_now = now; }
 
@@ -321,13 +316,7 @@ private:
     std::vector<std::unique_ptr<Band>> m_bands;
     std::vector<std::unique_ptr<Total>> m_totals;
     std::function<void()> m_beforeLayout;
-    NumberFormatter m_formatter;
     QDateTime m_now;
 };
-
-// The formatter reports use unless they set their own.
-void setDefaultNumberFormatter(NumberFormatter f);
-// Clock of the system texts (today, now).
-QDateTime reportNow();
 
 } // namespace vx::report

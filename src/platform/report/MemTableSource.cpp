@@ -1,0 +1,40 @@
+#include "MemTableSource.h"
+
+#include "platform/MemTable.h"
+
+namespace vx::report {
+
+void MemTableSource::first()
+{
+    m_table.first();
+}
+
+bool MemTableSource::eof() const
+{
+    return m_table.eof();
+}
+
+void MemTableSource::next()
+{
+    m_table.next();
+}
+
+QVariant MemTableSource::value(const QString& column) const
+{
+    return m_table.value(column);
+}
+
+QString MemTableSource::displayText(const QString& column) const
+{
+    return m_table.displayText(m_table.currentRow(), m_table.columnIndex(column));
+}
+
+QStringList MemTableSource::columnNames() const
+{
+    QStringList names;
+    for (const MemTable::Column& c : m_table.columns())
+        names.append(c.name);
+    return names;
+}
+
+} // namespace vx::report
