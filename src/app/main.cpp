@@ -1,3 +1,4 @@
+#include "app/Screens.h"
 #include "core/UnitPrincipal.h"
 #include "core/uMensagem.h"
 #include "platform/Locale.h"
@@ -23,10 +24,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Vardenix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardenix"));
 
+    RegisterScreens();
     TForm1 mainWindow;
-    if (mainWindow.startUp())
-        mainWindow.show();
-    const int rc = vx::applicationEndRequested() && !mainWindow.isVisible() ? 0 : app.exec();
+    mainWindow.startUp();
+    // Without a login the window closes at its first showing, which writes the logout line.
+    mainWindow.show();
+    const int rc = app.exec();
     if (mainWindow.isVisible())
         mainWindow.close();
     return rc;
