@@ -70,3 +70,18 @@ TEST(HelpersTest, StripAccents)
     EXPECT_EQ(StripAccents(QStringLiteral("ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÜÚ")), QStringLiteral("AAAAAACEEEEIIIINOOOOOUUU"));
     EXPECT_EQ(StripAccents(QStringLiteral("ûÛ")), QStringLiteral("ûÛ")) << "not in the list";
 }
+
+TEST(HelpersTest, TheGuardShowsAConversionErrorAndSkipsTheRest)
+{
+    QStringList shown;
+    vx::setErrorHandler([&](const QString &t) { shown << t; });
+    bool rest = false;
+    const bool ok = vx::runGuarded([&] {
+        DateToSqlText(QStringLiteral("  /  /  "));
+        rest = true;
+    });
+    vx::setErrorHandler({});
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(rest);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("'  /  /  ' is not a valid date")});
+}
