@@ -1,0 +1,55 @@
+#pragma once
+// The client and supplier listings: one filter screen and one report form, told apart by
+// their setup.
+#include "reports/ReportFrame.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class NamedQuery;
+class QPushButton;
+class QRadioButton;
+
+namespace reports {
+
+struct RegisterListingSetup {
+    QString queryName;      // shared query the report reads: "clientes", "fornecedor"
+    QString table;
+    QString reportTitle;
+    QString nameHeader;     // "NOME DO CLIENTE", "NOME DO FORNECEDOR"
+    bool fullCompanyBlock = true;
+    HeaderDate date = HeaderDate::DateTime;
+};
+
+// Three lines a record with a rule under it; the column header repeats the arrangement.
+// A4 portrait, 10 mm margins; no groups, no totals.
+class RegisterListingReport : public ReportForm {
+public:
+    RegisterListingReport(const RegisterListingSetup &setup, NamedQuery &data, QWidget *parent);
+
+private:
+    NamedQuerySource m_source;
+};
+
+// The filter screen: order by code or name, print, return.
+class RegisterListingScreen : public QDialog {
+    Q_OBJECT
+public:
+    void done(int result) override;    // FormClose
+
+protected:
+    RegisterListingScreen(RegisterListingSetup setup, QWidget *parent);
+    void bindControls();                // after setupUi
+    virtual std::unique_ptr<RegisterListingReport> createReport(NamedQuery &data) = 0;
+
+    void BitBtn2Click();
+
+    RegisterListingSetup m_setup;
+    QRadioButton *m_byCode = nullptr;
+    QRadioButton *m_byName = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_return = nullptr;
+};
+
+} // namespace reports

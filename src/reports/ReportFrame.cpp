@@ -1,0 +1,266 @@
+#include "reports/ReportFrame.h"
+
+#include "core/SqlHelpers.h"
+#include "core/UnitLogON.h"
+#include "core/uMensagem.h"
+#include "platform/Errors.h"
+#include "platform/Locale.h"
+#include "platform/MaskEdit.h"
+#include "platform/Seams.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <algorithm>
+
+using namespace vx::report;
+
+namespace reports {
+
+// ---- selection lists --------------------------------------------------------------------------
+
+void FillSelectionList(QComboBox &box, const SelectionList &list)
+{
+    box.clear();
+    box.setEditable(true);
+    QStringList entries;
+    if (!list.allEntry.isEmpty())
+        entries.append(list.allEntry);
+    NamedQuery &q = ExecNamedQuery(list.queryName, list.sql, QStringLiteral("open"));
+    for (; !q.eof(); q.next()) {
+        QString name = q.text(list.nameColumn);
+        if (list.nameLength > 0)
+            name = name.left(list.nameLength);
+        entries.append(vx::FormatFloat(list.codeMask, q.number(QStringLiteral("codigo"))) + list.separator + name);
+    }
+    // A register query keeps its transaction open while it holds a result; the list is read.
+    q.close();
+    box.addItems(entries);
+    box.setCurrentIndex(entries.isEmpty() ? -1 : 0);
+}
+
+QString SelectedCode(const QComboBox &box, const SelectionList &list)
+{
+    return box.currentText().left(list.codeMask.size());
+}
+
+bool IsAllCode(const QString &code)
+{
+    return !code.isEmpty() && std::all_of(code.begin(), code.end(), [](QChar c) { return c == u'0'; });
+}
+
+// ---- dates ------------------------------------------------------------------------------------
+
+std::optional<QVector<QDate>> CheckDates(const QVector<const vx::MaskEdit *> &boxes, DateErrors style,
+                                         QWidget *focusOnError)
+{
+    QVector<QDate> dates;
+    for (const vx::MaskEdit *box : boxes) {
+        try {
+            dates.append(vx::StrToDate(box->maskedText()));
+            continue;
+        } catch (const vx::ConversionError &e) {
+            const QString withReason = QStringLiteral("Erro em uma das datas") + e.message();
+            switch (style) {
+            case DateErrors::InformeData:
+                ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Informe a data"), QStringLiteral("1"));
+                break;
+            case DateErrors::DataErrada:
+                ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Data informada errada.."),
+                               QStringLiteral("1"));
+                break;
+            case DateErrors::NoticeWithConversion:
+                ShowMessageBox(QStringLiteral("Atenção"), withReason, QStringLiteral("1"));
+                break;
+            case DateErrors::PlainBoxWithConversion:
+                vx::showMessage({QGuiApplication::applicationDisplayName(), withReason, QStringLiteral("1"), QString()});
+                break;
+            case DateErrors::Silent:
+                break;
+            }
+            if (focusOnError
+                && (style == DateErrors::NoticeWithConversion || style == DateErrors::PlainBoxWithConversion))
+                focusOnError->setFocus();
+            return std::nullopt;
+        }
+    }
+    return dates;
+}
+
+// ---- ledger balances --------------------------------------------------------------------------
+
+LedgerBalances LedgerBalances::Recompute()
+{
+    ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("update produtos set estgeral = '0'"),
+                   QStringLiteral("exec"));
+    return Read();
+}
+
+LedgerBalances LedgerBalances::Read()
+{
+    LedgerBalances out;
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), kLedgerSumsSql, QStringLiteral("open"));
+    for (; !q.eof(); q.next()) {
+        const QVariant in = q.value(QStringLiteral("tent"));
+        const QVariant outSum = q.value(QStringLiteral("tsai"));
+        bool okIn = false, okOut = false;
+        const double entries = in.isNull() ? 0 : in.toDouble(&okIn);
+        const double exits = outSum.isNull() ? 0 : outSum.toDouble(&okOut);
+        out.m_balance.insert(q.text(QStringLiteral("codigo")), (okIn ? entries : 0) - (okOut ? exits : 0));
+    }
+    q.close();
+    return out;
+}
+
+// ---- progress ---------------------------------------------------------------------------------
+
+std::optional<int> ProgressPosition(int record, int count)
+{
+    const qint64 divisor = (qint64(count) - 1) * 100;
+    if (divisor == 0)
+        return std::nullopt;
+    return int(qint64(record) * 10000 / divisor);
+}
+
+void MoveProgress(QProgressBar *bar, int record, int count)
+{
+    const std::optional<int> pos = ProgressPosition(record, count);
+    if (!bar || !pos)
+        return;
+    bar->setValue(std::clamp(*pos, bar->minimum(), bar->maximum()));
+    bar->repaint();
+}
+
+// ---- numbers ----------------------------------------------------------------------------------
+
+QString FormatReportNumber(const QString &mask, double value)
+{
+    return PadNumberLeft(mask, 12, value).trimmed();
+}
+
+// ---- report form ------------------------------------------------------------------------------
+
+CompanyRecord CompanyRecord::Load()
+{
+    CompanyRecord c;
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Empresa"), QStringLiteral("Select * from empresa"),
+                                   QStringLiteral("open"));
+    if (!q.eof()) {
+        c.empresa = q.text(QStringLiteral("EMPRESA"));
+        c.endereco = q.text(QStringLiteral("ENDERECO"));
+        c.cidade = q.text(QStringLiteral("CIDADE"));
+        c.estado = q.text(QStringLiteral("ESTADO"));
+        c.cnpj = q.text(QStringLiteral("CNPJ"));
+    }
+    q.close();
+    return c;
+}
+
+TextStyle BodyFont(double pointSize)
+{
+    TextStyle s;
+    s.family = QStringLiteral("Arial");
+    s.pointSize = pointSize;
+    return s;
+}
+
+PageHeader AddStandardPageHeader(Report &report, const QString &title, const CompanyRecord &company, HeaderDate date,
+                                 bool fullCompanyBlock, double extraHeightMm)
+{
+    constexpr double kLine = 4.0;
+    constexpr double kValueX = 22.0;
+    const double width = report.page().printableWidthMm();
+    const double blockTop = 8.0;
+    const int lines = fullCompanyBlock ? 4 : 1;
+    const double bottom = blockTop + lines * kLine + 1.0;
+
+    PageHeader h;
+    h.band = report.addBand(BandKind::PageHeader, bottom + extraHeightMm, QStringLiteral("QRBand2"));
+    TextStyle titleFont = BodyFont(13);
+    titleFont.bold = true;
+    h.band->setFont(titleFont);
+    h.title = h.band->addLabel(QStringLiteral("Titulo"), title, 0, 0);
+    h.band->setFont(BodyFont());
+
+    struct Row {
+        QString caption;
+        QString value;
+    };
+    QVector<Row> rows{{QStringLiteral("EMPRESA"), company.empresa}};
+    if (fullCompanyBlock)
+        rows += {{QStringLiteral("ENDEREÇO"), company.endereco},
+                 {QStringLiteral("CIDADE"), company.cidade},
+                 {QStringLiteral("CNPJ"), company.cnpj}};
+    for (int i = 0; i < rows.size(); ++i) {
+        const double y = blockTop + i * kLine;
+        h.band->addLabel(QStringLiteral("Cap") + rows[i].caption, rows[i].caption, 0, y);
+        h.band->addLabel(QStringLiteral("Val") + rows[i].caption, rows[i].value, kValueX, y);
+    }
+    if (fullCompanyBlock) {
+        const double y = blockTop + 2 * kLine;
+        h.band->addLabel(QStringLiteral("CapESTADO"), QStringLiteral("ESTADO"), 95, y);
+        h.band->addLabel(QStringLiteral("ValESTADO"), company.estado, 112, y);
+    }
+    if (date != HeaderDate::None) {
+        h.band->addLabel(QStringLiteral("CapDATA"), QStringLiteral("DATA"), width - 38, blockTop);
+        h.date = h.band->addSystem(date == HeaderDate::Date ? SystemKind::Date : SystemKind::DateTime, width - 29,
+                                   blockTop);
+    }
+    h.band->addHLine(0, bottom - 0.5 + extraHeightMm, width);
+    h.bottom = bottom;
+    return h;
+}
+
+ReportForm::ReportForm(QWidget *parent) : m_parent(parent)
+{
+    m_report.setPage(PageSetup::letter());
+    m_report.setDefaultFont(BodyFont());
+    m_company = CompanyRecord::Load();
+}
+
+ReportForm::~ReportForm() = default;
+
+Document ReportForm::Run(Output output)
+{
+    return showReport(m_report, output, m_parent);
+}
+
+Output ChosenOutput(const QRadioButton *printerChoice)
+{
+    return printerChoice && printerChoice->isChecked() ? Output::Printer : Output::Preview;
+}
+
+// ---- named query source -----------------------------------------------------------------------
+
+void NamedQuerySource::first()
+{
+    m_query.first();
+}
+
+bool NamedQuerySource::eof() const
+{
+    return m_query.eof();
+}
+
+void NamedQuerySource::next()
+{
+    m_query.next();
+}
+
+QVariant NamedQuerySource::value(const QString &column) const
+{
+    return m_query.isActive() && m_query.hasField(column) ? m_query.value(column) : QVariant();
+}
+
+QStringList NamedQuerySource::columnNames() const
+{
+    QStringList names;
+    const QSqlRecord r = m_query.record();
+    for (int i = 0; i < r.count(); ++i)
+        names.append(r.fieldName(i));
+    return names;
+}
+
+} // namespace reports

@@ -1,0 +1,196 @@
+#pragma once
+// What the stock reports share: the selection lists of the filter screens, date checks and
+// their messages, ledger balances, the progress bar, number formatting, the standard page
+// header with the company block, the report form that previews or prints, and the output choice.
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+class NamedQuery;
+class QComboBox;
+class QProgressBar;
+class QRadioButton;
+class QWidget;
+namespace vx {
+class MaskEdit;
+}
+
+namespace reports {
+
+// ---- selection lists --------------------------------------------------------------------------
+
+// A drop-down of "code, separator, name" entries; the report takes the code back as the first
+// characters of the text shown. An all-zero code means "all".
+struct SelectionList {
+    QString queryName;    // shared query the list is read through (its own table)
+    QString sql;
+    QString allEntry;     // first entry; empty when the list has none
+    QString codeMask;     // "000000": also the number of characters taken back
+    QString separator;
+    QString nameColumn;
+    int nameLength = 0;   // 0: the whole name
+};
+
+inline const SelectionList kGroups{QStringLiteral("tipos"), QStringLiteral("select * from tipos order by codigo"),
+                                   QStringLiteral("000000 - Todos"), QStringLiteral("000000"), QStringLiteral(" - "),
+                                   QStringLiteral("nome")};
+// Minimum stock and counting sheet read the groups unordered.
+inline const SelectionList kGroupsUnordered{QStringLiteral("tipos"), QStringLiteral("select * from tipos"),
+                                            QStringLiteral("000000 - Todos"), QStringLiteral("000000"),
+                                            QStringLiteral(" - "), QStringLiteral("nome")};
+// Product listing.
+inline const SelectionList kGroupsByName{QStringLiteral("tipos"), QStringLiteral("select * from tipos order by nome"),
+                                         QStringLiteral("000000 - Todos"), QStringLiteral("000000"),
+                                         QStringLiteral(" - "), QStringLiteral("nome")};
+// Monthly balance.
+inline const SelectionList kGroupsCompact{QStringLiteral("tipos"), QStringLiteral("select * from tipos order by codigo"),
+                                          QStringLiteral("000000-Todos"), QStringLiteral("000000"), QStringLiteral("-"),
+                                          QStringLiteral("nome")};
+// Quick stock report: four-digit codes.
+inline const SelectionList kGroupsFourDigits{QStringLiteral("tipos"),
+                                             QStringLiteral("select * from tipos order by codigo"),
+                                             QStringLiteral("0000 - Todos"), QStringLiteral("0000"),
+                                             QStringLiteral(" - "), QStringLiteral("nome")};
+inline const SelectionList kSuppliers{QStringLiteral("fornecedor"),
+                                      QStringLiteral("select * from fornecedor order by nome"),
+                                      QStringLiteral("00000 - Todos"), QStringLiteral("00000"), QStringLiteral(" - "),
+                                      QStringLiteral("nome")};
+inline const SelectionList kClients{QStringLiteral("clientes"), QStringLiteral("select * from clientes order by nome"),
+                                    QString(), QStringLiteral("000000"), QStringLiteral("  -  "),
+                                    QStringLiteral("nome"), 20};
+inline const SelectionList kCostCentres{QStringLiteral("genero"), QStringLiteral("select * from genero"), QString(),
+                                        QStringLiteral("000000"), QStringLiteral("  -  "), QStringLiteral("genero")};
+
+// Fills an editable drop-down and selects its first entry. Database errors reach the caller.
+void FillSelectionList(QComboBox &box, const SelectionList &list);
+// The code at the start of the text shown (as many characters as the code mask has).
+QString SelectedCode(const QComboBox &box, const SelectionList &list);
+bool IsAllCode(const QString &code);
+
+// ---- dates --------------------------------------------------------------------------------
+
+// How a filter screen tells the user about a date that does not convert.
+enum class DateErrors {
+    InformeData,             // "Atenção" / "Informe a data" (inventory)
+    DataErrada,              // "Atenção" / "Data informada errada.." (monthly balance)
+    NoticeWithConversion,    // "Atenção" / "Erro em uma das datas" + the conversion message; focus back
+    PlainBoxWithConversion,  // the same text in a plain message box; focus back (entries)
+    Silent,                  // nothing is shown
+};
+
+// Converts the boxes in the order given. On the first that fails the user is told as `style`
+// says and nothing is returned; the styles that move the focus put it on `focusOnError`.
+std::optional<QVector<QDate>> CheckDates(const QVector<const vx::MaskEdit *> &boxes, DateErrors style,
+                                         QWidget *focusOnError = nullptr);
+
+// ---- ledger balances ----------------------------------------------------------------------
+
+// Balance of every product (entries - exits over all its ledger lines), from one grouped
+// query; each product is then found in memory rather than summed on its own.
+class LedgerBalances {
+public:
+    // Sets ESTGERAL of every product to 0 (on Atualiza), then reads the sums (on Pesquisa).
+    static LedgerBalances Recompute();
+    // Only reads the sums.
+    static LedgerBalances Read();
+
+    // 0 for a product without ledger lines; an unreadable sum counts as 0.
+    double balance(const QString &code) const { return m_balance.value(code, 0.0); }
+    bool contains(const QString &code) const { return m_balance.contains(code); }
+    int size() const { return int(m_balance.size()); }
+
+private:
+    QHash<QString, double> m_balance;
+};
+
+// The grouped sums over the whole ledger; the plan keeps Firebird from walking the code index.
+inline const QString kLedgerSumsSql = QStringLiteral(
+    "Select codigo, sum(saida) as tsai, sum(entrada) as tent from estfic group by codigo PLAN (ESTFIC NATURAL)");
+
+// ---- progress -----------------------------------------------------------------------------
+
+// (record × 10000) ÷ ((count − 1) × 100) in whole numbers; nothing when it cannot be computed
+// (a single row divides by zero).
+std::optional<int> ProgressPosition(int record, int count);
+// Moves and repaints the bar; a position that cannot be computed is ignored.
+void MoveProgress(QProgressBar *bar, int record, int count);
+
+// ---- numbers ------------------------------------------------------------------------------
+
+// Every number a band prints: PadNumberLeft with the mask and a width of 12, trimmed.
+QString FormatReportNumber(const QString &mask, double value);
+
+// ---- the report form ----------------------------------------------------------------------
+
+struct CompanyRecord {
+    QString empresa, endereco, cidade, estado, cnpj;
+    // "Select * from empresa" on the data module's Empresa query; empty texts when there is no row.
+    static CompanyRecord Load();
+};
+
+enum class HeaderDate { None, Date, DateTime };
+
+struct PageHeader {
+    vx::report::Band *band = nullptr;
+    vx::report::Label *title = nullptr;
+    vx::report::SystemText *date = nullptr;
+    double bottom = 0;   // mm below the band top where a report's own header lines may go
+};
+
+// The header most reports print on every page: the title in bold about 13 pt; "EMPRESA",
+// "ENDEREÇO", "CIDADE", "ESTADO", "CNPJ" with the company record (or only "EMPRESA" when
+// `fullCompanyBlock` is false); "DATA" with the date or date and time at the right.
+PageHeader AddStandardPageHeader(vx::report::Report &report, const QString &title, const CompanyRecord &company,
+                                 HeaderDate date, bool fullCompanyBlock = true, double extraHeightMm = 0);
+
+// Body font of the reports (about 8 pt Arial) and the printable width of Letter/A4 with 10 mm margins.
+vx::report::TextStyle BodyFont(double pointSize = 8);
+
+// Base of the report forms: created by the filter screen, which then previews or prints it and
+// frees it. Creating it opens the company record.
+class ReportForm {
+public:
+    explicit ReportForm(QWidget *parent);
+    virtual ~ReportForm();
+    ReportForm(const ReportForm &) = delete;
+    ReportForm &operator=(const ReportForm &) = delete;
+
+    vx::report::Report &report() { return m_report; }
+    const CompanyRecord &company() const { return m_company; }
+
+    // Lays the report out and shows it in the preview (modal) or sends it to the printer.
+    vx::report::Document Run(vx::report::Output output);
+    vx::report::Document Preview() { return Run(vx::report::Output::Preview); }
+    vx::report::Document Print() { return Run(vx::report::Output::Printer); }
+
+protected:
+    QWidget *m_parent;
+    vx::report::Report m_report;
+    CompanyRecord m_company;
+};
+
+// "Impressora" prints directly; "Video/Impressora" (or no choice) previews.
+vx::report::Output ChosenOutput(const QRadioButton *printerChoice);
+
+// A shared named query as a report's data, read first to last; a column the query does not
+// return reads as empty.
+class NamedQuerySource : public vx::report::ReportDataSource {
+public:
+    explicit NamedQuerySource(NamedQuery &query) : m_query(query) {}
+    void first() override;
+    bool eof() const override;
+    void next() override;
+    QVariant value(const QString &column) const override;
+    QStringList columnNames() const override;
+
+private:
+    NamedQuery &m_query;
+};
+
+} // namespace reports

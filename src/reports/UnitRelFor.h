@@ -1,0 +1,29 @@
+#pragma once
+#include "reports/RegisterListing.h"
+
+#include <memory>
+
+namespace Ui {
+class TFormRelFor;
+}
+
+// Report form of the supplier listing.
+class TFormForQui : public reports::RegisterListingReport {
+public:
+    TFormForQui(NamedQuery &fornecedor, QWidget *parent);
+    static const reports::RegisterListingSetup &Setup();
+};
+
+// "Relacao de Fornecedor": the supplier register in code or alphabetical order.
+class TFormRelFor : public reports::RegisterListingScreen {
+    Q_OBJECT
+public:
+    explicit TFormRelFor(QWidget *parent = nullptr);
+    ~TFormRelFor() override;
+
+protected:
+    std::unique_ptr<reports::RegisterListingReport> createReport(NamedQuery &data) override;
+
+private:
+    std::unique_ptr<Ui::TFormRelFor> ui;
+};
