@@ -1,0 +1,38 @@
+#pragma once
+// The one database-wide option: whether stock may go negative (EMPRESA.SCL1).
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+
+namespace Ui {
+class TFormCFG;
+}
+
+namespace cfg {
+
+// True when the company record refuses exits below zero (SCL1 = 1).
+bool NegativeStockRefused();
+
+// Sets SCL1 of every company row to 1 or 0; database errors reach the caller.
+void StoreNegativeStockRefused(bool refused);
+
+} // namespace cfg
+
+class TFormCFG : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCFG(QWidget *parent = nullptr);
+    ~TFormCFG() override;
+
+    QCheckBox *CheckBox1() const;
+    QPushButton *BitBtn1() const;
+
+    void BitBtn1Click();   // "Confirmar"
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TFormCFG> ui;
+};
