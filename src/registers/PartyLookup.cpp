@@ -1,0 +1,90 @@
+#include "registers/PartyLookup.h"
+#include "ui_PartyLookup.h"
+
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
+#include "platform/KeyHandling.h"
+#include "platform/MemTable.h"
+#include "platform/Seams.h"
+#include "registers/register_rules.h"
+
+#include <QHeaderView>
+#include <QRadioButton>
+
+namespace {
+const QStringList kListColumns = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("ENDERECO"),
+                                  QStringLiteral("CNPJ")};
+}
+
+PartyLookup::PartyLookup(const PartyLookupSetup &setup, QWidget *parent)
+    : QDialog(parent), m_setup(setup), ui(std::make_unique<Ui::PartyLookup>()), m_rows(new vx::MemTable(this))
+{
+    ui->setupUi(this);
+    ui->Panel1->setText(m_setup.banner);
+    vx::setUpperCase(ui->Edit1);
+
+    const bool withOptions = m_setup.searches.size() > 1;
+    ui->RadioGroup1->setVisible(withOptions);
+    ui->RadioGroup1->setTitle(m_setup.optionsTitle);
+    if (withOptions) {
+        QWidget *previous = ui->Edit1;
+        for (int i = 0; i < m_setup.searches.size(); ++i) {
+            auto *option = new QRadioButton(m_setup.searches[i].caption, ui->RadioGroup1);
+            option->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+            option->setChecked(i == 0);
+            ui->RadioGroup1->layout()->addWidget(option);
+            setTabOrder(previous, option);
+            previous = option;
+            m_options << option;
+        }
+        setTabOrder(previous, ui->DBGrid1);
+    }
+
+    ui->DBGrid1->setModel(m_rows);
+    connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { m_rows->setCurrentRow(current.row()); });
+    connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { vx::runGuarded([this] { Edit1Change(); }); });
+    vx::onEnter(ui->Edit1, [this] { ui->DBGrid1->setFocus(Qt::TabFocusReason); });
+    vx::onEnter(ui->DBGrid1, [this] { accept(); });
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
+
+    vx::runGuarded([this] { load(m_setup.openingSql); });
+}
+
+PartyLookup::~PartyLookup() = default;
+
+QLineEdit *PartyLookup::searchBox() const { return ui->Edit1; }
+QTableView *PartyLookup::list() const { return ui->DBGrid1; }
+
+int PartyLookup::chosenSearch() const
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void PartyLookup::Edit1Change()
+{
+    const QString pattern = u'%' + ui->Edit1->text().toUpper() + u'%';
+    const QString sql = m_setup.searches[chosenSearch()].sqlPrefix + QuotedSql(pattern);
+    // Turning typed letters into capitals changes the text a second time with the same search.
+    if (sql != m_lastSql)
+        load(sql);
+}
+
+void PartyLookup::load(const QString &sql)
+{
+    m_lastSql = sql;
+    registers::LoadWorkingSet(*m_rows, m_setup.queryName, sql);
+    for (int c = 0; c < m_rows->columnCount(); ++c)
+        ui->DBGrid1->setColumnHidden(c, !kListColumns.contains(m_rows->columns()[c].name));
+    if (!m_rows->isEmpty())
+        ui->DBGrid1->setCurrentIndex(m_rows->index(0, m_rows->columnIndex(QStringLiteral("CODIGO"))));
+}
+
+void PartyLookup::done(int result)
+{
+    SelectedCode = m_rows->currentRow() >= 0 ? m_rows->text(QStringLiteral("CODIGO")) : QString();
+    QDialog::done(result);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The client and supplier lookups: one dialog, told apart by their setup. Whatever way the
+// dialog closes, SelectedCode holds the highlighted code (empty for an empty list).
+#include <QDialog>
+#include <QVector>
+#include <memory>
+
+class QLineEdit;
+class QTableView;
+class QRadioButton;
+namespace vx {
+class MemTable;
+}
+namespace Ui {
+class PartyLookup;
+}
+
+struct PartyLookupSetup {
+    struct Search {
+        QString caption;       // option caption; empty when the dialog has no option group
+        QString sqlPrefix;     // the quoted pattern follows
+    };
+    QString banner;
+    QString queryName;         // the shared query the list is read through
+    QString openingSql;
+    QString optionsTitle;
+    QVector<Search> searches;  // the first is selected on opening
+};
+
+class PartyLookup : public QDialog {
+    Q_OBJECT
+public:
+    PartyLookup(const PartyLookupSetup &setup, QWidget *parent);
+    ~PartyLookup() override;
+
+    QLineEdit *searchBox() const;
+    QTableView *list() const;
+    vx::MemTable &rows() const { return *m_rows; }
+    QVector<QRadioButton *> options() const { return m_options; }
+
+    void done(int result) override;     // FormClose: SelectedCode
+
+private:
+    void Edit1Change();                 // search on every change of the text
+    void load(const QString &sql);
+    int chosenSearch() const;
+
+    PartyLookupSetup m_setup;
+    std::unique_ptr<Ui::PartyLookup> ui;
+    vx::MemTable *m_rows;
+    QVector<QRadioButton *> m_options;
+    QString m_lastSql;
+};
