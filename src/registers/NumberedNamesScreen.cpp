@@ -1,0 +1,152 @@
+#include "registers/NumberedNamesScreen.h"
+#include "ui_NumberedNamesScreen.h"
+
+#include "core/UnitLogON.h"
+#include "core/uMensagem.h"
+#include "platform/KeyHandling.h"
+#include "platform/Locale.h"
+#include "platform/MemTable.h"
+#include "platform/Seams.h"
+
+#include <QEvent>
+
+namespace {
+
+// Any key in the grid shows its row in the boxes, once the grid has moved.
+class KeyReleaseHook : public QObject {
+public:
+    KeyReleaseHook(QWidget *w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease)
+            vx::runGuarded(m_f);
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+NumberedNamesScreen::NumberedNamesScreen(const NumberedNamesSetup &setup, QWidget *parent)
+    : QDialog(parent), m_setup(setup), ui(std::make_unique<Ui::NumberedNamesScreen>()), m_set(new vx::MemTable(this))
+{
+    ui->setupUi(this);
+    setWindowTitle(m_setup.windowTitle);
+    ui->Panel1->setText(m_setup.banner);
+    ui->GroupBox1->setTitle(m_setup.frameTitle);
+    ui->Edit2->setMaxLength(m_setup.table.nameWidth);
+    vx::setUpperCase(ui->Edit1);
+    vx::setUpperCase(ui->Edit2);
+
+    ui->BitBtn1->setText(QStringLiteral("Novo"));
+    ui->BitBtn2->setText(QStringLiteral("Excluir"));
+    ui->BitBtn3->setText(QStringLiteral("Retornar"));
+
+    const auto guarded = [](auto f) { return [f] { vx::runGuarded(f); }; };
+    connect(ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(ui->BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(ui->BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
+    vx::onEnter(ui->Edit1, [this] { ui->Edit2->setFocus(Qt::TabFocusReason); });
+    vx::onEnter(ui->Edit2, [this] { ui->BitBtn4->setFocus(Qt::TabFocusReason); });
+
+    ui->DBGrid1->setModel(m_set);
+    connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { m_set->setCurrentRow(current.row()); });
+    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, guarded([this] { DBGrid1CellClick(); }));
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { DBGrid1CellClick(); }));
+    new KeyReleaseHook(ui->DBGrid1, [this] { DBGrid1CellClick(); });
+
+    // FormCreate
+    vx::runGuarded([this] {
+        load();
+        const QString code = m_setup.codeAsNumber
+                                 ? vx::FormatFloat(QStringLiteral("0"), m_set->integer(QStringLiteral("CODIGO")))
+                                 : m_set->text(QStringLiteral("CODIGO"));
+        ui->Edit1->setText(code);
+        ui->Edit2->setText(m_set->text(m_setup.table.nameColumn));
+    });
+}
+
+NumberedNamesScreen::~NumberedNamesScreen() = default;
+
+QLineEdit *NumberedNamesScreen::codeBox() const { return ui->Edit1; }
+QLineEdit *NumberedNamesScreen::nameBox() const { return ui->Edit2; }
+QTableView *NumberedNamesScreen::grid() const { return ui->DBGrid1; }
+
+void NumberedNamesScreen::load()
+{
+    registers::LoadWorkingSet(*m_set, m_setup.loadQuery, m_setup.loadSql);
+    for (int c = 0; c < m_set->columnCount(); ++c) {
+        const QString name = m_set->columns()[c].name;
+        const bool isName = name.compare(m_setup.table.nameColumn, Qt::CaseInsensitive) == 0;
+        ui->DBGrid1->setColumnHidden(c, !(isName || name == QStringLiteral("CODIGO")));
+        if (isName && !m_setup.nameCaption.isEmpty())
+            m_set->setCaption(name, m_setup.nameCaption);
+    }
+    showCurrentRowInGrid();
+}
+
+void NumberedNamesScreen::showCurrentRowInGrid()
+{
+    if (m_set->currentRow() >= 0)
+        ui->DBGrid1->setCurrentIndex(m_set->index(m_set->currentRow(), m_set->columnIndex(QStringLiteral("CODIGO"))));
+}
+
+void NumberedNamesScreen::DBGrid1CellClick()
+{
+    ui->Edit1->setText(m_set->text(QStringLiteral("CODIGO")));
+    ui->Edit2->setText(m_set->text(m_setup.table.nameColumn));
+}
+
+void NumberedNamesScreen::BitBtn1Click()
+{
+    ui->Edit1->clear();
+    ui->Edit2->clear();
+    m_set->last();
+    showCurrentRowInGrid();
+    // The table's highest code too: another workstation may have added entries since the set
+    // was read, and confirming a stale proposal would rename its entry.
+    const int highest = std::max(m_set->isEmpty() ? 0 : m_set->integer(QStringLiteral("CODIGO")),
+                                 registers::HighestCode(m_setup.table.table));
+    ui->Edit1->setText(vx::FormatFloat(QStringLiteral("0"), highest + 1));
+    ui->Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void NumberedNamesScreen::BitBtn2Click()
+{
+    if (ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"))
+            == QStringLiteral("S")
+        && m_set->currentRow() >= 0) {
+        registers::DeleteById(m_setup.table.table, m_set->integer(QStringLiteral("ID")));
+        load();
+    }
+    DBGrid1CellClick();
+    ui->Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void NumberedNamesScreen::BitBtn3Click() { close(); }
+
+void NumberedNamesScreen::BitBtn4Click()
+{
+    if (!registers::WholeCode(ui->Edit1->text()))
+        ui->Edit1->setText(QStringLiteral("0"));
+    const int code = registers::ConfirmNumberedName(m_setup.table, ui->Edit1->text(), ui->Edit2->text());
+    load();
+    // The confirmed entry stays highlighted, so "Excluir" right after acts on what the boxes show.
+    m_set->locate(QStringLiteral("CODIGO"), code);
+    showCurrentRowInGrid();
+}
+
+void NumberedNamesScreen::done(int result)
+{
+    if (m_setup.closeSharedQueries)
+        CloseSharedQueries();
+    else
+        m_set->clear();
+    QDialog::done(result);
+}

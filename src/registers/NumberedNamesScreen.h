@@ -1,0 +1,57 @@
+#pragma once
+// Groups and cost centres: a register of numbered names, one screen told apart by its setup.
+// The screen never edits its working set: every write is a statement, then the set is read again.
+#include "registers/register_rules.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+namespace vx {
+class MemTable;
+}
+namespace Ui {
+class NumberedNamesScreen;
+}
+
+struct NumberedNamesSetup {
+    QString windowTitle;
+    QString banner;
+    QString frameTitle;
+    registers::NumberedNames table;
+    QString nameCaption;        // grid title of the name column; the column's name when empty
+    QString loadQuery;          // the shared query the working set is read through
+    QString loadSql;
+    bool codeAsNumber = true;   // code box on create: the code formatted "0", else as text
+    bool closeSharedQueries = false;
+};
+
+class NumberedNamesScreen : public QDialog {
+    Q_OBJECT
+public:
+    NumberedNamesScreen(const NumberedNamesSetup &setup, QWidget *parent);
+    ~NumberedNamesScreen() override;
+
+    QLineEdit *codeBox() const;
+    QLineEdit *nameBox() const;
+    QTableView *grid() const;
+    vx::MemTable &workingSet() const { return *m_set; }
+
+    void done(int result) override;   // FormClose
+
+    void BitBtn1Click();   // "Novo"
+    void BitBtn2Click();   // "Excluir"
+    void BitBtn3Click();   // "Retornar"
+    void BitBtn4Click();   // "Confirme"
+    void DBGrid1CellClick();
+
+private:
+    void load();
+    void showCurrentRowInGrid();
+
+    NumberedNamesSetup m_setup;
+    std::unique_ptr<Ui::NumberedNamesScreen> ui;
+    vx::MemTable *m_set;
+};

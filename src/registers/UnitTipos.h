@@ -1,0 +1,9 @@
+#pragma once
+#include "registers/NumberedNamesScreen.h"
+
+// Product groups (categories).
+class TFormTipos : public NumberedNamesScreen {
+    Q_OBJECT
+public:
+    explicit TFormTipos(QWidget *parent = nullptr);
+};
