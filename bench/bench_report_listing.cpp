@@ -22,7 +22,7 @@ public:
     void first() override { m_i = 0; }
     bool eof() const override { return m_i >= m_n; }
     void next() override { ++m_i; }
-    QVariant value(const QString& c) const override
+    QVariant value(const QString &c) const override
     {
         const int k = m_i + 1;
         if (c == QLatin1String("Codigo")) return k;
@@ -60,7 +60,7 @@ double cpuMs()
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     Report report;
     report.setTitle(QStringLiteral("Listegem de Clientes"));
     report.setPage(PageSetup::a4());
-    Band* header = report.addBand(BandKind::PageHeader, 22);
+    Band *header = report.addBand(BandKind::PageHeader, 22);
     header->setFont({QStringLiteral("Arial"), 13, true});
     header->addLabel(QStringLiteral("titulo"), QStringLiteral("Listegem de Clientes"), 0, 0);
     header->setFont({});
@@ -78,8 +78,8 @@ int main(int argc, char** argv)
     header->addLabel(QStringLiteral("empresa"), QStringLiteral("Comércio de Peças Vardenix Ltda"), 20, 8);
     header->addSystem(SystemKind::Date, 150, 8, 40, Align::Right, QStringLiteral("DATA "));
     header->addSystem(SystemKind::PageNumber, 150, 13, 40, Align::Right, QStringLiteral("Página "));
-    Band* columns = report.addBand(BandKind::ColumnHeader, 14);
-    Band* detail = report.addBand(BandKind::Detail, 14);
+    Band *columns = report.addBand(BandKind::ColumnHeader, 14);
+    Band *detail = report.addBand(BandKind::Detail, 14);
     const double line[] = {0, 4, 8};
     columns->addLabel(QStringLiteral("h1"), QStringLiteral("CODIGO"), 0, line[0], 15, Align::Right);
     columns->addLabel(QStringLiteral("h2"), QStringLiteral("NOME DO CLIENTE"), 18, line[0]);

@@ -17,11 +17,11 @@ TEST(MemTableSource, ReportReadsTheTableInItsOrderWithDisplayFormats)
     table.addColumn(QStringLiteral("VALOR"), QMetaType::Double, QStringLiteral("0.00"));
     table.addColumn(QStringLiteral("DATA"), QMetaType::QDate);
     const struct {
-        const char16_t* code;
-        const char16_t* name;
+        const char16_t *code;
+        const char16_t *name;
         double price;
     } rows[] = {{u"000003", u"Parafuso", 1.5}, {u"000001", u"Arruela", 0.1}, {u"000002", u"Bucha", 12}};
-    for (const auto& r : rows) {
+    for (const auto &r : rows) {
         table.append();
         table.setValue(QStringLiteral("CODIGO"), QString::fromUtf16(r.code));
         table.setValue(QStringLiteral("NOME"), QString::fromUtf16(r.name));
@@ -31,14 +31,14 @@ TEST(MemTableSource, ReportReadsTheTableInItsOrderWithDisplayFormats)
     table.sortBy(QStringLiteral("NOME"));
 
     Report report;
-    Band* detail = report.addBand(BandKind::Detail, 5);
+    Band *detail = report.addBand(BandKind::Detail, 5);
     detail->addData(QStringLiteral("CODIGO"), 0, 0);
     detail->addData(QStringLiteral("NOME"), 20, 0);
     detail->addData(QStringLiteral("VALOR"), 60, 0, 20, Align::Right);   // the column's own "0.00"
     detail->addData(QStringLiteral("DATA"), 90, 0);
-    Band* summary = report.addBand(BandKind::Summary, 5);
+    Band *summary = report.addBand(BandKind::Summary, 5);
     summary->addData(QStringLiteral("NOME"), 0, 0);   // the last row read
-    Total* sum = report.addTotal(QStringLiteral("soma"), nullptr, QStringLiteral("VALOR"));
+    Total *sum = report.addTotal(QStringLiteral("soma"), nullptr, QStringLiteral("VALOR"));
     summary->addTotal(sum, 60, 0, 20, Align::Right, QStringLiteral("##,##0.00"));
     MemTableSource source(table);
     report.setDataSource(&source);

@@ -16,11 +16,11 @@ namespace {
 // 100 x 100 mm paper with 10 mm margins: 80 mm of body, easy to count in.
 struct SmallReport {
     Report report;
-    Band* pageHeader;
-    Band* title;
-    Band* columnHeader;
-    Band* detail;
-    Band* summary;
+    Band *pageHeader;
+    Band *title;
+    Band *columnHeader;
+    Band *detail;
+    Band *summary;
 
     SmallReport()
     {
@@ -50,10 +50,10 @@ TableSource rowsOf(int n)
     return TableSource({QStringLiteral("CODIGO"), QStringLiteral("NOME")}, rows);
 }
 
-QList<BandKind> kindsOf(const Page& p)
+QList<BandKind> kindsOf(const Page &p)
 {
     QList<BandKind> out;
-    for (const PlacedBand& b : p.bands)
+    for (const PlacedBand &b : p.bands)
         out.append(b.kind);
     return out;
 }
@@ -85,14 +85,14 @@ TEST(ReportLayout, ItemsArePlacedInMillimetresFromMarginAndBandTop)
     TableSource src = rowsOf(1);
     r.report.setDataSource(&src);
     const Document doc = r.report.layout();
-    const Page& p = doc.pages[0];
+    const Page &p = doc.pages[0];
 
     // Bands stack from the top margin: header 10, title 5, column header 5, then the detail.
     const int d = p.bandsOf(BandKind::Detail).constFirst();
     EXPECT_DOUBLE_EQ(p.bands[d].top, 30.0);
-    const Element* code = nullptr;
-    const Element* name = nullptr;
-    for (const Element& e : p.elements) {
+    const Element *code = nullptr;
+    const Element *name = nullptr;
+    for (const Element &e : p.elements) {
         if (e.band == d && e.name == QStringLiteral("CODIGO"))
             code = &e;
         if (e.band == d && e.name == QStringLiteral("NOME"))
@@ -117,14 +117,14 @@ TEST(ReportLayout, AutoSizeAnchorsByAlignmentAndFixedWidthClips)
 {
     Report report;
     report.setPage(PageSetup::a4());
-    Band* b = report.addBand(BandKind::Title, 10);
-    Label* right = b->addLabel(QStringLiteral("r"), QStringLiteral("TOTAL"), 50, 0, 30, Align::Right);
+    Band *b = report.addBand(BandKind::Title, 10);
+    Label *right = b->addLabel(QStringLiteral("r"), QStringLiteral("TOTAL"), 50, 0, 30, Align::Right);
     right->setAutoSize(true);
-    Label* centre = b->addLabel(QStringLiteral("c"), QStringLiteral("MEIO"), 100, 0, 40, Align::Center);
+    Label *centre = b->addLabel(QStringLiteral("c"), QStringLiteral("MEIO"), 100, 0, 40, Align::Center);
     centre->setAutoSize(true);
     b->addLabel(QStringLiteral("cut"), QStringLiteral("UM TEXTO BEM MAIS LONGO QUE A CAIXA"), 0, 5, 10);
     const Document doc = report.layout();
-    const auto& els = doc.pages[0].elements;
+    const auto &els = doc.pages[0].elements;
     ASSERT_EQ(els.size(), 3);
     EXPECT_NEAR(els[0].rect.right(), 10 + 50 + 30, 1e-9);
     EXPECT_NEAR(els[0].rect.width(), els[0].textWidth, 1e-9);
@@ -144,14 +144,14 @@ TEST(ReportLayout, PageBreaksKeepBandsWholeAndRepeatHeaders)
     ASSERT_EQ(doc.pages.size(), 3);
     const int perPage[] = {6, 6, 1};
     for (int i = 0; i < 3; ++i) {
-        const Page& p = doc.pages[i];
+        const Page &p = doc.pages[i];
         EXPECT_EQ(p.number, i + 1);
         EXPECT_EQ(p.bandsOf(BandKind::Detail).size(), perPage[i]) << "page " << i + 1;
         EXPECT_EQ(p.bandsOf(BandKind::PageHeader).size(), 1);
         EXPECT_EQ(p.bandsOf(BandKind::ColumnHeader).size(), 1);
         EXPECT_EQ(p.bandsOf(BandKind::Title).size(), i == 0 ? 1 : 0);
         EXPECT_EQ(p.bandTexts(0).constLast(), QStringLiteral("Pagina %1").arg(i + 1));
-        for (const PlacedBand& b : p.bands)
+        for (const PlacedBand &b : p.bands)
             EXPECT_LE(b.top + b.height, 90.0 + 1e-9);
     }
     EXPECT_EQ(doc.pages[1].bandTexts(doc.pages[1].bandsOf(BandKind::Detail).constFirst()).constFirst(),
@@ -164,7 +164,7 @@ TEST(ReportLayout, PageFooterSitsAtTheBottomOfEveryPage)
     for (bool lastFooter : {true, false}) {
         SmallReport r;
         r.report.options().lastPageFooter = lastFooter;
-        Band* footer = r.report.addBand(BandKind::PageFooter, 5);
+        Band *footer = r.report.addBand(BandKind::PageFooter, 5);
         footer->addSystem(SystemKind::PageNumber, 0, 0, 0, Align::Left, QStringLiteral("Folha "));
         footer->addSystem(SystemKind::PageCount, 30, 0, 0, Align::Left, QStringLiteral("de "));
         TableSource src = rowsOf(12);
@@ -173,7 +173,7 @@ TEST(ReportLayout, PageFooterSitsAtTheBottomOfEveryPage)
         // The footer takes 5 mm from the body: 5 details on page 1, 6 on page 2, 1 and the summary on page 3.
         ASSERT_EQ(doc.pages.size(), 3);
         EXPECT_EQ(doc.pages[0].bandsOf(BandKind::Detail).size(), 5);
-        for (const Page& p : doc.pages) {
+        for (const Page &p : doc.pages) {
             const QList<int> f = p.bandsOf(BandKind::PageFooter);
             if (p.number == 3 && !lastFooter) {
                 EXPECT_TRUE(f.isEmpty());
@@ -223,22 +223,22 @@ TEST(ReportLayout, GroupsBreakOnColumnAndFootersCarryTotals)
 {
     Report report;
     report.setPage(PageSetup::letter());
-    Band* gh = report.addGroupHeader(QStringLiteral("CLASSE"), 6, QStringLiteral("QRGroup1"));
-    Band* detail = report.addBand(BandKind::Detail, 5);
-    Band* gf = report.addGroupFooter(gh, 6, QStringLiteral("QRBand4"));
-    Band* summary = report.addBand(BandKind::Summary, 6, QStringLiteral("QRBand5"));
+    Band *gh = report.addGroupHeader(QStringLiteral("CLASSE"), 6, QStringLiteral("QRGroup1"));
+    Band *detail = report.addBand(BandKind::Detail, 5);
+    Band *gf = report.addGroupFooter(gh, 6, QStringLiteral("QRBand4"));
+    Band *summary = report.addBand(BandKind::Summary, 6, QStringLiteral("QRBand5"));
 
-    Total* groupSum = report.addTotal(QStringLiteral("grupo"), gf, QStringLiteral("VALOR"));
-    Total* grand = report.addTotal(QStringLiteral("geral"), summary);
+    Total *groupSum = report.addTotal(QStringLiteral("grupo"), gf, QStringLiteral("VALOR"));
+    Total *grand = report.addTotal(QStringLiteral("geral"), summary);
     int headerRecord = 0;
-    Label* groupName = gh->addLabel(QStringLiteral("QRLabel9"), QString(), 0, 0);
-    gh->setBeforePrint([&](BandContext& ctx) {
+    Label *groupName = gh->addLabel(QStringLiteral("QRLabel9"), QString(), 0, 0);
+    gh->setBeforePrint([&](BandContext &ctx) {
         headerRecord = ctx.recordNumber();
         groupName->setText(QStringLiteral("GRUPO ") + ctx.displayText(QStringLiteral("CLASSE")));
     });
     detail->addData(QStringLiteral("NOME"), 0, 0);
     detail->addData(QStringLiteral("VALOR"), 40, 0, 20, Align::Right, QStringLiteral("##,##0.00"));
-    detail->setBeforePrint([&](BandContext& ctx) { grand->add(ctx.number(QStringLiteral("VALOR"))); });
+    detail->setBeforePrint([&](BandContext &ctx) { grand->add(ctx.number(QStringLiteral("VALOR"))); });
     gf->addLabel(QStringLiteral("t"), QStringLiteral("TOTAL"), 0, 0);
     gf->addData(QStringLiteral("NOME"), 20, 0);   // the last row of the group
     gf->addTotal(groupSum, 40, 0, 20, Align::Right, QStringLiteral("##,##0.00"));
@@ -280,11 +280,11 @@ TEST(ReportLayout, GroupsBreakOnColumnAndFootersCarryTotals)
 TEST(ReportLayout, NestedGroupsCloseInnerBeforeOuter)
 {
     Report report;
-    Band* outer = report.addGroupHeader(QStringLiteral("G1"), 5);
-    Band* inner = report.addGroupHeader(QStringLiteral("G2"), 5);
-    Band* detail = report.addBand(BandKind::Detail, 5);
-    Band* innerFoot = report.addGroupFooter(inner, 5);
-    Band* outerFoot = report.addGroupFooter(outer, 5);
+    Band *outer = report.addGroupHeader(QStringLiteral("G1"), 5);
+    Band *inner = report.addGroupHeader(QStringLiteral("G2"), 5);
+    Band *detail = report.addBand(BandKind::Detail, 5);
+    Band *innerFoot = report.addGroupFooter(inner, 5);
+    Band *outerFoot = report.addGroupFooter(outer, 5);
     outer->addData(QStringLiteral("G1"), 0, 0)->setPrefix(QStringLiteral("H1 "));
     inner->addData(QStringLiteral("G2"), 0, 0)->setPrefix(QStringLiteral("H2 "));
     detail->addData(QStringLiteral("N"), 0, 0);
@@ -306,9 +306,9 @@ TEST(ReportLayout, GroupHeaderCanStartNewPageOrRepeat)
 {
     Report report;
     report.setPage(PageSetup::custom(100, 60, QMarginsF(10, 10, 10, 10)));   // 40 mm of body
-    Band* gh = report.addGroupHeader(QStringLiteral("G"), 10);
+    Band *gh = report.addGroupHeader(QStringLiteral("G"), 10);
     gh->addData(QStringLiteral("G"), 0, 0);
-    Band* detail = report.addBand(BandKind::Detail, 10);
+    Band *detail = report.addBand(BandKind::Detail, 10);
     detail->addData(QStringLiteral("N"), 0, 0);
     TableSource src({QStringLiteral("G"), QStringLiteral("N")},
                     {{QStringLiteral("a"), 1}, {QStringLiteral("a"), 2}, {QStringLiteral("a"), 3},
@@ -331,10 +331,10 @@ TEST(ReportLayout, GroupHeaderCanStartNewPageOrRepeat)
 TEST(ReportLayout, HooksSetLabelsAndHideBandsPerPrint)
 {
     Report report;
-    Band* detail = report.addBand(BandKind::Detail, 5);
-    Label* lbl = detail->addLabel(QStringLiteral("QRLabel1"), QStringLiteral("inicial"), 0, 0);
+    Band *detail = report.addBand(BandKind::Detail, 5);
+    Label *lbl = detail->addLabel(QStringLiteral("QRLabel1"), QStringLiteral("inicial"), 0, 0);
     QList<int> pages;
-    detail->setBeforePrint([&](BandContext& ctx) {
+    detail->setBeforePrint([&](BandContext &ctx) {
         pages.append(ctx.pageNumber());
         const int n = ctx.value(QStringLiteral("N")).toInt();
         if (n == 2)
@@ -375,7 +375,7 @@ TEST(ReportLayout, DataTextsFormatByMaskOrDisplayForm)
         {QDateTime(QDate(2025, 3, 7), QTime(14, 30, 5)), QString(), QStringLiteral("07/03/25 14:30:05")},
         {QStringLiteral("São Paulo"), QString(), QStringLiteral("São Paulo")},
     };
-    for (const FormatCase& c : cases) {
+    for (const FormatCase &c : cases) {
         Report report;
         report.addBand(BandKind::Detail, 5)->addData(QStringLiteral("V"), 0, 0, 0, Align::Left, c.mask);
         TableSource src({QStringLiteral("V")}, {{c.value}});
@@ -398,7 +398,7 @@ TEST(ReportLayout, SystemTextsUseTheReportClock)
 {
     Report report;
     report.setNow(QDateTime(QDate(2025, 12, 24), QTime(9, 5, 7)));
-    Band* b = report.addBand(BandKind::Title, 5);
+    Band *b = report.addBand(BandKind::Title, 5);
     b->addSystem(SystemKind::Date, 0, 0, 0, Align::Left, QStringLiteral("DATA "));
     b->addSystem(SystemKind::DateTime, 40, 0);
     b->addSystem(SystemKind::Time, 80, 0);
@@ -410,11 +410,11 @@ TEST(ReportLayout, LinesBoxesAndShapesArePlacedOnThePage)
 {
     Report report;
     report.setPage(PageSetup::a4(QPageLayout::Landscape));
-    Band* b = report.addBand(BandKind::Detail, 12);
+    Band *b = report.addBand(BandKind::Detail, 12);
     b->addHLine(0, 11, 277, 0.3);
     b->addVLine(100, 0, 12);
     b->addBox(QRectF(5, 1, 20, 8), 0, Qt::black);
-    b->addShapes(QStringLiteral("barras"), QRectF(50, 2, 10, 4), [](const RowView& row, const QSizeF& size) {
+    b->addShapes(QStringLiteral("barras"), QRectF(50, 2, 10, 4), [](const RowView &row, const QSizeF &size) {
         QList<Element> bars;
         const int n = row.value(QStringLiteral("N")).toInt();
         for (int i = 0; i < n; ++i) {
@@ -432,7 +432,7 @@ TEST(ReportLayout, LinesBoxesAndShapesArePlacedOnThePage)
     const Document doc = report.layout();
     EXPECT_NEAR(doc.pageSizeMm().width(), 297.0, 0.01);
     EXPECT_NEAR(doc.pageSizeMm().height(), 210.0, 0.01);
-    const auto& els = doc.pages[0].elements;
+    const auto &els = doc.pages[0].elements;
     ASSERT_EQ(els.size(), 6);
     EXPECT_EQ(els[0].kind, Element::Kind::Line);
     EXPECT_EQ(els[0].rect, QRectF(10, 21, 277, 0));
@@ -456,7 +456,7 @@ TEST(ReportLayout, PaperSizes)
         {PageSetup::a4(QPageLayout::Landscape), 297.0, 210.0},
         {PageSetup::custom(114.6, 21.7, QMarginsF(2, 1, 2, 2)), 114.6, 21.7},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_NEAR(c.page.sizeMm().width(), c.w, 0.05);
         EXPECT_NEAR(c.page.sizeMm().height(), c.h, 0.05);
     }
@@ -467,7 +467,7 @@ TEST(ReportLayout, LabelRollPutsOneRowPerPage)
 {
     Report report;
     report.setPage(PageSetup::custom(114.6, 21.7, QMarginsF(2, 1, 2, 2)));
-    Band* row = report.addBand(BandKind::Detail, 18);
+    Band *row = report.addBand(BandKind::Detail, 18);
     row->addData(QStringLiteral("Nome"), 2.6, 4.0);
     TableSource src({QStringLiteral("Nome")}, {{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}});
     report.setDataSource(&src);
@@ -484,7 +484,7 @@ public:
     void first() override { m_i = 0; }
     bool eof() const override { return m_i >= m_n; }
     void next() override { ++m_i; }
-    QVariant value(const QString&) const override { return m_i; }
+    QVariant value(const QString &) const override { return m_i; }
 
 private:
     int m_n;
@@ -494,16 +494,16 @@ private:
 TEST(ReportLayout, ReadsAStreamingSourceToTheEnd)
 {
     Report report;
-    Band* detail = report.addBand(BandKind::Detail, 4);
+    Band *detail = report.addBand(BandKind::Detail, 4);
     detail->addData(QStringLiteral("N"), 0, 0);
-    Total* t = report.addTotal(QStringLiteral("soma"), nullptr, QStringLiteral("N"));
+    Total *t = report.addTotal(QStringLiteral("soma"), nullptr, QStringLiteral("N"));
     double seen = 0;
-    report.addBand(BandKind::Summary, 4)->setBeforePrint([&](BandContext&) { seen = t->value(); });
+    report.addBand(BandKind::Summary, 4)->setBeforePrint([&](BandContext &) { seen = t->value(); });
     CountingSource src(5000);
     report.setDataSource(&src);
     const Document doc = report.layout();
     int details = 0;
-    for (const Page& p : doc.pages)
+    for (const Page &p : doc.pages)
         details += p.bandsOf(BandKind::Detail).size();
     EXPECT_EQ(details, 5000);
     EXPECT_EQ(seen, 4999.0 * 5000 / 2);

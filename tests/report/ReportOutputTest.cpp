@@ -20,7 +20,7 @@ using namespace vx::report;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
+QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -39,22 +39,22 @@ struct Listing {
         report.setTitle(QStringLiteral("Listagem de Teste"));
         report.setPage(paper);
         report.setNow(QDateTime(QDate(2025, 12, 24), QTime(9, 5, 7)));
-        Band* header = report.addBand(BandKind::PageHeader, 16);
+        Band *header = report.addBand(BandKind::PageHeader, 16);
         header->setFont({QStringLiteral("Arial"), 13, true});
         header->addLabel(QStringLiteral("titulo"), QStringLiteral("Listagem de Clientes"), 0, 0);
         header->setFont({});
         header->addLabel(QStringLiteral("l"), QStringLiteral("ENDEREÇO"), 0, 8);
         header->addSystem(SystemKind::PageNumber, 150, 8, 45, Align::Right, QStringLiteral("Página "));
-        Band* columns = report.addBand(BandKind::ColumnHeader, 6);
+        Band *columns = report.addBand(BandKind::ColumnHeader, 6);
         columns->addLabel(QStringLiteral("h1"), QStringLiteral("CODIGO"), 0, 0, 15, Align::Right);
         columns->addLabel(QStringLiteral("h2"), QStringLiteral("NOME DO CLIENTE"), 20, 0);
         columns->addLabel(QStringLiteral("h3"), QStringLiteral("CIDADE"), 100, 0);
         columns->addHLine(0, 5, 195);
-        Band* detail = report.addBand(BandKind::Detail, 5);
+        Band *detail = report.addBand(BandKind::Detail, 5);
         detail->addData(QStringLiteral("CODIGO"), 0, 0, 15, Align::Right);
         detail->addData(QStringLiteral("NOME"), 20, 0, 75);
         detail->addData(QStringLiteral("CIDADE"), 100, 0);
-        Band* summary = report.addBand(BandKind::Summary, 6);
+        Band *summary = report.addBand(BandKind::Summary, 6);
         summary->addLabel(QStringLiteral("fim"), QStringLiteral("Fim; \"da\" listagem"), 0, 1);
         report.setDataSource(&source);
     }
@@ -108,7 +108,7 @@ TEST(ReportOutput, PdfOfLandscapeAndCustomPaper)
         {PageSetup::a4(QPageLayout::Landscape), QStringLiteral("842 x 595 pts")},
         {PageSetup::custom(114.6, 21.7, QMarginsF(2, 1, 2, 2)), QStringLiteral("325 x 62 pts")},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Report report;
         report.setPage(c.page);
         report.addBand(BandKind::Title, 5)->addLabel(QStringLiteral("t"), QStringLiteral("R$ 12,50"), 2, 2);
@@ -193,7 +193,7 @@ TEST(ReportOutput, PreviewShowsPagesAndNavigates)
     ReportPreview preview(l.report.layout());
     preview.show();
     QApplication::processEvents();
-    auto* label = preview.findChild<QLabel*>(QStringLiteral("pageLabel"));
+    auto *label = preview.findChild<QLabel *>(QStringLiteral("pageLabel"));
     ASSERT_TRUE(label);
     EXPECT_EQ(preview.document().pages.size(), 3);
     EXPECT_EQ(label->text(), QStringLiteral("Página 1 de 3"));
@@ -209,7 +209,7 @@ TEST(ReportOutput, DirectPrintingGoesToThePrintTarget)
 {
     Listing l(10);
     QList<Document> printed;
-    setDirectPrintTarget([&](const Document& d) { printed.append(d); });
+    setDirectPrintTarget([&](const Document &d) { printed.append(d); });
     const Document doc = showReport(l.report, Output::Printer);
     setDirectPrintTarget({});
     ASSERT_EQ(printed.size(), 1);
@@ -223,13 +223,13 @@ TEST(ReportOutput, PreviewOpensThroughTheModalSeamAndExports)
     QTemporaryDir dir;
     QStringList opened;
     int pages = 0;
-    vx::setModalHandler([&](QDialog& d) -> int {
+    vx::setModalHandler([&](QDialog &d) -> int {
         opened.append(QString::fromLatin1(d.metaObject()->className()));
-        if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+        if (auto *files = qobject_cast<QFileDialog *>(&d)) {
             files->selectFile(dir.filePath(QStringLiteral("saida.") + files->defaultSuffix()));
             return QDialog::Accepted;
         }
-        auto* preview = qobject_cast<ReportPreview*>(&d);
+        auto *preview = qobject_cast<ReportPreview *>(&d);
         if (!preview)
             return QDialog::Rejected;
         pages = preview->document().pages.size();

@@ -14,7 +14,7 @@ public:
     void first() override { m_pos = 0; ++firsts; }
     bool eof() const override { return m_pos >= m_rows.size(); }
     void next() override { ++m_pos; ++nexts; }
-    QVariant value(const QString& column) const override
+    QVariant value(const QString &column) const override
     {
         const int c = m_columns.indexOf(column);
         return c < 0 || eof() ? QVariant() : m_rows[m_pos].value(c);

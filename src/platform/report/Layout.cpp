@@ -17,34 +17,34 @@ constexpr double kEps = 0.001;
 
 class LiveRow final : public RowView {
 public:
-    explicit LiveRow(ReportDataSource* s) : m_source(s) {}
+    explicit LiveRow(ReportDataSource *s) : m_source(s) {}
     bool valid() const override { return m_source && !m_source->eof(); }
-    QVariant value(const QString& c) const override { return valid() ? m_source->value(c) : QVariant(); }
-    QString displayText(const QString& c) const override { return valid() ? m_source->displayText(c) : QString(); }
+    QVariant value(const QString &c) const override { return valid() ? m_source->value(c) : QVariant(); }
+    QString displayText(const QString &c) const override { return valid() ? m_source->displayText(c) : QString(); }
 
 private:
-    ReportDataSource* m_source;
+    ReportDataSource *m_source;
 };
 
 // One row kept back so that group footers and the summary still see the row they close.
 class LastRow final : public RowView {
 public:
-    void capture(const ReportDataSource& s, const QStringList& columns)
+    void capture(const ReportDataSource &s, const QStringList &columns)
     {
         m_valid = true;
-        for (const QString& c : columns)
+        for (const QString &c : columns)
             m_cells[c] = {s.value(c), s.displayText(c)};
     }
     bool valid() const override { return m_valid; }
-    QVariant value(const QString& c) const override { return m_cells.value(c).first; }
-    QString displayText(const QString& c) const override { return m_cells.value(c).second; }
+    QVariant value(const QString &c) const override { return m_cells.value(c).first; }
+    QString displayText(const QString &c) const override { return m_cells.value(c).second; }
 
 private:
     bool m_valid = false;
     QHash<QString, std::pair<QVariant, QString>> m_cells;
 };
 
-bool isNumber(const QVariant& v)
+bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -70,36 +70,36 @@ bool isPageBand(BandKind k)
 
 class Layouter {
 public:
-    explicit Layouter(Report& r) : m_r(r), m_live(r.m_source) {}
+    explicit Layouter(Report &r) : m_r(r), m_live(r.m_source) {}
     Document run();
 
 private:
-    bool printBand(Band* band, const RowView& row);
-    void place(Band* band, const RowView& row);
+    bool printBand(Band *band, const RowView &row);
+    void place(Band *band, const RowView &row);
     void newPage();
     void finishPage(bool last);
-    QString dataText(const DataText& d, const RowView& row) const;
-    QString systemText(const SystemText& s) const;
-    void afterTurn(Band* band);
-    void accumulateDetail(const RowView& row);
-    QVariant groupKey(const Band* header, const RowView& row) const;
+    QString dataText(const DataText &d, const RowView &row) const;
+    QString systemText(const SystemText &s) const;
+    void afterTurn(Band *band);
+    void accumulateDetail(const RowView &row);
+    QVariant groupKey(const Band *header, const RowView &row) const;
     QStringList snapshotColumns() const;
-    Page& page() { return m_doc.pages.last(); }
+    Page &page() { return m_doc.pages.last(); }
 
-    Report& m_r;
+    Report &m_r;
     Document m_doc;
     TextMeasure m_measure;
     LiveRow m_live;
     LastRow m_last;
     QDateTime m_now;
 
-    Band* m_pageHeader = nullptr;
-    Band* m_title = nullptr;
-    Band* m_columnHeader = nullptr;
-    Band* m_detail = nullptr;
-    Band* m_summary = nullptr;
-    Band* m_pageFooter = nullptr;
-    std::vector<Band*> m_groups;
+    Band *m_pageHeader = nullptr;
+    Band *m_title = nullptr;
+    Band *m_columnHeader = nullptr;
+    Band *m_detail = nullptr;
+    Band *m_summary = nullptr;
+    Band *m_pageFooter = nullptr;
+    std::vector<Band *> m_groups;
 
     double m_y = 0;
     double m_bottom = 0;
@@ -122,11 +122,11 @@ Document Layouter::run()
     m_doc.title = m_r.m_title;
     m_doc.page = m_r.m_page;
     m_now = m_r.m_now.isValid() ? m_r.m_now : vx::now();
-    for (auto& t : m_r.m_totals)
+    for (auto &t : m_r.m_totals)
         t->reset();
 
-    for (const auto& b : m_r.m_bands) {
-        Band* band = b.get();
+    for (const auto &b : m_r.m_bands) {
+        Band *band = b.get();
         switch (band->kind()) {
         case BandKind::PageHeader: if (!m_pageHeader) m_pageHeader = band; break;
         case BandKind::Title: if (!m_title) m_title = band; break;
@@ -139,7 +139,7 @@ Document Layouter::run()
         }
     }
 
-    ReportDataSource* src = m_r.m_source;
+    ReportDataSource *src = m_r.m_source;
     if (src)
         src->first();
     const bool empty = !src || src->eof();
@@ -147,7 +147,7 @@ Document Layouter::run()
         return m_doc;
 
     bool keepLast = m_summary != nullptr;
-    for (Band* g : m_groups)
+    for (Band *g : m_groups)
         keepLast = keepLast || g->groupFooter();
     const QStringList lastColumns = keepLast ? snapshotColumns() : QStringList();
 
@@ -167,7 +167,7 @@ Document Layouter::run()
         if (m_record > 1) {
             for (size_t i = m_groups.size(); i-- > level;) {
                 m_openGroups = int(i);
-                if (Band* f = m_groups[i]->groupFooter()) {
+                if (Band *f = m_groups[i]->groupFooter()) {
                     printBand(f, m_last);
                     afterTurn(f);
                 }
@@ -193,7 +193,7 @@ Document Layouter::run()
     if (m_record > 0) {
         for (size_t i = m_groups.size(); i-- > 0;) {
             m_openGroups = int(i);
-            if (Band* f = m_groups[i]->groupFooter()) {
+            if (Band *f = m_groups[i]->groupFooter()) {
                 printBand(f, m_last);
                 afterTurn(f);
             }
@@ -206,8 +206,8 @@ Document Layouter::run()
     finishPage(true);
 
     const QString count = QString::number(m_doc.pages.size());
-    for (const auto& [p, e] : std::as_const(m_pageCountItems)) {
-        Element& el = m_doc.pages[p].elements[e];
+    for (const auto &[p, e] : std::as_const(m_pageCountItems)) {
+        Element &el = m_doc.pages[p].elements[e];
         el.text += count;
         const double w = m_measure.width(el.font, el.text);
         if (el.clip || el.rect.width() >= w) {
@@ -232,22 +232,22 @@ QStringList Layouter::snapshotColumns() const
     if (!cols.isEmpty())
         return cols;
     QSet<QString> seen;
-    for (const auto& b : m_r.m_bands) {
+    for (const auto &b : m_r.m_bands) {
         if (!b->breakColumn().isEmpty() && !seen.contains(b->breakColumn())) {
             seen.insert(b->breakColumn());
             cols.append(b->breakColumn());
         }
-        for (const auto& i : b->items()) {
+        for (const auto &i : b->items()) {
             if (i->kind() != Item::Kind::Data)
                 continue;
-            const auto* d = static_cast<const DataText*>(i.get());
+            const auto *d = static_cast<const DataText *>(i.get());
             if (!d->column().isEmpty() && !seen.contains(d->column())) {
                 seen.insert(d->column());
                 cols.append(d->column());
             }
         }
     }
-    for (const auto& t : m_r.m_totals)
+    for (const auto &t : m_r.m_totals)
         if (!t->m_column.isEmpty() && !seen.contains(t->m_column)) {
             seen.insert(t->m_column);
             cols.append(t->m_column);
@@ -255,25 +255,25 @@ QStringList Layouter::snapshotColumns() const
     return cols;
 }
 
-QVariant Layouter::groupKey(const Band* header, const RowView& row) const
+QVariant Layouter::groupKey(const Band *header, const RowView &row) const
 {
     if (header->breakExpression())
         return header->breakExpression()(row);
     return row.value(header->breakColumn());
 }
 
-void Layouter::afterTurn(Band* band)
+void Layouter::afterTurn(Band *band)
 {
     if (!band)
         return;
-    for (auto& t : m_r.m_totals)
+    for (auto &t : m_r.m_totals)
         if (t->m_resetAfter == band)
             t->reset();
 }
 
-void Layouter::accumulateDetail(const RowView& row)
+void Layouter::accumulateDetail(const RowView &row)
 {
-    for (auto& t : m_r.m_totals) {
+    for (auto &t : m_r.m_totals) {
         if (t->m_column.isEmpty())
             continue;
         bool ok = false;
@@ -283,7 +283,7 @@ void Layouter::accumulateDetail(const RowView& row)
     }
 }
 
-bool Layouter::printBand(Band* band, const RowView& row)
+bool Layouter::printBand(Band *band, const RowView &row)
 {
     if (!band || !band->isEnabled())
         return false;
@@ -311,7 +311,7 @@ void Layouter::newPage()
     p.number = m_doc.pages.size() + 1;
     m_doc.pages.append(std::move(p));
 
-    const PageSetup& ps = m_r.m_page;
+    const PageSetup &ps = m_r.m_page;
     m_y = ps.margins.top();
     m_bottom = ps.sizeMm().height() - ps.margins.bottom();
     if (m_pageFooter && m_pageFooter->isEnabled())
@@ -336,14 +336,14 @@ void Layouter::finishPage(bool last)
 {
     if (!m_pageFooter || !m_pageFooter->isEnabled() || (last && !m_r.m_options.lastPageFooter))
         return;
-    const PageSetup& ps = m_r.m_page;
+    const PageSetup &ps = m_r.m_page;
     m_y = ps.sizeMm().height() - ps.margins.bottom() - m_pageFooter->height();
     m_startingPage = true;
-    printBand(m_pageFooter, last ? static_cast<const RowView&>(m_last) : m_live);
+    printBand(m_pageFooter, last ? static_cast<const RowView &>(m_last) : m_live);
     m_startingPage = false;
 }
 
-QString Layouter::dataText(const DataText& d, const RowView& row) const
+QString Layouter::dataText(const DataText &d, const RowView &row) const
 {
     QVariant v;
     if (d.expression())
@@ -354,7 +354,7 @@ QString Layouter::dataText(const DataText& d, const RowView& row) const
         return QString();
 
     QString text;
-    const QString& mask = d.mask();
+    const QString &mask = d.mask();
     double n = 0;
     if (!mask.isEmpty() && isNumber(v)) {
         text = FormatFloat(mask, v.toDouble());
@@ -372,7 +372,7 @@ QString Layouter::dataText(const DataText& d, const RowView& row) const
     return d.prefix() + text + d.suffix();
 }
 
-QString Layouter::systemText(const SystemText& s) const
+QString Layouter::systemText(const SystemText &s) const
 {
     switch (s.system()) {
     case SystemKind::Date: return s.prefix() + DateToStr(m_now.date());
@@ -384,9 +384,9 @@ QString Layouter::systemText(const SystemText& s) const
     return s.prefix();
 }
 
-void Layouter::place(Band* band, const RowView& row)
+void Layouter::place(Band *band, const RowView &row)
 {
-    Page& pg = page();
+    Page &pg = page();
     const int bandIndex = pg.bands.size();
     PlacedBand pb;
     pb.kind = band->kind();
@@ -397,7 +397,7 @@ void Layouter::place(Band* band, const RowView& row)
 
     const double x0 = m_r.m_page.margins.left();
     const double y0 = m_y;
-    for (const auto& it : band->items()) {
+    for (const auto &it : band->items()) {
         if (!it->isVisible())
             continue;
         const QRectF r = it->rect();
@@ -408,13 +408,13 @@ void Layouter::place(Band* band, const RowView& row)
         case Item::Kind::Label:
         case Item::Kind::Data:
         case Item::Kind::System: {
-            const auto* t = static_cast<const TextItem*>(it.get());
+            const auto *t = static_cast<const TextItem *>(it.get());
             if (it->kind() == Item::Kind::Label)
-                e.text = static_cast<const Label*>(t)->text();
+                e.text = static_cast<const Label *>(t)->text();
             else if (it->kind() == Item::Kind::Data)
-                e.text = dataText(*static_cast<const DataText*>(t), row);
+                e.text = dataText(*static_cast<const DataText *>(t), row);
             else
-                e.text = systemText(*static_cast<const SystemText*>(t));
+                e.text = systemText(*static_cast<const SystemText *>(t));
             e.kind = Element::Kind::Text;
             e.font = t->font();
             e.align = t->alignment();
@@ -433,14 +433,14 @@ void Layouter::place(Band* band, const RowView& row)
             }
             e.rect = QRectF(left, y0 + r.top(), w, h);
             if (it->kind() == Item::Kind::System
-                && static_cast<const SystemText*>(t)->system() == SystemKind::PageCount)
+                && static_cast<const SystemText *>(t)->system() == SystemKind::PageCount)
                 m_pageCountItems.append({m_doc.pages.size() - 1, int(pg.elements.size())});
             pg.elements.append(std::move(e));
             break;
         }
         case Item::Kind::HLine:
         case Item::Kind::VLine: {
-            const auto* s = static_cast<const Shape*>(it.get());
+            const auto *s = static_cast<const Shape *>(it.get());
             e.kind = Element::Kind::Line;
             e.penWidth = s->penWidth();
             e.rect = it->kind() == Item::Kind::HLine ? QRectF(x0 + r.left(), y0 + r.top(), r.width(), 0)
@@ -449,7 +449,7 @@ void Layouter::place(Band* band, const RowView& row)
             break;
         }
         case Item::Kind::Box: {
-            const auto* s = static_cast<const Shape*>(it.get());
+            const auto *s = static_cast<const Shape *>(it.get());
             e.kind = Element::Kind::Box;
             e.penWidth = s->penWidth();
             e.fill = s->fill();
@@ -458,7 +458,7 @@ void Layouter::place(Band* band, const RowView& row)
             break;
         }
         case Item::Kind::Shapes: {
-            const auto* s = static_cast<const ShapesItem*>(it.get());
+            const auto *s = static_cast<const ShapesItem *>(it.get());
             if (!s->generator())
                 break;
             const QList<Element> parts = s->generator()(row, r.size());

@@ -19,12 +19,12 @@ void MemTableSource::next()
     m_table.next();
 }
 
-QVariant MemTableSource::value(const QString& column) const
+QVariant MemTableSource::value(const QString &column) const
 {
     return m_table.value(column);
 }
 
-QString MemTableSource::displayText(const QString& column) const
+QString MemTableSource::displayText(const QString &column) const
 {
     return m_table.displayText(m_table.currentRow(), m_table.columnIndex(column));
 }
@@ -32,7 +32,7 @@ QString MemTableSource::displayText(const QString& column) const
 QStringList MemTableSource::columnNames() const
 {
     QStringList names;
-    for (const MemTable::Column& c : m_table.columns())
+    for (const MemTable::Column &c : m_table.columns())
         names.append(c.name);
     return names;
 }

@@ -12,16 +12,16 @@ namespace vx::report {
 // column's display format. The table's cursor moves; its rows are not copied.
 class MemTableSource : public ReportDataSource {
 public:
-    explicit MemTableSource(MemTable& table) : m_table(table) {}
+    explicit MemTableSource(MemTable &table) : m_table(table) {}
     void first() override;
     bool eof() const override;
     void next() override;
-    QVariant value(const QString& column) const override;
-    QString displayText(const QString& column) const override;
+    QVariant value(const QString &column) const override;
+    QString displayText(const QString &column) const override;
     QStringList columnNames() const override;
 
 private:
-    MemTable& m_table;
+    MemTable &m_table;
 };
 
 } // namespace vx::report

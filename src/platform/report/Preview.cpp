@@ -19,7 +19,7 @@ namespace vx::report {
 
 namespace {
 
-PrintTarget& printTarget()
+PrintTarget &printTarget()
 {
     static PrintTarget t;
     return t;
@@ -32,7 +32,7 @@ void setDirectPrintTarget(PrintTarget target)
     printTarget() = std::move(target);
 }
 
-void printDirect(const Document& doc)
+void printDirect(const Document &doc)
 {
     if (printTarget()) {
         printTarget()(doc);
@@ -42,13 +42,13 @@ void printDirect(const Document& doc)
     printDocument(doc, printer);
 }
 
-void previewDocument(const Document& doc, QWidget* parent)
+void previewDocument(const Document &doc, QWidget *parent)
 {
     ReportPreview preview(doc, parent);
     OpenModalScreen(preview);
 }
 
-Document showReport(Report& report, Output output, QWidget* parent)
+Document showReport(Report &report, Output output, QWidget *parent)
 {
     Document doc = report.layout();
     if (output == Output::Printer)
@@ -58,7 +58,7 @@ Document showReport(Report& report, Output output, QWidget* parent)
     return doc;
 }
 
-ReportPreview::ReportPreview(Document doc, QWidget* parent)
+ReportPreview::ReportPreview(Document doc, QWidget *parent)
     : QDialog(parent), m_doc(std::move(doc)), m_screenPrinter(QPrinter::ScreenResolution)
 {
     setObjectName(QStringLiteral("ReportPreview"));
@@ -72,13 +72,13 @@ ReportPreview::ReportPreview(Document doc, QWidget* parent)
     m_view = new QPrintPreviewWidget(&m_screenPrinter, this);
     m_view->setObjectName(QStringLiteral("preview"));
     connect(m_view, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { printDocument(m_doc, *printer); });
+            [this](QPrinter *printer) { printDocument(m_doc, *printer); });
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
 
-    auto* bar = new QToolBar(this);
+    auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [&](const QString& text, const QKeySequence& key, auto slot) {
-        QAction* a = bar->addAction(text);
+    auto add = [&](const QString &text, const QKeySequence &key, auto slot) {
+        QAction *a = bar->addAction(text);
         if (!key.isEmpty())
             a->setShortcut(key);
         connect(a, &QAction::triggered, this, slot);
@@ -106,7 +106,7 @@ ReportPreview::ReportPreview(Document doc, QWidget* parent)
     bar->addSeparator();
     add(QStringLiteral("&Fechar"), QKeySequence(), &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
@@ -146,7 +146,7 @@ void ReportPreview::printWithDialog()
         printDocument(m_doc, printer);
 }
 
-QString ReportPreview::askFileName(const QString& filter, const QString& suffix)
+QString ReportPreview::askFileName(const QString &filter, const QString &suffix)
 {
     QFileDialog dialog(this, QStringLiteral("Exportar relatório"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -159,7 +159,7 @@ QString ReportPreview::askFileName(const QString& filter, const QString& suffix)
     return dialog.selectedFiles().constFirst();
 }
 
-void ReportPreview::reportWriteFailure(const QString& path)
+void ReportPreview::reportWriteFailure(const QString &path)
 {
     vx::showMessage({QStringLiteral("Atenção"), QStringLiteral("Não foi possível gravar o arquivo ") + path,
                      QStringLiteral("1"), QString()});

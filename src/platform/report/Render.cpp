@@ -21,7 +21,7 @@ namespace {
 // off in layout too), and skipping it halves the time of a long PDF.
 class GlyphCache {
 public:
-    explicit GlyphCache(QPaintDevice* dev) : m_dev(dev) {}
+    explicit GlyphCache(QPaintDevice *dev) : m_dev(dev) {}
 
     struct Font {
         TextStyle style;
@@ -30,7 +30,7 @@ public:
         double ascent = 0;
     };
 
-    const Font& font(const TextStyle& style)
+    const Font &font(const TextStyle &style)
     {
         if (m_last >= 0 && m_fonts[m_last].style == style)
             return m_fonts[m_last];
@@ -50,7 +50,7 @@ public:
     }
 
     // Builds the run at x = 0 on the baseline; returns its advance width.
-    double shape(const Font& f, const QString& text, QGlyphRun& run)
+    double shape(const Font &f, const QString &text, QGlyphRun &run)
     {
         int n = text.size();
         m_glyphs.resize(n);
@@ -76,7 +76,7 @@ public:
     }
 
 private:
-    QPaintDevice* m_dev;
+    QPaintDevice *m_dev;
     std::vector<Font> m_fonts;
     int m_last = -1;
     QList<quint32> m_glyphs;
@@ -86,13 +86,13 @@ private:
 
 } // namespace
 
-void renderPage(QPainter& painter, const Document& doc, int pageIndex)
+void renderPage(QPainter &painter, const Document &doc, int pageIndex)
 {
-    const Page& page = doc.pages.at(pageIndex);
-    QPaintDevice* dev = painter.device();
+    const Page &page = doc.pages.at(pageIndex);
+    QPaintDevice *dev = painter.device();
     const double sx = dev->logicalDpiX() / 25.4;
     const double sy = dev->logicalDpiY() / 25.4;
-    auto map = [&](const QRectF& r) { return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy); };
+    auto map = [&](const QRectF &r) { return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy); };
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -101,12 +101,12 @@ void renderPage(QPainter& painter, const Document& doc, int pageIndex)
     GlyphCache glyphs(dev);
     QGlyphRun run;
 
-    for (const Element& e : page.elements) {
+    for (const Element &e : page.elements) {
         switch (e.kind) {
         case Element::Kind::Text: {
             if (e.text.isEmpty())
                 break;
-            const GlyphCache::Font& f = glyphs.font(e.font);
+            const GlyphCache::Font &f = glyphs.font(e.font);
             const QRectF r = map(e.rect);
             double w = glyphs.shape(f, e.text, run);
             const bool shaped = w >= 0;
@@ -160,7 +160,7 @@ void renderPage(QPainter& painter, const Document& doc, int pageIndex)
     painter.restore();
 }
 
-void printDocument(const Document& doc, QPrinter& printer)
+void printDocument(const Document &doc, QPrinter &printer)
 {
     printer.setFullPage(true);
     printer.setPageLayout(doc.page.pageLayout());
@@ -184,7 +184,7 @@ void printDocument(const Document& doc, QPrinter& printer)
     painter.end();
 }
 
-QImage renderPageImage(const Document& doc, int pageIndex, int dpi)
+QImage renderPageImage(const Document &doc, int pageIndex, int dpi)
 {
     const QSizeF mm = doc.pageSizeMm();
     QImage img(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
@@ -198,7 +198,7 @@ QImage renderPageImage(const Document& doc, int pageIndex, int dpi)
     return img;
 }
 
-bool writePdf(const Document& doc, const QString& path)
+bool writePdf(const Document &doc, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(kMeasureDpi);
@@ -224,36 +224,36 @@ constexpr double kCharWidthMm = 1.9;
 constexpr double kSameLineMm = 1.0;
 
 // Elements of a range grouped into printed lines (close tops), each line sorted by x.
-QList<QList<const Element*>> linesOf(const QList<Element>& elements, int first, int count, bool withRules)
+QList<QList<const Element *>> linesOf(const QList<Element> &elements, int first, int count, bool withRules)
 {
-    QList<const Element*> items;
+    QList<const Element *> items;
     for (int i = first; i < first + count; ++i) {
-        const Element& e = elements[i];
+        const Element &e = elements[i];
         if (e.kind == Element::Kind::Text || (withRules && e.kind == Element::Kind::Line && e.rect.height() == 0))
             items.append(&e);
     }
     std::stable_sort(items.begin(), items.end(),
-                     [](const Element* a, const Element* b) { return a->rect.top() < b->rect.top(); });
+                     [](const Element *a, const Element *b) { return a->rect.top() < b->rect.top(); });
     // A rule never shares a line with text: it is a line of its own in the output.
-    QList<QList<const Element*>> lines;
+    QList<QList<const Element *>> lines;
     double top = -1e9;
     bool ruleLine = false;
-    for (const Element* e : items) {
+    for (const Element *e : items) {
         const bool rule = e->kind == Element::Kind::Line;
         if (lines.isEmpty() || e->rect.top() - top > kSameLineMm || rule != ruleLine) {
-            lines.append(QList<const Element*>());
+            lines.append(QList<const Element *>());
             top = e->rect.top();
             ruleLine = rule;
         }
         lines.last().append(e);
     }
-    for (auto& l : lines)
+    for (auto &l : lines)
         std::stable_sort(l.begin(), l.end(),
-                         [](const Element* a, const Element* b) { return a->rect.left() < b->rect.left(); });
+                         [](const Element *a, const Element *b) { return a->rect.left() < b->rect.left(); });
     return lines;
 }
 
-QString csvField(const QString& s)
+QString csvField(const QString &s)
 {
     if (!s.contains(u';') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r'))
         return s;
@@ -262,7 +262,7 @@ QString csvField(const QString& s)
     return u'"' + q + u'"';
 }
 
-bool saveText(const QString& path, const QByteArray& bytes)
+bool saveText(const QString &path, const QByteArray &bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -273,15 +273,15 @@ bool saveText(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QString toPlainText(const Document& doc)
+QString toPlainText(const Document &doc)
 {
     const double x0 = doc.page.margins.left();
     QStringList pages;
-    for (const Page& page : doc.pages) {
+    for (const Page &page : doc.pages) {
         QStringList out;
-        for (const auto& line : linesOf(page.elements, 0, page.elements.size(), true)) {
+        for (const auto &line : linesOf(page.elements, 0, page.elements.size(), true)) {
             QString s;
-            for (const Element* e : line) {
+            for (const Element *e : line) {
                 if (e->kind == Element::Kind::Line) {
                     const int from = std::max(0, int(std::lround((e->rect.left() - x0) / kCharWidthMm)));
                     const int to = int(std::lround((e->rect.right() - x0) / kCharWidthMm));
@@ -314,12 +314,12 @@ QString toPlainText(const Document& doc)
     return pages.join(QStringLiteral("\r\n\f"));
 }
 
-QString toCsv(const Document& doc)
+QString toCsv(const Document &doc)
 {
     QStringList records;
     bool columnHeaderDone = false;
-    for (const Page& page : doc.pages) {
-        for (const PlacedBand& b : page.bands) {
+    for (const Page &page : doc.pages) {
+        for (const PlacedBand &b : page.bands) {
             if (b.kind == BandKind::PageHeader || b.kind == BandKind::PageFooter)
                 continue;
             if (b.kind == BandKind::ColumnHeader) {
@@ -328,8 +328,8 @@ QString toCsv(const Document& doc)
                 columnHeaderDone = true;
             }
             QStringList fields;
-            for (const auto& line : linesOf(page.elements, b.firstElement, b.elementCount, false))
-                for (const Element* e : line)
+            for (const auto &line : linesOf(page.elements, b.firstElement, b.elementCount, false))
+                for (const Element *e : line)
                     fields.append(csvField(e->text));
             if (!fields.isEmpty())
                 records.append(fields.join(u';'));
@@ -338,12 +338,12 @@ QString toCsv(const Document& doc)
     return records.isEmpty() ? QString() : records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-bool writePlainText(const Document& doc, const QString& path)
+bool writePlainText(const Document &doc, const QString &path)
 {
     return saveText(path, toPlainText(doc).toUtf8());
 }
 
-bool writeCsv(const Document& doc, const QString& path)
+bool writeCsv(const Document &doc, const QString &path)
 {
     // The byte-order mark makes spreadsheet programs read the accents as UTF-8.
     return saveText(path, QByteArray("\xEF\xBB\xBF") + toCsv(doc).toUtf8());

@@ -8,7 +8,7 @@ namespace vx::report {
 
 // The text a bound column shows when no mask is given: general number form with the
 // decimal comma, short dates "dd/MM/yy", a time only when it is not midnight.
-QString defaultDisplayText(const QVariant& value);
+QString defaultDisplayText(const QVariant &value);
 
 // A forward-only cursor the layout reads once, first to last. The engine never copies it.
 class ReportDataSource {
@@ -18,9 +18,9 @@ public:
     virtual bool eof() const = 0;
     virtual void next() = 0;
     // A column that does not exist reads as an invalid QVariant (printed empty, summed as 0).
-    virtual QVariant value(const QString& column) const = 0;
+    virtual QVariant value(const QString &column) const = 0;
     // The column's own display form; sources with display formats per column override this.
-    virtual QString displayText(const QString& column) const { return defaultDisplayText(value(column)); }
+    virtual QString displayText(const QString &column) const { return defaultDisplayText(value(column)); }
     // Lets footers see the last row of their group after the cursor has moved on; a source that
     // cannot list its columns still gets the columns the report's items are bound to.
     virtual QStringList columnNames() const { return {}; }
@@ -31,8 +31,8 @@ class RowView {
 public:
     virtual ~RowView() = default;
     virtual bool valid() const = 0;
-    virtual QVariant value(const QString& column) const = 0;
-    virtual QString displayText(const QString& column) const = 0;
+    virtual QVariant value(const QString &column) const = 0;
+    virtual QString displayText(const QString &column) const = 0;
 };
 
 } // namespace vx::report

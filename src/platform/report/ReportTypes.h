@@ -20,10 +20,10 @@ struct TextStyle {
     bool italic = false;
     bool underline = false;
 
-    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+    friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };
 
-inline size_t qHash(const TextStyle& s, size_t seed = 0)
+inline size_t qHash(const TextStyle &s, size_t seed = 0)
 {
     return qHashMulti(seed, s.family, s.pointSize, s.bold, s.italic, s.underline);
 }
@@ -37,7 +37,7 @@ struct PageSetup {
     static PageSetup letter(QPageLayout::Orientation o = QPageLayout::Portrait);
     static PageSetup a4(QPageLayout::Orientation o = QPageLayout::Portrait);
     // Label rolls and other stock cut to measure; the size is taken as given, never swapped.
-    static PageSetup custom(double widthMm, double heightMm, const QMarginsF& marginsMm);
+    static PageSetup custom(double widthMm, double heightMm, const QMarginsF &marginsMm);
 
     QSizeF sizeMm() const;                 // as printed, orientation applied
     double printableWidthMm() const { return sizeMm().width() - margins.left() - margins.right(); }

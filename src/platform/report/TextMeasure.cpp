@@ -2,7 +2,7 @@
 
 namespace vx::report {
 
-QFont toQFont(const TextStyle& style)
+QFont toQFont(const TextStyle &style)
 {
     QFont f(style.family);
     f.setPointSizeF(style.pointSize);
@@ -21,7 +21,7 @@ TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_RGB32)
     m_device.setDotsPerMeterY(dpm);
 }
 
-TextMeasure::Entry& TextMeasure::entry(const TextStyle& style)
+TextMeasure::Entry &TextMeasure::entry(const TextStyle &style)
 {
     if (m_last >= 0 && m_cache[m_last].style == style)
         return m_cache[m_last];
@@ -38,11 +38,11 @@ TextMeasure::Entry& TextMeasure::entry(const TextStyle& style)
 
 static constexpr double kPxToMm = 25.4 / kMeasureDpi;
 
-double TextMeasure::width(const TextStyle& style, const QString& text)
+double TextMeasure::width(const TextStyle &style, const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    Entry& e = entry(style);
+    Entry &e = entry(style);
     // Straight from the character map when the font has every glyph (the common case, and
     // much cheaper than shaping); otherwise as the painter would lay it out.
     int n = text.size();
@@ -60,13 +60,13 @@ double TextMeasure::width(const TextStyle& style, const QString& text)
     return e.metrics.horizontalAdvance(text) * kPxToMm;
 }
 
-double TextMeasure::lineHeight(const TextStyle& style)
+double TextMeasure::lineHeight(const TextStyle &style)
 {
-    const QFontMetricsF& m = entry(style).metrics;
+    const QFontMetricsF &m = entry(style).metrics;
     return (m.ascent() + m.descent()) * kPxToMm;
 }
 
-double TextMeasure::ascent(const TextStyle& style)
+double TextMeasure::ascent(const TextStyle &style)
 {
     return entry(style).metrics.ascent() * kPxToMm;
 }

@@ -13,15 +13,15 @@
 namespace vx::report {
 
 // Unhinted, so that widths scale linearly and the layout agrees with every output device.
-QFont toQFont(const TextStyle& style);
+QFont toQFont(const TextStyle &style);
 
 // Text sizes in millimetres, measured at the resolution the PDF output uses.
 class TextMeasure {
 public:
     TextMeasure();
-    double width(const TextStyle& style, const QString& text);
-    double lineHeight(const TextStyle& style);
-    double ascent(const TextStyle& style);
+    double width(const TextStyle &style, const QString &text);
+    double lineHeight(const TextStyle &style);
+    double ascent(const TextStyle &style);
 
 private:
     struct Entry {
@@ -29,7 +29,7 @@ private:
         QFontMetricsF metrics;
         QRawFont raw;
     };
-    Entry& entry(const TextStyle& style);
+    Entry &entry(const TextStyle &style);
     QImage m_device;
     std::vector<Entry> m_cache;
     int m_last = -1;
