@@ -77,8 +77,13 @@ void PartyLookup::load(const QString &sql)
 {
     m_lastSql = sql;
     registers::LoadWorkingSet(*m_rows, m_setup.queryName, sql);
-    for (int c = 0; c < m_rows->columnCount(); ++c)
-        ui->DBGrid1->setColumnHidden(c, !kListColumns.contains(m_rows->columns()[c].name));
+    static const int widths[] = {70, 250, 220};
+    for (int c = 0; c < m_rows->columnCount(); ++c) {
+        const int shown = kListColumns.indexOf(m_rows->columns()[c].name);
+        ui->DBGrid1->setColumnHidden(c, shown < 0);
+        if (shown >= 0 && shown < 3)
+            ui->DBGrid1->setColumnWidth(c, widths[shown]);
+    }
     if (!m_rows->isEmpty())
         ui->DBGrid1->setCurrentIndex(m_rows->index(0, m_rows->columnIndex(QStringLiteral("CODIGO"))));
 }

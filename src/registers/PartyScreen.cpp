@@ -107,6 +107,8 @@ PartyScreen::PartyScreen(const PartySetup &setup, QWidget *parent)
         });
     }
 
+    m_code->setFocus(Qt::OtherFocusReason);
+
     // FormCreate
     vx::runGuarded([this] {
         load(m_setup.allSql);
