@@ -1,5 +1,10 @@
 #include "app/Screens.h"
 #include "core/UnitPrincipal.h"
+#include "reports/UnitRelCli.h"
+#include "reports/UnitRelFor.h"
+#include "settings/UnitCFG.h"
+#include "settings/UnitSetuprede.h"
+#include "users/UnitManSen.h"
 
 #include <QDialog>
 #include <memory>
@@ -15,4 +20,9 @@ void add(const char *className)
 
 void RegisterScreens()
 {
+    add<TFormManSen>("TFormManSen");
+    add<TFormSetupRede>("TFormSetupRede");
+    add<TFormCFG>("TFormCFG");
+    add<TFormRelCli>("TFormRelCli");
+    add<TFormRelFor>("TFormRelFor");
 }

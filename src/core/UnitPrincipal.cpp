@@ -140,6 +140,8 @@ const QList<TForm1::Command> &TForm1::commands()
 }
 
 void TForm1::registerScreen(const QString &className, ScreenFactory factory) { screenRegistry()[className] = std::move(factory); }
+bool TForm1::hasScreen(const QString &className) { return screenRegistry().count(className) > 0; }
+void TForm1::clearScreens() { screenRegistry().clear(); }
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {

@@ -47,6 +47,8 @@ public:
 
     // Screens are registered by class name; a command whose screen is not registered opens nothing.
     static void registerScreen(const QString &className, ScreenFactory factory);
+    static bool hasScreen(const QString &className);
+    static void clearScreens();
 
     void AlteraImagemCentral();  // "Altera Imagem Central do Sistema"
     void BackupRestore();        // " Backup Restore"

@@ -1,3 +1,4 @@
+#include "app/Screens.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
 #include "core/UnSenha.h"
@@ -379,4 +380,28 @@ TEST_F(ShellTest, FunctionKeysBackupAndPicture)
     EXPECT_EQ(errors.size(), 1);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QTextStream(&f).readLine(), good) << "a file that is not a picture saves nothing";
+}
+
+TEST_F(ShellTest, EveryRegisteredScreenOpensFromItsButton)
+{
+    TForm1::clearScreens();
+    RegisterScreens();
+    exec(QStringLiteral("update tramela set codvend = 127 where nome = 'CHEFE'"));
+    TForm1 w;
+    login(w, QStringLiteral("chefe"), QStringLiteral("999"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("chefe"), QStringLiteral("999")));
+    int opened = 0;
+    for (const auto &c : TForm1::commands()) {
+        if (c.screen.isEmpty())
+            continue;
+        modals.on(c.screen, [](QDialog &d) { return d.result(); });
+        const int before = modals.opened.count(c.screen);
+        w.button(c.tab, c.caption)->click();
+        if (modals.opened.count(c.screen) == before + 1)
+            ++opened;
+        else
+            EXPECT_FALSE(TForm1::hasScreen(c.screen)) << c.caption.toStdString() << " did not open " << c.screen.toStdString();
+    }
+    EXPECT_GE(opened, 5);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
