@@ -1,0 +1,45 @@
+#pragma once
+// The product lookup: the first 20 products by name on opening, then the first 25 whose name
+// (or code) contains the typed text, on every change. However it closes, SelectedCode holds the
+// highlighted code, or an empty text when the list is empty: there is no cancel.
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+namespace vx {
+class MemTable;
+}
+namespace Ui {
+class TFormLcPro;
+}
+
+class TFormLcPro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormLcPro(QWidget *parent = nullptr);   // FormCreate
+    ~TFormLcPro() override;
+
+    QLineEdit *searchBox() const;
+    QRadioButton *nameOption() const;
+    QRadioButton *codeOption() const;
+    QTableView *list() const;
+    QLabel *chosenCode() const;
+    QLabel *chosenName() const;
+    vx::MemTable &rows() const { return *m_rows; }
+
+    void done(int result) override;    // FormClose: SelectedCode
+
+    void Edit1Change();                // search on every change of the text
+    void RadioGroup1Click();           // the other option: empty the box and search again
+
+private:
+    void load(const QString &sql);
+    void showChosen();
+
+    std::unique_ptr<Ui::TFormLcPro> ui;
+    vx::MemTable *m_rows;
+    QString m_lastSql;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Rules of the product register as plain functions of texts and the database, so they can be
+// driven without the screen.
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace products {
+
+// A code that converts to a 32-bit whole number gets at least six digits ("12" -> "000012");
+// any other code is only trimmed ("ab1" stays "ab1"; the box has already made it upper case).
+QString NormaliseCode(const QString &text);
+
+// The code proposed by automatic numbering: the last code (highest in text order) plus one,
+// without leading zeros. Nothing when that code is not a whole number or there is none.
+std::optional<QString> NextAutomaticCode(const QString &lastCode);
+
+QString MarginText(double price, double cost);       // "25,0%"; "0.0%" when the cost is 0
+QString AverageCostText(double average);             // width 12, leading blanks kept
+QString CountText(int products);                     // "Prod Cadastrado.:005"
+QString StockText(double balance);                   // "0.0##"
+
+// Size a stored photo is drawn at, for a picture of W x H pixels: 268 wide, or 198 high when
+// that would be taller. Pictures narrower than 134 pixels are scaled up by proportion.
+QSize PhotoSize(int width, int height);
+
+// The photo file of a code; empty when the code cannot be a file name inside the images
+// folder (a slash, a colon or another character no file name may hold).
+QString PhotoFile(const QString &code);
+
+// Widths in characters of the text columns of PRODUTOS, as the database declares them.
+QHash<QString, int> TextColumnWidths();
+
+// Probes of the database itself, not of a working set.
+bool CodeExists(const QString &code);
+int LedgerLineCount(const QString &code);
+int ProductCount(const QString &sql, const QString &column);
+
+// A new product row holding only ID and CODIGO. Returns false, inserting nothing, when a
+// product with that code already exists (another workstation may have created it meanwhile).
+bool InsertCode(const QString &code);
+
+// The product row and every ledger line of its code.
+void DeleteProduct(int id, const QString &code);
+
+} // namespace products

@@ -1,0 +1,147 @@
+// The product lookup: opening list, search on every change, options, keys, and the code it
+// returns however it is closed.
+#include "ProductsSupport.h"
+
+#include "core/Session.h"
+#include "platform/MemTable.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+
+using productstest::ProductsTest;
+using vxtest::pressKey;
+using vxtest::typeText;
+
+namespace {
+
+class ProductLookupTest : public ProductsTest {
+protected:
+    // 30 products: names sort in reverse of their codes; ten of them hold "PAR".
+    void addThirty()
+    {
+        for (int i = 1; i <= 30; ++i)
+            addProduct(QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')),
+                       QStringLiteral("%1 %2").arg(QChar(u'Z' - (i - 1) % 26)).arg(i % 3 == 0 ? QStringLiteral("PARAFUSO") : QStringLiteral("PORCA")),
+                       1, double(i));
+    }
+    QStringList listed(TFormLcPro &l, const QString &column)
+    {
+        QStringList out;
+        for (int r = 0; r < l.rows().count(); ++r)
+            out << l.rows().value(r, column).toString();
+        return out;
+    }
+};
+
+TEST_F(ProductLookupTest, OpensOnTheFirstTwentyByNameWithTheFirstHighlighted)
+{
+    addThirty();
+    TFormLcPro l;
+    EXPECT_EQ(l.windowTitle(), QStringLiteral("Localiza Produto"));
+    EXPECT_TRUE(l.nameOption()->isChecked());
+    const QStringList names = listed(l, QStringLiteral("NOME"));
+    ASSERT_EQ(names.size(), 20);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(l.chosenName()->text(), names.first());
+    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(), QStringLiteral("Select  first 20 * from Produtos \norder by nome"));
+    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    // The list shows code, name and price "0.00" only.
+    const int valor = l.rows().columnIndex(QStringLiteral("VALOR"));
+    EXPECT_FALSE(l.list()->isColumnHidden(valor));
+    EXPECT_TRUE(l.list()->isColumnHidden(l.rows().columnIndex(QStringLiteral("CUSTO"))));
+    EXPECT_EQ(l.rows().data(l.rows().index(0, valor), Qt::DisplayRole).toString().right(3), QStringLiteral(",00"));
+}
+
+TEST_F(ProductLookupTest, EveryChangeSearchesNamesOrCodes)
+{
+    addThirty();
+    addProduct(QStringLiteral("000040"), QStringLiteral("CAIXA D'AGUA"), 1, 1);
+    TFormLcPro l;
+    vxtest::showAndActivate(&l);
+    typeText(l.searchBox(), QStringLiteral("par"));
+    EXPECT_EQ(l.searchBox()->text(), QStringLiteral("PAR"));
+    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
+              QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE '%PAR%'"));
+    const QStringList names = listed(l, QStringLiteral("NOME"));
+    EXPECT_EQ(names.size(), 10);
+    for (const QString &n : names)
+        EXPECT_TRUE(n.contains(QStringLiteral("PAR"))) << n.toStdString();
+
+    // The other option empties the box and lists any 25 products.
+    l.codeOption()->click();
+    EXPECT_TRUE(l.searchBox()->text().isEmpty());
+    EXPECT_EQ(l.rows().count(), 25);
+    typeText(l.searchBox(), QStringLiteral("0001"));
+    EXPECT_EQ(listed(l, QStringLiteral("CODIGO")).size(), 11);   // 000001 and 000010 to 000019
+
+    // A quote is part of the pattern, never of the statement.
+    l.nameOption()->click();
+    typeText(l.searchBox(), QStringLiteral("d'agua"));
+    EXPECT_EQ(listed(l, QStringLiteral("CODIGO")), QStringList{QStringLiteral("000040")});
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ProductLookupTest, SwitchingOptionsOnAnEmptyBoxStillSearches)
+{
+    addThirty();
+    TFormLcPro l;
+    l.codeOption()->click();
+    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
+              QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE CODIGO LIKE '%%'"));
+    EXPECT_EQ(l.rows().count(), 25);
+}
+
+TEST_F(ProductLookupTest, HoweverItClosesItReturnsTheHighlightedCode)
+{
+    addThirty();
+    const struct {
+        const char *how;
+        std::function<void(TFormLcPro &)> close;
+    } ways[] = {
+        {"close box", [](TFormLcPro &l) { l.close(); }},
+        {"Escape", [](TFormLcPro &l) { pressKey(l.list(), Qt::Key_Escape); }},
+        {"Enter in the list", [](TFormLcPro &l) { pressKey(l.list(), Qt::Key_Return); }},
+        {"double click", [](TFormLcPro &l) { emit l.list()->doubleClicked(l.list()->currentIndex()); }},
+    };
+    for (const auto &w : ways) {
+        SelectedCode = QStringLiteral("antes");
+        TFormLcPro l;
+        vxtest::showAndActivate(&l);
+        typeText(l.searchBox(), QStringLiteral("porca"));
+        pressKey(l.searchBox(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), l.list()) << w.how;
+        pressKey(l.list(), Qt::Key_Down);
+        pressKey(l.list(), Qt::Key_Down);
+        const QString third = l.rows().value(2, QStringLiteral("CODIGO")).toString();
+        EXPECT_EQ(l.chosenCode()->text(), third) << w.how;
+        w.close(l);
+        EXPECT_FALSE(l.isVisible()) << w.how;
+        EXPECT_EQ(SelectedCode, third) << w.how;
+    }
+}
+
+TEST_F(ProductLookupTest, ASearchThatFindsNothingReturnsAnEmptyCode)
+{
+    addThirty();
+    SelectedCode = QStringLiteral("antes");
+    TFormLcPro l;
+    typeText(l.searchBox(), QStringLiteral("XYZ"));
+    EXPECT_EQ(l.rows().count(), 0);
+    EXPECT_TRUE(l.chosenCode()->text().isEmpty());
+    l.reject();
+    EXPECT_EQ(SelectedCode, QString());
+}
+
+TEST_F(ProductLookupTest, AnEmptyRegisterOpensOnAnEmptyList)
+{
+    SelectedCode = QStringLiteral("antes");
+    TFormLcPro l;
+    EXPECT_EQ(l.rows().count(), 0);
+    l.accept();
+    EXPECT_EQ(SelectedCode, QString());
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// Helpers shared by the product tests: small fixtures written straight to the database and
+// the register opened as the main window opens it.
+#include "support/TestSupport.h"
+
+#include "registers/UnitLcProd.h"
+#include "registers/UnitProd.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTest>
+
+// Readable failures: texts print as text, not as bytes.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+namespace productstest {
+
+class ProductsTest : public vxtest::DbTest {
+protected:
+    void addProduct(const QString &code, const QString &name = QString(), double cost = 0, double price = 0)
+    {
+        exec(QStringLiteral("insert into produtos (id, codigo, nome, custo, valor) values (GEN_ID(PRODUTO,1), ?, ?, ?, ?)"),
+             {code, name.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name), cost, price});
+    }
+    void addLine(const QString &code, QVariant in, QVariant out, const QDate &date = QDate(2025, 12, 1))
+    {
+        exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida) "
+                            "values (GEN_ID(ESTFIC,1), ?, ?, 'TESTE', ?, ?)"),
+             {code, date, in.isValid() ? in : QVariant(QMetaType(QMetaType::Double)),
+              out.isValid() ? out : QVariant(QMetaType(QMetaType::Double))});
+    }
+    int productCount(const QString &code)
+    {
+        return scalar(QStringLiteral("select count(*) from produtos where codigo = ?"), {code}).toInt();
+    }
+    QVariant column(const QString &code, const QString &name)
+    {
+        return scalar(QStringLiteral("select ") + name + QStringLiteral(" from produtos where codigo = ?"), {code});
+    }
+
+    // The register as the main window opens it; the opening lookup returns `chosen` (or its
+    // first row when empty).
+    std::unique_ptr<TFormProd> openRegister(const QString &chosen = QString())
+    {
+        modals.on(QStringLiteral("TFormLcPro"), [chosen](QDialog &d) {
+            auto &lookup = static_cast<TFormLcPro &>(d);
+            if (!chosen.isEmpty()) {
+                lookup.codeOption()->click();
+                vxtest::typeText(lookup.searchBox(), chosen);
+            }
+            lookup.reject();
+            return int(QDialog::Rejected);
+        });
+        auto screen = std::make_unique<TFormProd>();
+        vxtest::showAndActivate(screen.get());
+        return screen;
+    }
+
+    template <class W = QLineEdit>
+    static W *child(QWidget &screen, const char *name)
+    {
+        W *w = screen.findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // Types into the code box and leaves it with Enter, as the user does.
+    static void enterCode(TFormProd &screen, const QString &code)
+    {
+        QLineEdit *box = screen.codeBox();
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        box->del();
+        vxtest::typeText(box, code);
+        vxtest::pressKey(box, Qt::Key_Return);
+    }
+
+    // Replaces a box's text by typing, then leaves it with Enter.
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        vxtest::pressKey(box, Qt::Key_Delete);
+        vxtest::typeText(box, text);
+        vxtest::pressKey(box, Qt::Key_Return);
+    }
+
+    static void click(QWidget &screen, const char *button)
+    {
+        QPushButton *b = child<QPushButton>(screen, button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+};
+
+} // namespace productstest
