@@ -66,6 +66,8 @@ ReportPreview::ReportPreview(Document doc, QWidget *parent)
                                          : QStringLiteral("Visualização - ") + m_doc.title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(1000, 760);
+    // A page is read best on the whole screen, and the tool bar then fits in one row.
+    setWindowState(Qt::WindowMaximized);
 
     m_screenPrinter.setFullPage(true);
     m_screenPrinter.setPageLayout(m_doc.page.pageLayout());
