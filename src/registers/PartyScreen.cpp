@@ -291,10 +291,18 @@ void PartyScreen::DBEdit1Exit()
     if (!m_setup.stripAccentsFromName)
         return;
     QLineEdit *name = m_boxes.first();
-    const QString plain = StripAccents(name->text());
-    if (plain != name->text()) {
+    if (m_typed[0]) {
+        const QString plain = StripAccents(name->text());
+        if (plain != name->text())
+            name->setText(plain);
+        return;
+    }
+    // Untouched, the box may show only part of a wider older column: clean the row's own value.
+    const QString stored = m_set->text(m_setup.fields.first().column);
+    const QString plain = StripAccents(stored);
+    if (m_set->currentRow() >= 0 && plain != stored) {
+        m_set->setValue(m_setup.fields.first().column, plain);
         name->setText(plain);
-        m_typed[0] = true;
     }
 }
 

@@ -60,6 +60,7 @@ TFormEmpresa::TFormEmpresa(QWidget *parent)
     m_boxes = {ui->DBEdit1, ui->DBEdit2, ui->DBEdit3, ui->DBEdit4, ui->DBEdit5, ui->DBEdit6};
     for (int i = 0; i < m_boxes.size(); ++i) {
         vx::setUpperCase(m_boxes[i]);
+        connect(m_boxes[i], &QLineEdit::textEdited, this, [this, i] { m_typed[i] = true; });
         QWidget *next = i + 1 < m_boxes.size() ? static_cast<QWidget *>(m_boxes[i + 1]) : ui->BitBtn1;
         vx::onEnter(m_boxes[i], [next] { next->setFocus(Qt::TabFocusReason); });
     }
@@ -82,7 +83,8 @@ void TFormEmpresa::BitBtn1Click()
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes[i]->text() == m_copy->text(kColumns[i]))
+        // A box only shows what it cannot hold of a wider older column; it writes only what was typed.
+        if (!m_typed[i] || m_boxes[i]->text() == m_copy->text(kColumns[i]))
             continue;
         columns << kColumns[i];
         values << m_boxes[i]->text();
@@ -100,7 +102,7 @@ void TFormEmpresa::BitBtn1Click()
             m_copy->setValue(columns[i], values[i]);
         m_copy->discardChanges();
     }
-    CompanyName = m_boxes[0]->text();
+    CompanyName = m_typed[0] ? m_boxes[0]->text() : m_copy->text(kColumns[0]);
     accept();
 }
 

@@ -27,4 +27,5 @@ private:
     std::unique_ptr<Ui::TFormEmpresa> ui;
     vx::MemTable *m_copy;
     QList<QLineEdit *> m_boxes;
+    bool m_typed[6] = {};
 };

@@ -95,6 +95,21 @@ TEST_F(EmpresaTest, ARefusedWriteKeepsTheScreenOpenWithTheTypedName)
     EXPECT_EQ(CompanyName, QStringLiteral("NOVA EMPRESA"));
 }
 
+TEST_F(EmpresaTest, AWiderColumnOfAnOlderDatabaseIsNotCutByShowingIt)
+{
+    const QString longName = QStringLiteral("COMERCIO DE ALIMENTOS E BEBIDAS SANTA RITA DE CASSIA");   // 52
+    exec(QStringLiteral("alter table empresa alter column empresa type varchar(60)"));
+    reconnect();
+    exec(QStringLiteral("update empresa set empresa = ?"), {longName});
+    TFormEmpresa s;
+    vxtest::showAndActivate(&s);
+    typeInto(s.box(3), QStringLiteral("SUMARE"));
+    buttonFor(&s, QStringLiteral("Retornar"))->click();
+    EXPECT_EQ(company()[0].toString(), longName);
+    EXPECT_EQ(company()[2].toString(), QStringLiteral("SUMARE"));
+    EXPECT_EQ(CompanyName, longName);
+}
+
 TEST_F(EmpresaTest, ADatabaseWithoutTheRowGetsIt)
 {
     exec(QStringLiteral("delete from empresa"));

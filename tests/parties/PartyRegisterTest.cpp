@@ -195,6 +195,19 @@ TEST_P(PartyRegisterTest, ARefusedWriteIsReportedAndKeepsWhatWasTyped)
     EXPECT_EQ(messages.contains(successText()), client());
 }
 
+TEST_P(PartyRegisterTest, AWiderColumnOfAnOlderDatabaseIsNotCutByShowingIt)
+{
+    const QString longName = QStringLiteral("COMERCIO DE ALIMENTOS E BEBIDAS SANTA RITA DE CASSIA");   // 52
+    exec(QStringLiteral("alter table %1 alter column nome type varchar(60)").arg(table()));
+    reconnect();
+    exec(QStringLiteral("update %1 set nome = ? where codigo = 3").arg(table()), {longName});
+    auto s = open(QStringLiteral("3"));
+    typeInto(boxFor(s.get(), QStringLiteral("CEP")), QStringLiteral("13000-000"));
+    confirm(s.get())->click();
+    EXPECT_EQ(nameOf(3), longName);
+    EXPECT_EQ(scalar(QStringLiteral("select cep from %1 where codigo = 3").arg(table())).toString(), QStringLiteral("13000-000"));
+}
+
 TEST_P(PartyRegisterTest, ARowDeletedAtAnotherWorkstationIsNotReportedAsSaved)
 {
     auto s = open(QStringLiteral("3"));
@@ -378,6 +391,20 @@ TEST_F(ClientRegisterTest, AccentsLeaveTheNameWhenTheBoxIsLeft)
     EXPECT_EQ(name->text(), QStringLiteral("CONCEICAO D.AVILA"));
     buttonFor(s.get(), QStringLiteral("&Alterar"))->click();
     EXPECT_EQ(QApplication::focusWidget(), name);
+}
+
+TEST_F(ClientRegisterTest, AnAccentedNameAlreadyStoredIsCleanedWholeWhenItsBoxIsLeft)
+{
+    const QString stored = QStringLiteral("ASSOCIAÇÃO DOS COMERCIANTES DE SÃO JOSÉ D'ÁVILA");   // 48, wider than the box
+    exec(QStringLiteral("alter table clientes alter column nome type varchar(60)"));
+    reconnect();
+    exec(QStringLiteral("update clientes set nome = ? where codigo = 2"), {stored});
+    auto s = open(QStringLiteral("2"));
+    boxFor(s.get(), QStringLiteral("Cliente"))->setFocus(Qt::MouseFocusReason);
+    leaveTo(boxFor(s.get(), u8("Endereço")));
+    buttonFor(s.get(), QStringLiteral("&Confirma / Alterar"))->click();
+    EXPECT_EQ(scalar(QStringLiteral("select nome from clientes where codigo = 2")).toString(),
+              QStringLiteral("ASSOCIACAO DOS COMERCIANTES DE SAO JOSE D.AVILA"));
 }
 
 // ---------------------------------------------------------------- supplier only
