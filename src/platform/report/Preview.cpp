@@ -25,6 +25,15 @@ PrintTarget &printTarget()
     return t;
 }
 
+// Typically no printer is installed, or the chosen one is gone.
+void tellPrintFailed(const QPrinter &printer)
+{
+    const QString name = printer.printerName().isEmpty() ? QString() : QStringLiteral(" (") + printer.printerName() + u')';
+    vx::showMessage({QStringLiteral("Atenção"), QStringLiteral("Não foi possível imprimir o relatório") + name
+                                                   + QStringLiteral(". Verifique a impressora."),
+                     QStringLiteral("1"), QString()});
+}
+
 } // namespace
 
 void setDirectPrintTarget(PrintTarget target)
@@ -39,7 +48,8 @@ void printDirect(const Document &doc)
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printDocument(doc, printer);
+    if (!printDocument(doc, printer))
+        tellPrintFailed(printer);
 }
 
 void previewDocument(const Document &doc, QWidget *parent)
@@ -144,8 +154,8 @@ void ReportPreview::printWithDialog()
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setMinMax(1, std::max<int>(1, m_doc.pages.size()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (OpenModalScreen(dialog) == QDialog::Accepted)
-        printDocument(m_doc, printer);
+    if (OpenModalScreen(dialog) == QDialog::Accepted && !printDocument(m_doc, printer))
+        tellPrintFailed(printer);
 }
 
 QString ReportPreview::askFileName(const QString &filter, const QString &suffix)

@@ -160,11 +160,11 @@ void renderPage(QPainter &painter, const Document &doc, int pageIndex)
     painter.restore();
 }
 
-void printDocument(const Document &doc, QPrinter &printer)
+bool printDocument(const Document &doc, QPrinter &printer)
 {
     printer.setFullPage(true);
     printer.setPageLayout(doc.page.pageLayout());
-    if (!printer.docName().isEmpty() || !doc.title.isEmpty())
+    if (!doc.title.isEmpty())
         printer.setDocName(doc.title);
     int from = 1, to = doc.pages.size();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -172,16 +172,16 @@ void printDocument(const Document &doc, QPrinter &printer)
         to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
     if (from > to)
-        return;
+        return true;
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
         renderPage(painter, doc, i - 1);
     }
-    painter.end();
+    return painter.end();
 }
 
 QImage renderPageImage(const Document &doc, int pageIndex, int dpi)

@@ -15,7 +15,8 @@ namespace vx::report {
 void renderPage(QPainter &painter, const Document &doc, int pageIndex);
 
 // Prints the pages the printer's range asks for (all by default) on the document's paper.
-void printDocument(const Document &doc, QPrinter &printer);
+// False when the printer could not be opened.
+bool printDocument(const Document &doc, QPrinter &printer);
 
 QImage renderPageImage(const Document &doc, int pageIndex, int dpi = 96);
 bool writePdf(const Document &doc, const QString &path);
