@@ -399,7 +399,13 @@ void TForm1::closeEvent(QCloseEvent *e)
 void TForm1::updateKeyPanel()
 {
     QStringList s;
-    s << QStringLiteral("NUM") << (m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
+    if (m_capsLock)
+        s << QStringLiteral("CAPS");
+    if (m_numLock)
+        s << QStringLiteral("NUM");
+    if (m_scrollLock)
+        s << QStringLiteral("SCRL");
+    s << (m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
     m_keyPanel->setText(s.join(u' '));
 }
 
@@ -426,8 +432,14 @@ bool TForm1::eventFilter(QObject *obj, QEvent *e)
                     OpenModalScreen(cal);
                     m_calendarOpen = QStringLiteral("N");
                 }
-            } else if (k->key() == Qt::Key_Insert) {
-                m_insertMode = !m_insertMode;
+            } else if (k->key() == Qt::Key_Insert || k->key() == Qt::Key_CapsLock || k->key() == Qt::Key_NumLock
+                       || k->key() == Qt::Key_ScrollLock) {
+                // The toolkit reports no lock states; the panel follows the toggles it sees.
+                bool &state = k->key() == Qt::Key_Insert ? m_insertMode
+                              : k->key() == Qt::Key_CapsLock ? m_capsLock
+                              : k->key() == Qt::Key_NumLock ? m_numLock
+                                                            : m_scrollLock;
+                state = !state;
                 updateKeyPanel();
             }
         }

@@ -79,6 +79,9 @@ private:
     std::function<void()> m_calculator;
     bool m_keyHookInstalled = false;
     bool m_insertMode = true;
+    bool m_capsLock = false;
+    bool m_numLock = true;
+    bool m_scrollLock = false;
     bool m_closing = false;
     bool m_builtInPicture = false;
     QEvent *m_lastKey = nullptr;

@@ -8,7 +8,9 @@
 #include "platform/Ribbon.h"
 #include "support/TestSupport.h"
 #include "users/UnitAcessos.h"
+#include "users/UnitManSen.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -404,4 +406,31 @@ TEST_F(ShellTest, EveryRegisteredScreenOpensFromItsButton)
     }
     EXPECT_GE(opened, 5);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(ShellTest, RightsSetInTheUserScreenAreHonouredAtTheNextLogin)
+{
+    {
+        TFormManSen users;
+        users.BitBtn3Click(); // "&Novo"
+        typeText(users.DBEdit1(), QStringLiteral("caixa"));
+        typeText(users.DBEdit2(), QStringLiteral("senha1"));
+        typeText(users.DBEdit3(), QStringLiteral("n"));
+        users.checkBox(6)->setChecked(true);
+        users.checkBox(7)->setChecked(true);
+        users.BitBtn5Click(); // "&Confirmar"
+        users.BitBtn1Click(); // "&Retornar"
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select codvend from tramela where nome = 'CAIXA'")).toInt(), 96);
+
+    TForm1 w;
+    login(w, QStringLiteral("caixa"), QStringLiteral("SENHA1"));
+    EXPECT_EQ(OperatorRights, 96);
+    w.button(QStringLiteral("Principal"), QStringLiteral("Composição de Produto"))->click();
+    w.button(QStringLiteral("Principal"), QStringLiteral("Controle de Compras"))->click();
+    EXPECT_FALSE(modals.opened.contains(QStringLiteral("TFormAcessos"))) << "bits 32 and 64 need no authorisation";
+    modals.on(QStringLiteral("TFormAcessos"), cancel);
+    w.button(QStringLiteral("Principal"), QStringLiteral("Cadastro Produtos"))->click();
+    EXPECT_TRUE(modals.opened.contains(QStringLiteral("TFormAcessos"))) << "bit 1 is missing";
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Acesso não autorizado"));
 }
