@@ -12,7 +12,8 @@
 
 namespace {
 
-// Any key in the grid shows its row in the boxes, once the grid has moved.
+// Any key in the grid shows its row in the boxes, once the grid has moved. The release of the
+// Tab that brought the focus here was pressed elsewhere and must not overwrite what was typed.
 class KeyReleaseHook : public QObject {
 public:
     KeyReleaseHook(QWidget *w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
@@ -20,13 +21,18 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::KeyRelease)
+        if (e->type() == QEvent::KeyPress)
+            m_pressedHere = true;
+        else if (e->type() == QEvent::FocusIn)
+            m_pressedHere = false;
+        else if (e->type() == QEvent::KeyRelease && m_pressedHere)
             vx::runGuarded(m_f);
         return false;
     }
 
 private:
     std::function<void()> m_f;
+    bool m_pressedHere = false;
 };
 
 } // namespace

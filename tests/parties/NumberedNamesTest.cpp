@@ -150,6 +150,15 @@ TEST_P(NumberedNamesTest, GridRowsFillTheBoxesAndExcluirDeletesTheHighlightedOne
     QTest::keyClick(s->grid(), Qt::Key_Down);
     EXPECT_EQ(s->nameBox()->text(), QStringLiteral("TRES"));
 
+    // Tabbing into the grid is no key in the grid: what was typed stays.
+    typeInto(s->nameBox(), QStringLiteral("RASCUNHO"));
+    s->grid()->setFocus(Qt::TabFocusReason);
+    QTest::keyRelease(s->grid(), Qt::Key_Tab);
+    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("RASCUNHO"));
+    QTest::keyClick(s->grid(), Qt::Key_Up);
+    QTest::keyClick(s->grid(), Qt::Key_Down);
+    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("TRES"));
+
     messages.answers = {QStringLiteral("N")};
     buttonFor(s.get(), QStringLiteral("Excluir"))->click();
     ASSERT_EQ(messages.calls.size(), 1u);
