@@ -237,6 +237,7 @@ Output ChosenOutput(const QRadioButton *printerChoice)
 void NamedQuerySource::first()
 {
     m_query.first();
+    m_hasField.clear();
 }
 
 bool NamedQuerySource::eof() const
@@ -251,7 +252,12 @@ void NamedQuerySource::next()
 
 QVariant NamedQuerySource::value(const QString &column) const
 {
-    return m_query.isActive() && m_query.hasField(column) ? m_query.value(column) : QVariant();
+    if (!m_query.isActive())
+        return QVariant();
+    auto known = m_hasField.find(column);
+    if (known == m_hasField.end())
+        known = m_hasField.insert(column, m_query.hasField(column));
+    return *known ? m_query.value(column) : QVariant();
 }
 
 QStringList NamedQuerySource::columnNames() const

@@ -191,6 +191,7 @@ public:
 
 private:
     NamedQuery &m_query;
+    mutable QHash<QString, bool> m_hasField;   // asked per row and column: the record is not rebuilt each time
 };
 
 } // namespace reports
