@@ -7,6 +7,7 @@
 #include "reports/UnitRelCli.h"
 #include "reports/UnitRelFor.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -181,6 +182,8 @@ TEST_F(RegisterListing, LongListingBreaksPagesAndPrintsToPdf)
 
     const QString pdf = m_root.filePath(QStringLiteral("clientes.pdf"));
     ASSERT_TRUE(writePdf(doc, pdf));
+    if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(dir) + QStringLiteral("/clientes.pdf"));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
