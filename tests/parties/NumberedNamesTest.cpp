@@ -93,6 +93,8 @@ TEST_P(NumberedNamesTest, ConfirmCreatesOrRenamesCheckingTheTableNotTheScreen)
     const Step steps[] = {{"2", "mercearia"}, {"1", "bebidas e sucos"}, {"4", "frios"}, {"X1", "d'agua"}, {"", "vazio"}};
     for (const Step &st : steps) {
         typeInto(s->codeBox(), QString::fromLatin1(st.code));
+        pressKey(s->codeBox(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), s->nameBox());
         typeInto(s->nameBox(), QString::fromLatin1(st.name));
         pressKey(s->nameBox(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), buttonFor(s.get(), QStringLiteral("Confirme")));
