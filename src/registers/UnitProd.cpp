@@ -17,6 +17,7 @@
 #include "registers/product_rules.h"
 #include "stock/Ledger.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -35,8 +36,9 @@ const QString kQuestion = QStringLiteral("2");
 
 QString col(const char *name) { return QString::fromLatin1(name); }
 
-// A number box takes digits, one decimal comma and a sign; letters never get in, whether typed
-// or pasted. Where the system turns a typed "." into ",", the validator does it.
+// Letters never get into a number box, typed or pasted. Where the system turns a typed "."
+// into ",", the validator does it; elsewhere a point stays visible and is refused when the box
+// is left, since "1.500" may mean a thousand and a half or one and a half.
 class NumberValidator : public QValidator {
 public:
     NumberValidator(bool dotToComma, QObject *parent) : QValidator(parent), m_dotToComma(dotToComma) {}
@@ -44,7 +46,7 @@ public:
     {
         if (m_dotToComma)
             input.replace(u'.', vx::DecimalSeparator);
-        static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9]*(,[0-9]*)?$"));
+        static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9.,]*$"));
         return shape.match(input).hasMatch() ? Acceptable : Invalid;
     }
 
@@ -248,12 +250,12 @@ void TFormProd::bindBoxes()
             if (b.kind == Kind::Number)
                 box->setValidator(new NumberValidator(b.dotToComma, box));
             vx::onExit(box, [this, box] {
+                // Left for a command or the grid, the action itself reports a value it cannot
+                // take; reporting here as well would say it twice.
+                QWidget *to = QApplication::focusWidget();
+                const bool toAction = to == ui->DBGrid1 || (qobject_cast<QPushButton *>(to) && isAncestorOf(to));
                 if (const Binding *bb = bindingOf(box))
-                    commitBox(*bb, true);
-            });
-            connect(box, &QLineEdit::textEdited, this, [this, box] {
-                if (m_reportedBox == box)
-                    m_reportedBox.clear();
+                    commitBox(*bb, !toAction);
             });
         }
     }
@@ -420,7 +422,6 @@ void TFormProd::showRowInBoxes()
     }
     for (const Binding &b : m_bindings)
         b.box->setReadOnly(!any);
-    m_reportedBox.clear();
     const QString group = any ? m_set->text(col("CLASSE")).trimmed() : QString();
     ui->DBLookupComboBox1->setCurrentIndex(group.isEmpty() ? -1 : ui->DBLookupComboBox1->findData(group));
     const QVariant supplier = any ? m_set->value(col("FORNECEDOR")) : QVariant();
@@ -457,7 +458,7 @@ bool TFormProd::commitBox(const Binding &b, bool report)
         double v = 0;
         if (!t.isEmpty()) {
             if (!vx::TryStrToFloat(t, v)) {
-                if (report || m_reportedBox != b.box || m_reportedText != b.box->text())
+                if (report)
                     reportInvalid(b);
                 return false;
             }
@@ -470,7 +471,7 @@ bool TFormProd::commitBox(const Binding &b, bool report)
         digits.remove(u' ').remove(vx::DateSeparator);
         if (!digits.isEmpty()) {
             if (!vx::TryStrToDate(t, d)) {
-                if (report || m_reportedBox != b.box || m_reportedText != b.box->text())
+                if (report)
                     reportInvalid(b);
                 return false;
             }
@@ -479,8 +480,6 @@ bool TFormProd::commitBox(const Binding &b, bool report)
     }
     writeField(b.column, value, b.box);
     b.box->setModified(false);
-    if (m_reportedBox == b.box)
-        m_reportedBox.clear();
     // Shown again as the column shows it ("6,2" becomes "6,20" in a money box).
     if (b.kind == Kind::Date)
         static_cast<vx::MaskEdit *>(b.box)->setMaskedText(boxText(b));
@@ -491,8 +490,6 @@ bool TFormProd::commitBox(const Binding &b, bool report)
 
 void TFormProd::reportInvalid(const Binding &b)
 {
-    m_reportedBox = b.box;
-    m_reportedText = b.box->text();
     const QString typed = b.kind == Kind::Date ? static_cast<vx::MaskEdit *>(b.box)->maskedText() : b.box->text();
     const QString text = b.kind == Kind::Date
                              ? QStringLiteral("A data \"%1\" digitada em %2 não é válida.\nDigite a data como dd/mm/aa.")
@@ -505,7 +502,7 @@ void TFormProd::reportInvalid(const Binding &b)
 bool TFormProd::flushEditors()
 {
     for (const Binding &b : m_bindings)
-        if (b.kind != Kind::Text && !commitBox(b, false))
+        if (b.kind != Kind::Text && !commitBox(b, true))
             return false;
     return true;
 }
@@ -515,15 +512,12 @@ void TFormProd::revertInvalidEditors()
     for (const Binding &b : m_bindings) {
         if (b.kind == Kind::Text || !b.box->isModified())
             continue;
-        m_reportedBox = b.box;   // an edit being cancelled is not reported
-        m_reportedText = b.box->text();
         if (!commitBox(b, false)) {
             if (b.kind == Kind::Date)
                 static_cast<vx::MaskEdit *>(b.box)->setMaskedText(boxText(b));
             else
                 b.box->setText(boxText(b));
         }
-        m_reportedBox.clear();
     }
 }
 

@@ -4,7 +4,6 @@
 // by its code or creates it, and the stock shown is summed from the ledger.
 #include <QDialog>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QVector>
 #include <memory>
@@ -113,6 +112,4 @@ private:
     bool m_syncing = false;
     bool m_fillingBoxes = false;
     Qt::FocusReason m_codeExitReason = Qt::OtherFocusReason;
-    QPointer<QLineEdit> m_reportedBox;
-    QString m_reportedText;
 };

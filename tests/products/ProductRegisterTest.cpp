@@ -37,16 +37,6 @@ protected:
         addProduct(QStringLiteral("000012"), QStringLiteral("CAFE 500G"), 14.9, 22.9);
         exec(QStringLiteral("update produtos set classe = '2', fornecedor = 7, medio = 5, cor = 'AZUL' where codigo = '000001'"));
     }
-    // Answers the initial-stock dialog with a quantity, confirming.
-    void answerInitialStock(const QString &quantity)
-    {
-        modals.on(QStringLiteral("TFormEstIni"), [quantity](QDialog &d) {
-            auto &e = static_cast<TFormEstIni &>(d);
-            e.quantityBox()->setText(quantity);
-            e.confirmButton()->click();
-            return d.result();
-        });
-    }
     int initialStockOpenings() const { return int(modals.opened.count(QStringLiteral("TFormEstIni"))); }
     QString label(QWidget &s, const char *name) { return child<QLabel>(s, name)->text(); }
 };

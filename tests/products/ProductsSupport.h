@@ -3,10 +3,12 @@
 // the register opened as the main window opens it.
 #include "support/TestSupport.h"
 
+#include "registers/UnitEstIni.h"
 #include "registers/UnitLcProd.h"
 #include "registers/UnitProd.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +42,24 @@ protected:
     QVariant column(const QString &code, const QString &name)
     {
         return scalar(QStringLiteral("select ") + name + QStringLiteral(" from produtos where codigo = ?"), {code});
+    }
+
+    // From now on a screen of this class is answered by this handler alone.
+    void answerModal(const QString &className, std::function<int(QDialog &)> handler)
+    {
+        modals.handlers[className].clear();
+        modals.on(className, std::move(handler));
+    }
+
+    // Answers the initial-stock dialog with a quantity, confirming.
+    void answerInitialStock(const QString &quantity)
+    {
+        answerModal(QStringLiteral("TFormEstIni"), [quantity](QDialog &d) {
+            auto &e = static_cast<TFormEstIni &>(d);
+            e.quantityBox()->setText(quantity);
+            e.confirmButton()->click();
+            return d.result();
+        });
     }
 
     // The register as the main window opens it; the opening lookup returns `chosen` (or its
