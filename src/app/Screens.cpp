@@ -1,8 +1,13 @@
 #include "app/Screens.h"
 #include "core/UnitPrincipal.h"
+#include "registers/UnitCCustos.h"
+#include "registers/UnitCliente.h"
+#include "registers/UnitTipos.h"
+#include "registers/Unitforne.h"
 #include "reports/UnitRelCli.h"
 #include "reports/UnitRelFor.h"
 #include "settings/UnitCFG.h"
+#include "settings/UnitEmpresa.h"
 #include "settings/UnitSetuprede.h"
 #include "users/UnitManSen.h"
 
@@ -25,4 +30,9 @@ void RegisterScreens()
     add<TFormCFG>("TFormCFG");
     add<TFormRelCli>("TFormRelCli");
     add<TFormRelFor>("TFormRelFor");
+    add<TFormEmpresa>("TFormEmpresa");
+    add<TFormCliente>("TFormCliente");
+    add<TFormForne>("TFormForne");
+    add<TFormCCustos>("TFormCCustos");
+    add<TFormTipos>("TFormTipos");
 }
