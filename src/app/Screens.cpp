@@ -2,6 +2,7 @@
 #include "core/UnitPrincipal.h"
 #include "registers/UnitCCustos.h"
 #include "registers/UnitCliente.h"
+#include "registers/UnitProd.h"
 #include "registers/UnitTipos.h"
 #include "registers/Unitforne.h"
 #include "reports/UnitRelCli.h"
@@ -30,6 +31,7 @@ void RegisterScreens()
     add<TFormCFG>("TFormCFG");
     add<TFormRelCli>("TFormRelCli");
     add<TFormRelFor>("TFormRelFor");
+    add<TFormProd>("TFormProd");
     add<TFormEmpresa>("TFormEmpresa");
     add<TFormCliente>("TFormCliente");
     add<TFormForne>("TFormForne");
