@@ -388,7 +388,9 @@ void TForm1::showEvent(QShowEvent *e)
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    if (!m_closing) {
+    // Without a connection there is nowhere to write the line: the start-up has already shown
+    // why, and a second error box for the same cause helps nobody.
+    if (!m_closing && m_dataModule && m_dataModule->isConnected()) {
         m_closing = true;
         vx::runGuarded([] { WriteAuditLine(QStringLiteral("Saiu do sistema nessa data e hora")); });
     }

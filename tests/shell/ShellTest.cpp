@@ -214,6 +214,27 @@ TEST_F(ShellTest, UnopenableDatabaseShowsTheErrorAndNoLogin)
     EXPECT_TRUE(modals.opened.isEmpty()) << "no login";
     w.show();
     QTRY_VERIFY(!w.isVisible());
+    EXPECT_EQ(errors.size(), 1) << "closing adds no second error for the same cause";
+}
+
+TEST_F(ShellTest, AbortarOnTheConnectionDialogEndsWithoutLoginOrError)
+{
+    m_dm.reset();
+    QFile f(vx::Paths::setupRedeIni());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("127.0.0.9\r\n");
+    f.close();
+    modals.on(QStringLiteral("TFormErro"), [](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("BtnAbortar"))->click();
+        return d.result();
+    });
+    TForm1 w;
+    EXPECT_FALSE(w.startUp());
+    EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormErro")}) << "no login";
+    EXPECT_GE(endRequests, 1);
+    w.show();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(ShellTest, RibbonHasEveryTabGroupAndCaption)
