@@ -1,0 +1,205 @@
+// The product register on a large shop: 20,000 products and a 1,000,000-row ledger.
+// Targets: opening the register <= 1 s; one keystroke of the product lookup <= 30 ms; the stock
+// of one product (all-time sum over the ledger, served by the ESTFIC(CODIGO) index) <= 20 ms.
+// Prints wall and processor times: the machine is shared, so wall time alone overstates a busy
+// moment. Usage: bench_registers [products] [ledger rows]
+#include "core/Schema.h"
+#include "core/Session.h"
+#include "core/UnitLogON.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+#include "platform/Seams.h"
+#include "registers/UnitLcProd.h"
+#include "registers/UnitProd.h"
+#include "stock/Ledger.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Timing {
+    std::vector<double> wall, cpu;
+    void add(double w, double c)
+    {
+        wall.push_back(w);
+        cpu.push_back(c);
+    }
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+    static double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+    void print(const char *what, double target) const
+    {
+        std::printf("%-46s median %8.2f ms, worst %8.2f ms wall (cpu median %7.2f ms) over %zu runs; target <= %.0f ms\n",
+                    what, median(wall), worst(wall), median(cpu), wall.size(), target);
+    }
+};
+
+template <class F>
+void measure(Timing &t, F &&f)
+{
+    QElapsedTimer clock;
+    const double c0 = cpuMs();
+    clock.start();
+    f();
+    t.add(clock.nsecsElapsed() / 1e6, cpuMs() - c0);
+}
+
+void run(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || q.lastError().isValid()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(sql));
+        std::exit(2);
+    }
+}
+
+// One EXECUTE BLOCK per table: the rows are made inside the server, not sent one by one.
+void fillShop(const QSqlDatabase &db, int products, int ledgerRows)
+{
+    run(db, QStringLiteral(
+                "execute block as declare i integer = 1; begin "
+                "while (i <= %1) do begin "
+                "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio, minimo, maximo, cor) "
+                "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), "
+                "decode(mod(:i, 6), 0, 'ARROZ TIPO ', 1, 'FEIJAO CARIOCA ', 2, 'PARAFUSO SEXTAVADO ', 3, 'CAFE TORRADO ', "
+                "4, 'DETERGENTE NEUTRO ', 'REFRIGERANTE COLA ') || :i, "
+                "mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10, 5, 50, 'AZUL'); "
+                "i = i + 1; end end")
+                .arg(products));
+    run(db, QStringLiteral(
+                "execute block as declare i integer = 0; begin "
+                "while (i < %1) do begin "
+                "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
+                "values (gen_id(ESTFIC,1), lpad(cast(mod(:i, %2) + 1 as varchar(10)), 6, '0'), "
+                "dateadd(mod(:i, 700) day to date '2024-01-01'), 'MOVIMENTO', "
+                "iif(mod(:i, 3) = 0, 0, 5), iif(mod(:i, 3) = 0, 2, 0), 10, '0'); "
+                "i = i + 1; end end")
+                .arg(ledgerRows)
+                .arg(products));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vx::installLocale();
+    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+
+    QTemporaryDir root;
+    vx::Paths::setRoot(root.path());
+    vx::Paths::ensureDirs();
+    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
+    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TLogon dm;
+    if (!dm.open(vx::Paths::databaseFile())) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 2;
+    }
+    vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
+    vx::setModalHandler([](QDialog &d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+
+    QElapsedTimer build;
+    build.start();
+    fillShop(dm.database(), products, ledgerRows);
+    std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
+
+    // Opening the register: working set of every product, lists, count, the opening lookup
+    // (first 20 by name) and the first product's stock.
+    Timing open;
+    for (int i = 0; i < 5; ++i) {
+        measure(open, [] {
+            TFormProd screen;
+            screen.show();
+            QCoreApplication::processEvents();
+        });
+    }
+    open.print("opening the product register", 1000);
+
+    // One keystroke of the lookup: a name search, a code search, and a pattern that matches
+    // nothing (the whole table is read to find out).
+    Timing keys;
+    {
+        TFormLcPro lookup;
+        lookup.show();
+        const struct {
+            bool byCode;
+            const char *typed;
+        } searches[] = {{false, "parafuso 19"}, {true, "0123"}, {false, "xyzw"}};
+        for (const auto &s : searches) {
+            (s.byCode ? lookup.codeOption() : lookup.nameOption())->click();
+            for (const char c : QByteArray(s.typed))
+                measure(keys, [&] { QTest::keyClick(lookup.searchBox(), c); });
+        }
+    }
+    keys.print("one keystroke in the product lookup", 30);
+
+    // The stock display of one product over the whole ledger.
+    Timing stock;
+    double sink = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QString code = QStringLiteral("%1").arg((i * 97) % products + 1, 6, 10, QChar(u'0'));
+        measure(stock, [&] { sink += ledger::AllTimeBalance(code); });
+    }
+    stock.print("stock of one product (all-time ledger sum)", 20);
+
+    // The same sum forced to read the whole ledger: what the index saves.
+    Timing natural;
+    for (int i = 0; i < 3; ++i) {
+        measure(natural, [&] {
+            NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"),
+                                           ledger::AllTimeBalanceSql(QStringLiteral("000777"))
+                                               + QStringLiteral(" PLAN (ESTFIC NATURAL)"),
+                                           QStringLiteral("open"));
+            sink += q.number(QStringLiteral("TENT"));
+            q.close();
+        });
+    }
+    natural.print("same sum without the index (for comparison)", 0);
+
+    // A whole change of product on the screen: boxes, average cost, margin, photo, stock.
+    Timing move;
+    {
+        TFormProd screen;
+        screen.show();
+        QToolButton *next = screen.findChild<QToolButton *>(QStringLiteral("NavNext"));
+        for (int i = 0; i < 50; ++i)
+            measure(move, [&] { next->click(); });
+    }
+    move.print("next product on the register (whole display)", 20);
+
+    std::printf("(checksum %.1f)\n", sink);
+    const bool ok = Timing::median(open.wall) <= 1000 && Timing::median(keys.wall) <= 30 && Timing::median(stock.wall) <= 20;
+    return ok ? 0 : 1;
+}
