@@ -137,6 +137,7 @@ TFormProd::TFormProd(QWidget *parent)
         InitialStockDate = vx::DateTimeToStr(vx::now());
         setTooltipsAndCaptions();
         m_widths = products::TextColumnWidths();
+        ui->Edit1->setMaxLength(m_widths.value(col("CODIGO"), 14));
         bindBoxes();
         loadWorkingSet();
         ui->Edit1->setText(currentCode().trimmed());

@@ -154,6 +154,12 @@ TEST_F(ProductBoxesTest, TextLongerThanTheColumnIsCutWhereItCanBeSeen)
     const QString longName = QStringLiteral("PARAFUSO SEXTAVADO ZINCADO 10MM X 50MM ROSCA TOTAL");
     typeInto(box(*s, "DBEdit2"), longName);
     EXPECT_EQ(box(*s, "DBEdit2")->text(), longName.left(40));
+    enterCode(*s, QStringLiteral("abcdefghijklmnopq"));
+    EXPECT_EQ(productCount(QStringLiteral("ABCDEFGHIJKLMN")), 1);
+    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("ABCDEFGHIJKLMN"));
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Produto nao Localizado, Cadastra?")});
+    messages.clear();
+    enterCode(*s, QStringLiteral("1"));
     typeInto(box(*s, "DBEdit7"), QStringLiteral("UNI"));
     EXPECT_EQ(box(*s, "DBEdit7")->text(), QStringLiteral("UN"));
     click(*s, "BitBtn8");
