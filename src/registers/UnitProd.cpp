@@ -38,7 +38,7 @@ QString col(const char *name) { return QString::fromLatin1(name); }
 
 // Letters never get into a number box, typed or pasted. Where the system turns a typed "."
 // into ",", the validator does it; elsewhere a point stays visible and is refused when the box
-// is left, since "1.500" may mean a thousand and a half or one and a half.
+// is left, since "1.500" may mean fifteen hundred or one and a half.
 class NumberValidator : public QValidator {
 public:
     NumberValidator(bool dotToComma, QObject *parent) : QValidator(parent), m_dotToComma(dotToComma) {}
