@@ -217,8 +217,9 @@ TEST_F(ProductBoxesTest, NumberBoxes)
             continue;
         const QVariant v = column(QStringLiteral("000001"), QString::fromLatin1(c.column));
         EXPECT_EQ(v.isNull(), c.stored.isNull()) << c.box;
-        if (!c.stored.isNull())
+        if (!c.stored.isNull()) {
             EXPECT_DOUBLE_EQ(v.toDouble(), c.stored.toDouble()) << c.box;
+        }
     }
     EXPECT_DOUBLE_EQ(column(QStringLiteral("000001"), QStringLiteral("valor")).toDouble(), 1234.5);
 }
