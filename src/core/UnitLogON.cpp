@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "core/UnitErro.h"
 #include "platform/Errors.h"
+#include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 
@@ -89,12 +90,93 @@ void NamedQuery::first()
 }
 
 QSqlRecord NamedQuery::record() const { return m_query ? m_query->record() : QSqlRecord(); }
-bool NamedQuery::hasField(const QString &f) const { return record().indexOf(f) >= 0; }
+// Fields the data module adds to some queries: lookups into another table and one calculated
+// value. They are read for the current row, so the lookup needs no query of its own kept open.
+namespace {
+struct Derived {
+    const char *query, *field;
+};
+const Derived kDerived[] = {{"Produtos", "NOMEFORNE"}, {"COMPPED", "NOME"}, {"COMPPED", "TOTAL"}, {"KitProd", "VALOR"}};
+
+bool isDerived(const QString &query, const QString &field)
+{
+    for (const Derived &d : kDerived)
+        if (query == QLatin1String(d.query) && field.compare(QLatin1String(d.field), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+bool NamedQuery::hasField(const QString &f) const { return record().indexOf(f) >= 0 || isDerived(m_name, f); }
+
+QVariant NamedQuery::derivedValue(const QString &field, bool *known) const
+{
+    *known = isDerived(m_name, field) && m_query->record().indexOf(field) < 0;
+    if (!*known || (m_eof && m_empty))
+        return {};
+    const QString f = field.toUpper();
+    auto lookup = [this](const QString &sql, const QVariant &key) -> QVariant {
+        if (key.isNull())
+            return {};
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(key);
+        if (!q.exec() || q.lastError().isValid())
+            throw DbError(q.lastError().text());
+        QVariant v = q.next() && !q.isNull(0) ? q.value(0) : QVariant();
+        q.clear();
+        return v;
+    };
+    if (m_name == QStringLiteral("Produtos"))
+        return lookup(QStringLiteral("select first 1 nome from fornecedor where codigo = ?"), value(QStringLiteral("FORNECEDOR")));
+    if (m_name == QStringLiteral("KitProd"))
+        return lookup(QStringLiteral("select first 1 valor from produtos where codigo = ?"), value(QStringLiteral("CODPROD")));
+    if (f == QStringLiteral("NOME"))
+        return lookup(QStringLiteral("select first 1 nome from produtos where codigo = ?"), value(QStringLiteral("CODIGO")));
+    // COMPPED.Total: quantity times cost, 0 when either is missing.
+    const QVariant quant = value(QStringLiteral("QUANT")), cost = value(QStringLiteral("CUSTO"));
+    return quant.isNull() || cost.isNull() ? 0.0 : quant.toDouble() * cost.toDouble();
+}
+
+QString NamedQuery::displayFormat(const QString &field) const
+{
+    const QString f = field.toUpper();
+    if (m_name == QStringLiteral("Produtos") && (f == QStringLiteral("VALOR") || f == QStringLiteral("CUSTO") || f == QStringLiteral("MEDIO")))
+        return QStringLiteral("0.00");
+    if (m_name == QStringLiteral("COMPPED") && (f == QStringLiteral("IPI") || f == QStringLiteral("ICM")))
+        return QStringLiteral("0.00");
+    if (m_name == QStringLiteral("KitProd") && f == QStringLiteral("VALOR"))
+        return QStringLiteral("0.00");
+    return {};
+}
+
+QString NamedQuery::displayText(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    const QString mask = displayFormat(field);
+    if (!mask.isEmpty())
+        return vx::FormatFloat(mask, v.toDouble());
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return vx::FloatToStr(v.toDouble());
+    case QMetaType::QDate:
+        return vx::DateToStr(v.toDate());
+    default:
+        return v.toString();
+    }
+}
 
 QVariant NamedQuery::value(const QString &field) const
 {
     if (!m_active)
         throw DbError(m_name + QStringLiteral(": Cannot perform this operation on a closed dataset"));
+    bool derived = false;
+    if (QVariant v = derivedValue(field, &derived); derived)
+        return v;
     const int i = m_query->record().indexOf(field);
     if (i < 0)
         throw DbError(m_name + QStringLiteral(": Field '") + field + QStringLiteral("' not found"));

@@ -29,16 +29,21 @@ public:
     void first();                             // back to the first row (re-runs the SELECT when needed)
 
     QSqlRecord record() const;
-    bool hasField(const QString &field) const;
+    bool hasField(const QString &field) const;   // derived fields of the data module included
     QVariant value(const QString &field) const;  // throws DbError for an unknown field
     bool isNull(const QString &field) const;
     QString text(const QString &field) const;    // null -> ""
     double number(const QString &field) const;   // null -> 0
     int integer(const QString &field) const;     // null -> 0
+    // The value as the data module shows it: "0.00" for prices and costs, see displayFormat().
+    QString displayText(const QString &field) const;
+    QString displayFormat(const QString &field) const;
 
     void attach(const QSqlDatabase &db);
 
 private:
+    QVariant derivedValue(const QString &field, bool *known) const;
+
     QString m_name;
     QString m_sql;
     QSqlDatabase m_db;

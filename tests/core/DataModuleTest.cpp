@@ -303,3 +303,39 @@ TEST(PasswordHashTest, HashesComparedTrimmedAndCaseInsensitive)
     EXPECT_TRUE(plain) << "an old plain password is recognised so it can be rewritten";
     EXPECT_FALSE(VerifyPassword(QStringLiteral("ABC"), QStringLiteral("abcd")));
 }
+
+class DerivedFieldsTest : public vxtest::DbTest {
+protected:
+    bool demoData() const override { return true; }
+};
+
+TEST_F(DerivedFieldsTest, LookupsCalculatedTotalAndDisplayFormats)
+{
+    NamedQuery &p = ExecNamedQuery(QStringLiteral("Produtos"), QStringLiteral("select * from produtos where codigo = '000006'"),
+                                   QStringLiteral("open"));
+    EXPECT_EQ(p.text(QStringLiteral("NomeForne")), QStringLiteral("ATACADAO CENTRAL ALIMENTOS"));
+    EXPECT_TRUE(p.hasField(QStringLiteral("NOMEFORNE")));
+    EXPECT_EQ(p.displayText(QStringLiteral("VALOR")), QStringLiteral("22,90"));
+    EXPECT_EQ(p.displayText(QStringLiteral("NOME")), QStringLiteral("CAFE TORRADO 500G"));
+    p.close();
+    // The same field name on another query is not a lookup.
+    NamedQuery &other = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
+    EXPECT_THROW(other.value(QStringLiteral("NomeForne")), vx::DbError);
+    other.close();
+
+    exec(QStringLiteral("insert into compped (id, codped, codigo, quant, custo, ipi, icm) values (1, 1, '000006', 2.5, 14.9, 5, 18)"));
+    exec(QStringLiteral("insert into compped (id, codped, codigo, quant, custo) values (2, 1, '999999', null, 3)"));
+    NamedQuery &items = ExecNamedQuery(QStringLiteral("COMPPED"), QStringLiteral("select * from compped order by id"), QStringLiteral("open"));
+    EXPECT_EQ(items.text(QStringLiteral("Nome")), QStringLiteral("CAFE TORRADO 500G"));
+    EXPECT_DOUBLE_EQ(items.number(QStringLiteral("Total")), 37.25);
+    EXPECT_EQ(items.displayText(QStringLiteral("IPI")), QStringLiteral("5,00"));
+    items.next();
+    EXPECT_TRUE(items.text(QStringLiteral("Nome")).isEmpty()) << "no such product";
+    EXPECT_DOUBLE_EQ(items.number(QStringLiteral("Total")), 0) << "a missing quantity gives 0";
+    items.close();
+
+    exec(QStringLiteral("insert into kitprod (id, codigo, codprod, nome, quant) values (1, 'CESTA', '000007', 'ARROZ', 1)"));
+    NamedQuery &kit = ExecNamedQuery(QStringLiteral("KitProd"), QStringLiteral("select * from kitprod"), QStringLiteral("open"));
+    EXPECT_EQ(kit.displayText(QStringLiteral("Valor")), QStringLiteral("29,90"));
+    kit.close();
+}
