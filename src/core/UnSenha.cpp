@@ -37,28 +37,57 @@ QWidget *header(QWidget *parent, const QString &text)
     return bar;
 }
 
-Boxes boxes(QWidget *parent, QGridLayout *grid, int row)
+Parts form(QWidget *parent, QVBoxLayout *layout, const Captions &c, std::function<void()> onConfirm)
 {
-    Boxes b{new QLineEdit(parent), new QLineEdit(parent)};
-    b.name->setObjectName(QStringLiteral("EditNome"));
-    b.password->setObjectName(QStringLiteral("EditSenha"));
-    b.name->setMaxLength(15);
-    b.password->setEchoMode(QLineEdit::Password);
-    vx::setUpperCase(b.name);
-    vx::setUpperCase(b.password);
+    auto *info = new QLabel(c.info, parent);
+    info->setAlignment(Qt::AlignCenter);
+    layout->addWidget(info);
+
+    auto *grid = new QGridLayout();
+    grid->setContentsMargins(c.margin, 6, c.margin, 6);
+    Parts p{new QLineEdit(parent), new QLineEdit(parent), nullptr, nullptr};
+    p.name->setObjectName(QStringLiteral("EditNome"));
+    p.password->setObjectName(QStringLiteral("EditSenha"));
+    p.name->setMaxLength(15);
+    p.password->setEchoMode(QLineEdit::Password);
+    vx::setUpperCase(p.name);
+    vx::setUpperCase(p.password);
     auto *ln = new QLabel(QStringLiteral("USÚARIO"), parent);
     auto *ls = new QLabel(QStringLiteral("SENHA"), parent);
-    ln->setBuddy(b.name);
-    ls->setBuddy(b.password);
+    ln->setBuddy(p.name);
+    ls->setBuddy(p.password);
     QFont f = ln->font();
     f.setBold(true);
     ln->setFont(f);
     ls->setFont(f);
-    grid->addWidget(ln, row, 0);
-    grid->addWidget(b.name, row, 1);
-    grid->addWidget(ls, row + 1, 0);
-    grid->addWidget(b.password, row + 1, 1);
-    return b;
+    grid->addWidget(ln, 0, 0);
+    grid->addWidget(p.name, 0, 1);
+    grid->addWidget(ls, 1, 0);
+    grid->addWidget(p.password, 1, 1);
+    layout->addLayout(grid);
+
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(c.margin / 2, 0, c.margin / 2, 0);
+    QStyle *st = parent->style();
+    p.confirm = new QPushButton(st->standardIcon(QStyle::SP_DialogApplyButton), c.confirm, parent);
+    p.confirm->setObjectName(c.confirmName);
+    p.leave = new QPushButton(st->standardIcon(QStyle::StandardPixmap(c.leaveIcon)), c.leave, parent);
+    p.leave->setObjectName(c.leaveName);
+    for (QPushButton *b : {p.confirm, p.leave}) {
+        b->setMinimumSize(c.buttonSize);
+        b->setAutoDefault(false);
+    }
+    row->addWidget(p.confirm);
+    row->addStretch();
+    row->addWidget(p.leave);
+    layout->addLayout(row);
+
+    QObject::connect(p.confirm, &QPushButton::clicked, parent, [onConfirm] { vx::runGuarded(onConfirm); });
+    QLineEdit *password = p.password;
+    vx::onEnter(p.name, [password] { password->setFocus(); });
+    vx::onEnter(p.password, onConfirm);
+    p.name->setFocus();
+    return p;
 }
 
 } // namespace credentials_ui
@@ -102,38 +131,18 @@ TFormProtecao::TFormProtecao(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt:
     caption->setStyleSheet(QStringLiteral("color: #2B579A;"));
     caption->setAlignment(Qt::AlignCenter);
     l->addWidget(caption);
-    auto *info = new QLabel(QStringLiteral("Informe um usúario com permissão para acessar o sistema"), this);
-    info->setAlignment(Qt::AlignCenter);
-    l->addWidget(info);
-
-    auto *grid = new QGridLayout();
-    grid->setContentsMargins(40, 6, 40, 6);
-    const auto b = credentials_ui::boxes(this, grid, 0);
-    EditNome = b.name;
-    EditSenha = b.password;
-    l->addLayout(grid);
-
-    auto *row = new QHBoxLayout();
-    row->setContentsMargins(20, 0, 20, 0);
-    SpeedButton2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Confirmar"), this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Sair"), this);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    for (QPushButton *p : {SpeedButton2, SpeedButton4}) {
-        p->setMinimumSize(110, 32);
-        p->setAutoDefault(false);
-    }
-    row->addWidget(SpeedButton2);
-    row->addStretch();
-    row->addWidget(SpeedButton4);
-    l->addLayout(row);
+    const auto parts = credentials_ui::form(
+        this, l,
+        {QStringLiteral("Informe um usúario com permissão para acessar o sistema"), QStringLiteral("Confirmar"),
+         QStringLiteral("SpeedButton2"), QStringLiteral("Sair"), QStringLiteral("SpeedButton4"), QStyle::SP_DialogCloseButton,
+         40, QSize(110, 32)},
+        [this] { SpeedButton2Click(); });
+    EditNome = parts.name;
+    EditSenha = parts.password;
+    SpeedButton2 = parts.confirm;
+    SpeedButton4 = parts.leave;
     setFixedWidth(420);
-
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { SpeedButton2Click(); }); });
     connect(SpeedButton4, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { SpeedButton4Click(); }); });
-    vx::onEnter(EditNome, [this] { EditSenha->setFocus(); });
-    vx::onEnter(EditSenha, [this] { SpeedButton2Click(); });
-    EditNome->setFocus();
 }
 
 TFormProtecao::~TFormProtecao() { CloseSharedQueries(); }

@@ -1,7 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
-class QGridLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,13 +34,24 @@ private:
     int m_failures = 0;
 };
 
-// Shared by the login screen and the re-authentication dialog: the header, the two boxes and
-// their captions, typed in upper case.
+// Shared by the login screen and the re-authentication dialog: the header, the line above the
+// boxes, the two boxes typed in upper case (Enter in the name moves to the password, Enter in
+// the password confirms) and the confirm / leave buttons.
 namespace credentials_ui {
-struct Boxes {
+struct Parts {
     QLineEdit *name;
     QLineEdit *password;
+    QPushButton *confirm;
+    QPushButton *leave;
+};
+struct Captions {
+    QString info;
+    QString confirm, confirmName;
+    QString leave, leaveName;
+    int leaveIcon;              // QStyle::StandardPixmap
+    int margin;                 // around the boxes
+    QSize buttonSize;
 };
 QWidget *header(QWidget *parent, const QString &text);
-Boxes boxes(QWidget *parent, QGridLayout *grid, int row);
+Parts form(QWidget *parent, QVBoxLayout *layout, const Captions &c, std::function<void()> onConfirm);
 } // namespace credentials_ui
