@@ -5,13 +5,13 @@
 // moment. Usage: bench_registers [products] [ledger rows]
 #include "core/Schema.h"
 #include "core/Session.h"
-#include "core/UnitLogON.h"
+#include "core/DataModule.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
-#include "registers/UnitLcProd.h"
-#include "registers/UnitProd.h"
-#include "stock/Ledger.h"
+#include "registers/ProductLookup.h"
+#include "registers/ProductScreen.h"
+#include "stock/LedgerRules.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 #include "platform/Errors.h"
+#include "platform/Seams.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -111,7 +112,7 @@ void insertDemoData(const QSqlDatabase &db)
         {"BATATA KG", 6, 5, "KG", 3.80, 6.49, 10, 50, "CEASA"},
         {"BANANA PRATA KG", 6, 5, "KG", 4.90, 7.49, 8, 30, "CEASA"},
     };
-    const QDate start(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate start(vx::today().year(), vx::today().month(), 1);
     int n = 0;
     for (const DemoProduct &p : products) {
         ++n;

@@ -1,7 +1,7 @@
 #include "core/Schema.h"
 #include "core/PasswordHash.h"
 #include "core/SqlHelpers.h"
-#include "core/UnitLogON.h"
+#include "core/DataModule.h"
 #include "platform/Errors.h"
 
 #include <QFile>

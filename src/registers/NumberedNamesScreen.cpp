@@ -1,8 +1,9 @@
 #include "registers/NumberedNamesScreen.h"
 #include "ui_NumberedNamesScreen.h"
 
-#include "core/UnitLogON.h"
-#include "core/uMensagem.h"
+#include "core/DataScope.h"
+#include "core/DataModule.h"
+#include "core/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
@@ -86,7 +87,7 @@ QTableView *NumberedNamesScreen::grid() const { return ui->DBGrid1; }
 
 void NumberedNamesScreen::load()
 {
-    registers::LoadWorkingSet(*m_set, m_setup.loadQuery, m_setup.loadSql);
+    LoadWorkingSet(*m_set, m_setup.loadQuery, m_setup.loadSql);
     for (int c = 0; c < m_set->columnCount(); ++c) {
         const QString name = m_set->columns()[c].name;
         const bool isName = name.compare(m_setup.table.nameColumn, Qt::CaseInsensitive) == 0;

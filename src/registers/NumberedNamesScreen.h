@@ -1,7 +1,7 @@
 #pragma once
 // Groups and cost centres: a register of numbered names, one screen told apart by its setup.
 // The screen never edits its working set: every write is a statement, then the set is read again.
-#include "registers/register_rules.h"
+#include "registers/RegisterRules.h"
 
 #include <QDialog>
 #include <memory>

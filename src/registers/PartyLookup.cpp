@@ -1,12 +1,13 @@
 #include "registers/PartyLookup.h"
 #include "ui_PartyLookup.h"
 
+#include "core/DataScope.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
-#include "registers/register_rules.h"
+#include "registers/RegisterRules.h"
 
 #include <QHeaderView>
 #include <QRadioButton>
@@ -76,7 +77,7 @@ void PartyLookup::Edit1Change()
 void PartyLookup::load(const QString &sql)
 {
     m_lastSql = sql;
-    registers::LoadWorkingSet(*m_rows, m_setup.queryName, sql);
+    LoadWorkingSet(*m_rows, m_setup.queryName, sql);
     static const int widths[] = {70, 250, 220};
     for (int c = 0; c < m_rows->columnCount(); ++c) {
         const int shown = kListColumns.indexOf(m_rows->columns()[c].name);

@@ -1,14 +1,15 @@
 #include "registers/PartyScreen.h"
 
+#include "core/DataScope.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
-#include "core/UnitLogON.h"
-#include "core/uMensagem.h"
+#include "core/DataModule.h"
+#include "core/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
-#include "registers/register_rules.h"
+#include "registers/RegisterRules.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ void PartyScreen::showEvent(QShowEvent *event)
 void PartyScreen::load(const QString &sql)
 {
     m_lastSql = sql;
-    registers::LoadWorkingSet(*m_set, m_setup.queryName, sql);
+    LoadWorkingSet(*m_set, m_setup.queryName, sql);
     showRow();
 }
 
@@ -321,10 +322,10 @@ void PartyScreen::BitBtn7Click()
         if (r == m_set->currentRow() || m_set->isModified(r))
             m_set->setValue(r, kOperador, CurrentUserName);
     try {
-        registers::WritePendingRows(*m_set, m_setup.table);
+        WritePendingRows(*m_set, m_setup.table);
     } catch (const vx::DbError &e) {
         ShowMessageBox(QStringLiteral("Atenção"),
-                       registers::RefusalMessage(QStringLiteral("As alterações do ") + m_setup.noun, e),
+                       RefusalMessage(QStringLiteral("As alterações do ") + m_setup.noun, e),
                        QStringLiteral("1"));
         return;
     }

@@ -1,6 +1,6 @@
 #include "reports/RegisterListing.h"
 
-#include "core/UnitLogON.h"
+#include "core/DataModule.h"
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
-#include "reports/UnitRelCli.h"
-#include "reports/UnitRelFor.h"
+#include "reports/ClientListing.h"
+#include "reports/SupplierListing.h"
 
 #include <QFile>
 #include <QProcess>

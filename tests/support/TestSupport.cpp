@@ -23,15 +23,41 @@ QTemporaryDir &templateDir()
 }
 } // namespace
 
+namespace {
+QString templateName(bool demo) { return demo ? QStringLiteral("demo.fdb") : QStringLiteral("empty.fdb"); }
+
+void createTemplate(const QString &path, bool demo)
+{
+    UseMinimalPasswordHashCost(true);
+    // The demo rows are dated through the clock seam: every template holds the same dates.
+    vx::setClock([] { return fixedNow(); });
+    Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), kMasterName, kMasterPassword, demo);
+    vx::setClock({});
+}
+} // namespace
+
+void makeTemplates(const QString &dir)
+{
+    QDir().mkpath(dir);
+    for (bool demo : {false, true}) {
+        const QString path = QDir(dir).filePath(templateName(demo));
+        QFile::remove(path);
+        createTemplate(path, demo);
+    }
+}
+
 QString templateDatabase(bool demo)
 {
     static std::map<bool, QString> made;
     auto it = made.find(demo);
     if (it != made.end())
         return it->second;
-    UseMinimalPasswordHashCost(true);
-    const QString path = templateDir().filePath(demo ? QStringLiteral("demo.fdb") : QStringLiteral("empty.fdb"));
-    Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), kMasterName, kMasterPassword, demo);
+    const QString shared = qEnvironmentVariable("VX_TEST_TEMPLATES");
+    QString path = shared.isEmpty() ? QString() : QDir(shared).filePath(templateName(demo));
+    if (path.isEmpty() || !QFile::exists(path)) {
+        path = templateDir().filePath(templateName(demo));
+        createTemplate(path, demo);
+    }
     made[demo] = path;
     return path;
 }
@@ -146,26 +172,6 @@ QList<QVariantList> DbTest::rows(const QString &sql, const QVariantList &values)
     }
     q.clear();
     return out;
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 128 && c.isPrint())
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void pressKey(QWidget *w, Qt::Key key) { QTest::keyClick(w, key); }
-
-void showAndActivate(QWidget *w)
-{
-    w->show();
-    QApplication::setActiveWindow(w->window());
-    w->window()->activateWindow();
-    (void)QTest::qWaitForWindowActive(w->window(), 1000);
 }
 
 } // namespace vxtest

@@ -1,8 +1,9 @@
 #pragma once
 // Fixtures shared by every test binary: a real Firebird database per test (copied from a
 // template made once per binary), a temporary file root, and doubles for the seams.
-#include "core/UnitLogON.h"
+#include "core/DataModule.h"
 #include "platform/Seams.h"
+#include "support/Typing.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -22,8 +23,11 @@ inline const QString kMasterPassword = QStringLiteral("1234");
 // The fixed "now" of every test: 24/12/2025 14:03:07.
 QDateTime fixedNow();
 
-// Path of this binary's template database (created on first use; demo data when asked).
+// Path of the template database (demo data when asked): the one the run's fixture step made in
+// VX_TEST_TEMPLATES, or one created on first use when the binary runs by itself.
 QString templateDatabase(bool demo = false);
+// Creates both templates in `dir`, replacing older ones (the fixture step).
+void makeTemplates(const QString &dir);
 
 // Scripted answers and a record of every message shown.
 struct MessageLog {
@@ -67,11 +71,5 @@ protected:
     QStringList errors;                   // platform error box texts
     int endRequests = 0;
 };
-
-// Typing as a user does; accented characters too (QTest::keyClicks aborts on them).
-void typeText(QWidget *w, const QString &text);
-void pressKey(QWidget *w, Qt::Key key);
-// Shows the window and makes it active, so focus changes send their events.
-void showAndActivate(QWidget *w);
 
 } // namespace vxtest

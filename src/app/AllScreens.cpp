@@ -1,0 +1,40 @@
+#include "app/AllScreens.h"
+#include "platform/ScreenRegistry.h"
+#include "registers/CostCentreScreen.h"
+#include "registers/ClientScreen.h"
+#include "registers/ProductScreen.h"
+#include "registers/GroupScreen.h"
+#include "registers/SupplierScreen.h"
+#include "reports/ClientListing.h"
+#include "reports/SupplierListing.h"
+#include "settings/ConfigurationScreen.h"
+#include "settings/CompanyScreen.h"
+#include "settings/NetworkScreen.h"
+#include "users/UserScreen.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace {
+template <class Screen>
+void add(const char *className)
+{
+    vx::registerScreen(QString::fromLatin1(className),
+                           [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<Screen>(parent); });
+}
+} // namespace
+
+void RegisterScreens()
+{
+    add<TFormManSen>("TFormManSen");
+    add<TFormSetupRede>("TFormSetupRede");
+    add<TFormCFG>("TFormCFG");
+    add<TFormRelCli>("TFormRelCli");
+    add<TFormRelFor>("TFormRelFor");
+    add<TFormProd>("TFormProd");
+    add<TFormEmpresa>("TFormEmpresa");
+    add<TFormCliente>("TFormCliente");
+    add<TFormForne>("TFormForne");
+    add<TFormCCustos>("TFormCCustos");
+    add<TFormTipos>("TFormTipos");
+}

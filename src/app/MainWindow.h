@@ -1,0 +1,81 @@
+#pragma once
+#include "users/Rights.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QDialog;
+class QToolButton;
+class TLogon;
+namespace vx { class Ribbon; }
+
+// TForm1, ":: Controle de Vardenix": the main window. Its creation drives the start-up; every
+// function of the system is a button of its ribbon; closing it writes the logout line and ends
+// the program. A command whose screen is not registered opens nothing.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Command {
+        QString tab;
+        QString group;
+        QString caption;
+        Access access;
+        int bit;                 // for Right and Authorise
+        QString screen;          // the screen class it opens
+    };
+
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // FormCreate: data module and connection, clean-up of code-less products, schema upgrade,
+    // central picture, login. Returns false when the start-up stopped early.
+    bool startUp();
+
+    static const QList<Command> &commands();
+    vx::Ribbon *ribbon() const { return m_ribbon; }
+    QToolButton *button(const QString &tab, const QString &caption) const;
+    QLabel *statusText() const { return m_statusText; }
+    QLabel *centralPicture() const { return m_picture; }
+
+    // Runs a command as its button does: access rule, then the screen, modally.
+    void runCommand(const Command &command);
+    void AlteraImagemCentral();  // "Altera Imagem Central do Sistema"
+    void BackupRestore();        // " Backup Restore"
+    void loadCentralPicture(const QString &path, bool reportErrors);
+
+    // F2 starts the platform's calculator; tests replace the launcher.
+    void setCalculatorLauncher(std::function<void()> launcher) { m_calculator = std::move(launcher); }
+    bool calendarOpen() const { return m_calendarOpen == QStringLiteral("S"); }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void buildRibbon();
+    void updateKeyPanel();
+    void rescalePicture();
+
+    std::unique_ptr<TLogon> m_dataModule;
+    vx::Ribbon *m_ribbon = nullptr;
+    QLabel *m_picture = nullptr;
+    QLabel *m_keyPanel = nullptr;
+    QLabel *m_statusText = nullptr;
+    QPixmap m_pictureSource;
+    QString m_calendarOpen = QStringLiteral("N");
+    std::function<void()> m_calculator;
+    bool m_keyHookInstalled = false;
+    bool m_insertMode = true;
+    bool m_capsLock = false;
+    bool m_numLock = true;
+    bool m_scrollLock = false;
+    bool m_closing = false;
+    bool m_builtInPicture = false;
+    QEvent *m_lastKey = nullptr;
+    QPointer<QWidget> m_lastKeyReceiver;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The screen registry: every screen by its class name, so a screen opens another without
+// knowing its layer. The program registers them all at start; tests register stand-ins.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace vx {
+
+using ScreenFactory = std::function<std::unique_ptr<QDialog>(QWidget *parent)>;
+
+void registerScreen(const QString &className, ScreenFactory factory);
+bool hasScreen(const QString &className);
+QStringList registeredScreens();
+void clearScreens();
+
+// Creates the screen; null when the class is not registered.
+std::unique_ptr<QDialog> createScreen(const QString &className, QWidget *parent);
+
+} // namespace vx
+
+// Creates the screen registered under `className`, shows it modally and destroys it after.
+// Returns its result, or QDialog::Rejected when no such screen is registered.
+int OpenModalScreen(const QString &className, QWidget *parent);

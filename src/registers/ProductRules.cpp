@@ -1,0 +1,145 @@
+#include "registers/ProductRules.h"
+#include "core/SqlHelpers.h"
+#include "core/DataModule.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+
+#include <cmath>
+
+namespace products {
+
+namespace {
+
+// Rounded to the nearest whole number, halves away from zero ("0" mask, read back).
+int roundHalfAway(double x) { return int(std::lround(x)); }
+
+} // namespace
+
+QString NormaliseCode(const QString &text)
+{
+    const QString t = text.trimmed();
+    int v = 0;
+    if (!vx::TryStrToInt(t, v))
+        return t;
+    return PadNumberLeft(QStringLiteral("000000"), 14, v).trimmed();
+}
+
+std::optional<QString> NextAutomaticCode(const QString &lastCode)
+{
+    int v = 0;
+    if (lastCode.isEmpty() || !vx::TryStrToInt(lastCode, v))
+        return std::nullopt;
+    return vx::FormatFloat(QStringLiteral("#0"), double(qint64(v) + 1));
+}
+
+QString MarginText(double price, double cost)
+{
+    if (cost == 0 || !std::isfinite(price / cost))
+        return QStringLiteral("0.0%");
+    return PadNumberLeft(QStringLiteral("0.0%"), 10, price / cost * 100 - 100).trimmed();
+}
+
+QString AverageCostText(double average) { return PadNumberLeft(QStringLiteral("##0.00"), 12, average); }
+
+QString CountText(int products)
+{
+    return QStringLiteral("Prod Cadastrado.:") + PadNumberLeft(QStringLiteral("#000"), 7, products).trimmed();
+}
+
+QString StockText(double balance) { return vx::FormatFloat(QStringLiteral("0.0##"), balance); }
+
+QSize PhotoSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    const int a = roundHalfAway(width / 268.0);
+    int w = 268;
+    int h;
+    if (a == 0) {
+        // The stepwise rule divides by a; a narrow picture is scaled up by its own proportion.
+        h = roundHalfAway(height * 268.0 / width);
+        if (h > 198) {
+            w = qMax(1, roundHalfAway(width * 198.0 / height));
+            h = 198;
+        }
+        return {w, h};
+    }
+    h = roundHalfAway(double(height) / a);
+    if (h > 198) {
+        const int d = roundHalfAway(height / 198.0);   // at least 1: height > 198 * a
+        w = roundHalfAway(double(width) / d);
+        h = 198;
+    }
+    return {w, h};
+}
+
+QString PhotoFile(const QString &code)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    if (code.isEmpty() || code == QStringLiteral(".") || code == QStringLiteral(".."))
+        return {};
+    for (QChar c : code)
+        if (forbidden.contains(c) || c.unicode() < 32)
+            return {};
+    return vx::Paths::productPhoto(code);
+}
+
+QHash<QString, int> TextColumnWidths()
+{
+    NamedQuery &q = ExecNamedQuery(
+        QStringLiteral("pesquisa"),
+        QStringLiteral("select r.rdb$field_name as coluna, f.rdb$character_length as tamanho "
+                       "from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                       "where r.rdb$relation_name = ")
+            + QuotedSql(QStringLiteral("PRODUTOS")),
+        QStringLiteral("open"));
+    QHash<QString, int> widths;
+    for (; !q.eof(); q.next())
+        if (!q.isNull(QStringLiteral("TAMANHO")))
+            widths.insert(q.text(QStringLiteral("COLUNA")).trimmed().toUpper(), q.integer(QStringLiteral("TAMANHO")));
+    q.close();
+    return widths;
+}
+
+bool CodeExists(const QString &code)
+{
+    return ProductCount(QStringLiteral("select count(*) as tg from produtos where codigo = ") + QuotedSql(code),
+                        QStringLiteral("tg"))
+           > 0;
+}
+
+int LedgerLineCount(const QString &code)
+{
+    return ProductCount(QStringLiteral("select count(*) as tg from estfic where codigo = ") + QuotedSql(code),
+                        QStringLiteral("tg"));
+}
+
+int ProductCount(const QString &sql, const QString &column)
+{
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), sql, QStringLiteral("open"));
+    const int n = q.integer(column);
+    q.close();
+    return n;
+}
+
+bool InsertCode(const QString &code)
+{
+    if (CodeExists(code))
+        return false;
+    ExecNamedQuery(QStringLiteral("Atualiza"),
+                   QStringLiteral("INSERT INTO Produtos (id,Codigo) values (GEN_ID(PRODUTO,1),") + QuotedSql(code)
+                       + QStringLiteral(")"),
+                   QStringLiteral("exec"));
+    return true;
+}
+
+void DeleteProduct(int id, const QString &code)
+{
+    ExecNamedQuery(QStringLiteral("atualiza"),
+                   QStringLiteral("delete from Produtos where id = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), id)),
+                   QStringLiteral("exec"));
+    ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from estfic where codigo = ") + QuotedSql(code),
+                   QStringLiteral("exec"));
+}
+
+} // namespace products

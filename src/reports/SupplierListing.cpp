@@ -1,0 +1,31 @@
+#include "reports/SupplierListing.h"
+
+#include "ui_SupplierListing.h"
+
+const reports::RegisterListingSetup &TFormForQui::Setup()
+{
+    static const reports::RegisterListingSetup setup{QStringLiteral("fornecedor"), QStringLiteral("fornecedor"),
+                                                     QStringLiteral("Controle de Estoque - Listegem de Fornecedores"),
+                                                     QStringLiteral("NOME DO FORNECEDOR"), true,
+                                                     reports::HeaderDate::DateTime};
+    return setup;
+}
+
+TFormForQui::TFormForQui(NamedQuery &fornecedor, QWidget *parent)
+    : RegisterListingReport(Setup(), fornecedor, parent)
+{
+}
+
+TFormRelFor::TFormRelFor(QWidget *parent)
+    : RegisterListingScreen(TFormForQui::Setup(), parent), ui(std::make_unique<Ui::TFormRelFor>())
+{
+    ui->setupUi(this);
+    bindControls();
+}
+
+TFormRelFor::~TFormRelFor() = default;
+
+std::unique_ptr<reports::RegisterListingReport> TFormRelFor::createReport(NamedQuery &data)
+{
+    return std::make_unique<TFormForQui>(data, this);
+}

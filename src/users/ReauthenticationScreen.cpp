@@ -1,0 +1,48 @@
+#include "users/ReauthenticationScreen.h"
+#include "users/UserRules.h"
+#include "core/Session.h"
+#include "users/CredentialsForm.h"
+#include "core/DataModule.h"
+#include "core/MessageScreen.h"
+#include "platform/Seams.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFormAcessos::TFormAcessos(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormAcessos"));
+    setWindowTitle(QStringLiteral("Operação Restrita"));
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(credentials_ui::header(this, QStringLiteral("CONTROLE DE ACESSO")));
+    const auto parts = credentials_ui::form(
+        this, l,
+        {QStringLiteral("Informe um usúario com permissão para esse procedimento"), QStringLiteral("&Confirma"),
+         QStringLiteral("SpeedButton1"), QStringLiteral("Cancela"), QStringLiteral("SpeedButton2"), QStyle::SP_DialogCancelButton,
+         30, QSize(100, 30)},
+        [this] { SpeedButton1Click(); });
+    EditNome = parts.name;
+    EditSenha = parts.password;
+    SpeedButton1 = parts.confirm;
+    SpeedButton2 = parts.leave;
+    setFixedWidth(380);
+    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormAcessos::SpeedButton1Click()
+{
+    NamedQuery &users = ExecNamedQuery(QStringLiteral("Tramela"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    const int matches = users::WalkMatchingUsers(users, EditNome->text(), EditSenha->text(), [](NamedQuery &row) {
+        CurrentUserMaster = row.text(QStringLiteral("MASTER"));
+        AuthorizedRights = row.integer(QStringLiteral("CODVEND"));
+    });
+    if (matches > 0) {
+        done(QDialog::Accepted);
+        return;
+    }
+    ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Usuário ou Senha -> Está Incorreta"), QStringLiteral("1"));
+    EditNome->setFocus();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// users: the rules of the users table TRAMELA (login match, rights mask, user rows), as plain
+// functions of texts and the database.
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+
+class NamedQuery;
+namespace vx {
+class MemTable;
+}
+
+namespace users {
+
+// Longest name TRAMELA.NOME holds.
+inline constexpr int kNameWidth = 15;
+
+// The rights boxes from top to bottom carry these bits.
+inline constexpr int kRightBits[7] = {1, 2, 4, 8, 16, 32, 64};
+
+// Sum of the bits whose box is ticked; a null or missing mask counts as 0 when loading.
+int MaskFromTicks(const QVector<bool> &ticked);
+QVector<bool> TicksFromMask(int mask);
+
+// Loads every user into `users` through the users query, which is left closed.
+void LoadUsers(vx::MemTable &users);
+
+// Draws an id from the generator SENHA and inserts a row holding only that id.
+qint64 InsertBlankUser();
+
+// What the operator typed for the current user. An empty password box keeps the stored password.
+struct UserEdits {
+    QString name;
+    QString password;
+    QString master;
+};
+
+// Thrown when a name does not fit TRAMELA.NOME; nothing is written.
+class NameTooLong : public std::runtime_error {
+public:
+    NameTooLong() : std::runtime_error("name too long") {}
+};
+
+// Writes the changed name, master flag and (hashed) password of the current row by its ID.
+// Database refusals are swallowed, as the screen always did; a name that would not fit throws
+// NameTooLong before anything is written.
+void SaveUserEdits(vx::MemTable &users, const UserEdits &edits);
+
+// Stores the rights mask of the user `id`; database errors reach the caller.
+void StoreRights(qint64 id, int mask);
+
+void DeleteUser(qint64 id);
+
+// Rows made by "&Novo" and never named.
+void DeleteUnnamedUsers();
+
+// Walks every row of an open users query from the first and calls onMatch for each row whose
+// NOME and SENHA match the typed name and password (trimmed, case-insensitive). A row that
+// still holds a plain password is rewritten as a hash once the walk is over.
+// Returns the number of matching rows.
+int WalkMatchingUsers(NamedQuery &users, const QString &typedName, const QString &typedPassword,
+                      const std::function<void(NamedQuery &row)> &onMatch);
+
+} // namespace users

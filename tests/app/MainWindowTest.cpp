@@ -1,0 +1,352 @@
+#include "app/AllScreens.h"
+#include "core/PasswordHash.h"
+#include "core/Session.h"
+#include "users/LoginScreen.h"
+#include "app/CalendarScreen.h"
+#include "app/MainWindow.h"
+#include "platform/Paths.h"
+#include "platform/Ribbon.h"
+#include "support/TestSupport.h"
+#include "users/UsersSupport.h"
+#include "platform/ScreenRegistry.h"
+#include "users/ReauthenticationScreen.h"
+#include "users/UserScreen.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+
+using namespace vxtest;
+using namespace userstest;
+
+namespace {
+
+// A stand-in for the screens a command opens, so access rules are seen without the screen's own work.
+class ProbeScreen : public QDialog {
+public:
+    using QDialog::QDialog;
+};
+
+} // namespace
+
+class ShellTest : public userstest::UsersTest {
+protected:
+    void SetUp() override
+    {
+        UsersTest::SetUp();
+        probes.clear();
+        for (const QString &screen : {QStringLiteral("TFormProd"), QStringLiteral("TFormManSen"), QStringLiteral("TFormCFG"),
+                                      QStringLiteral("TFormLimpa"), QStringLiteral("TFormEmpresa")})
+            vx::registerScreen(screen, [this, screen](QWidget *p) {
+                probes << screen;
+                auto d = std::make_unique<ProbeScreen>(p);
+                modals.on(QStringLiteral("QDialog"), [](QDialog &) { return int(QDialog::Accepted); });
+                return d;
+            });
+        modals.on(QStringLiteral("QDialog"), [](QDialog &) { return int(QDialog::Accepted); });
+    }
+
+    void login(TForm1 &w, const QString &name, const QString &password)
+    {
+        modals.on(QStringLiteral("TFormProtecao"), typeCredentials(name, password));
+        ASSERT_TRUE(w.startUp());
+    }
+
+    QStringList logLines() const
+    {
+        QStringList out;
+        for (const auto &r : const_cast<ShellTest *>(this)->rows(QStringLiteral("select historico, usuario from logs order by id")))
+            out << r[0].toString() + u'|' + r[1].toString();
+        return out;
+    }
+
+    QStringList probes;
+};
+
+TEST_F(ShellTest, SairEndsTheProgramAndTheWindowClosesWritingTheLogout)
+{
+    modals.on(QStringLiteral("TFormProtecao"), [](QDialog &d) {
+        static_cast<TFormProtecao &>(d).SpeedButton4->click();
+        return d.result();
+    });
+    TForm1 w;
+    EXPECT_FALSE(w.startUp());
+    EXPECT_GE(endRequests, 1);
+    w.show();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("Saiu do sistema nessa data e hora|")});
+}
+
+TEST_F(ShellTest, StartUpCleansProductsAndShowsTheOperator)
+{
+    exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '', 'SEM CODIGO')"));
+    exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), null, 'NULO')"));
+    exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000001', 'BOM')"));
+    m_dm.reset(); // the main window makes its own data module
+    TForm1 w;
+    login(w, QStringLiteral("joao"), QStringLiteral("abc"));
+    EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormProtecao")});
+    w.show();
+    EXPECT_EQ(w.statusText()->text(), QStringLiteral("|  MERCEARIA BOA VISTA   |   Operador: JOAO   | "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(":: Controle de Vardenix"));
+    EXPECT_EQ(w.ribbon()->currentIndex(), 0);
+    w.close();
+    reconnect();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from produtos")).toInt(), 1);
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("Entrou no sistema nessa data e hora |JOAO"),
+                                       QStringLiteral("Saiu do sistema nessa data e hora|JOAO")}));
+    if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        TForm1 shot;
+        CurrentUserName = QStringLiteral("JOAO");
+        shot.resize(1366, 768);
+        shot.loadCentralPicture(QString(), false);
+        shot.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-window.png"));
+    }
+}
+
+TEST_F(ShellTest, UnopenableDatabaseShowsTheErrorAndNoLogin)
+{
+    m_dm.reset();
+    QFile::remove(databasePath());
+    TForm1 w;
+    EXPECT_FALSE(w.startUp());
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(modals.opened.isEmpty()) << "no login";
+    w.show();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_EQ(errors.size(), 1) << "closing adds no second error for the same cause";
+}
+
+TEST_F(ShellTest, AbortarOnTheConnectionDialogEndsWithoutLoginOrError)
+{
+    m_dm.reset();
+    QFile f(vx::Paths::setupRedeIni());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("127.0.0.9\r\n");
+    f.close();
+    modals.on(QStringLiteral("TFormErro"), [](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("BtnAbortar"))->click();
+        return d.result();
+    });
+    TForm1 w;
+    EXPECT_FALSE(w.startUp());
+    EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormErro")}) << "no login";
+    EXPECT_GE(endRequests, 1);
+    w.show();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ShellTest, RibbonHasEveryTabGroupAndCaption)
+{
+    TForm1 w;
+    const QStringList tabs{QStringLiteral("Principal"), QStringLiteral("Rel Estoque"), QStringLiteral("Relatórios "),
+                           QStringLiteral("Cadastros"), QStringLiteral("Configuração")};
+    ASSERT_EQ(w.ribbon()->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.ribbon()->tabText(i), tabs[i]);
+        QStringList captions;
+        for (QToolButton *b : w.ribbon()->buttons(i))
+            captions << b->text();
+        QStringList expected;
+        for (const auto &c : TForm1::commands())
+            if (c.tab == tabs[i])
+                expected << c.caption;
+        const bool shortExit = i == 2 || i == 3;
+        expected << (shortExit ? QStringLiteral("Sair Sistema") : QStringLiteral("Sair do Sistema"));
+        EXPECT_EQ(captions, expected) << tabs[i].toStdString();
+        EXPECT_EQ(w.ribbon()->groupCaptions(i).last(), QStringLiteral("Sair"));
+        for (QToolButton *b : w.ribbon()->buttons(i))
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    }
+    EXPECT_EQ(w.ribbon()->groupCaptions(0).first(), QStringLiteral("Vendas"));
+    EXPECT_EQ(w.ribbon()->groupCaptions(4).first(), QStringLiteral("Configurações"));
+    EXPECT_EQ(TForm1::commands().size(), 40);
+    EXPECT_NE(w.button(QStringLiteral("Rel Estoque"), QStringLiteral("Estoque  por Fornecedor")), nullptr) << "double blanks kept";
+    EXPECT_NE(w.button(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore")), nullptr) << "leading blank kept";
+}
+
+TEST_F(ShellTest, RightsAreCheckedOrAuthorised)
+{
+    TForm1 w;
+    login(w, QStringLiteral("joao"), QStringLiteral("abc")); // mask null -> 0
+    QToolButton *prod = w.button(QStringLiteral("Principal"), QStringLiteral("Cadastro Produtos"));
+
+    modals.on(QStringLiteral("TFormAcessos"), cancel);
+    prod->click();
+    EXPECT_TRUE(probes.isEmpty());
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Acesso não autorizado"));
+
+    modals.handlers.erase(QStringLiteral("TFormAcessos"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("maria"), QStringLiteral("xyz")));
+    prod->click();
+    EXPECT_EQ(probes, QStringList{QStringLiteral("TFormProd")}) << "a user with bit 1 authorises";
+
+    // The operator's own credentials give exactly their own rights.
+    modals.handlers.erase(QStringLiteral("TFormAcessos"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("joao"), QStringLiteral("abc")));
+    prod->click();
+    EXPECT_EQ(probes.size(), 1);
+    EXPECT_EQ(OperatorRights, 0);
+
+    // An operator holding bit 1 opens "Cadastro produtos" of the tab Cadastros with no dialog.
+    OperatorRights = 1;
+    const int dialogs = modals.opened.count(QStringLiteral("TFormAcessos"));
+    w.button(QStringLiteral("Cadastros"), QStringLiteral("Cadastro produtos"))->click();
+    EXPECT_EQ(probes.size(), 2);
+    EXPECT_EQ(modals.opened.count(QStringLiteral("TFormAcessos")), dialogs);
+}
+
+TEST_F(ShellTest, MasterAndAuthoriseCommandsAlwaysAsk)
+{
+    TForm1 w;
+    login(w, QStringLiteral("chefe"), QStringLiteral("999")); // a master operator
+    ASSERT_EQ(CurrentUserMaster, QStringLiteral("S"));
+    QToolButton *users = w.button(QStringLiteral("Cadastros"), QStringLiteral("Manutenção de Senhas"));
+    QToolButton *config = w.button(QStringLiteral("Configuração"), QStringLiteral("Configuraçao do Sistema"));
+    QToolButton *wipe = w.button(QStringLiteral("Configuração"), QStringLiteral("Inicializar Arquivos"));
+
+    modals.on(QStringLiteral("TFormAcessos"), cancel);
+    users->click();
+    EXPECT_TRUE(probes.isEmpty()) << "the operator's own master flag never opens it";
+    EXPECT_EQ(CurrentUserMaster, QStringLiteral("N"));
+    config->click();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Acesso não autorizado ")) << "with the trailing blank";
+
+    modals.handlers.erase(QStringLiteral("TFormAcessos"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("maria"), QStringLiteral("xyz")));
+    users->click();
+    EXPECT_TRUE(probes.isEmpty()) << "a non-master user cannot authorise it";
+
+    modals.handlers.erase(QStringLiteral("TFormAcessos"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("chefe"), QStringLiteral("999")));
+    users->click();
+    config->click();
+    EXPECT_EQ(probes, (QStringList{QStringLiteral("TFormManSen"), QStringLiteral("TFormCFG")}));
+
+    // "Inicializar Arquivos" asks even an operator whose own mask holds bit 1, and needs bit 1
+    // of the authorising user.
+    OperatorRights = 1;
+    const int before = modals.opened.count(QStringLiteral("TFormAcessos"));
+    wipe->click();
+    EXPECT_EQ(modals.opened.count(QStringLiteral("TFormAcessos")), before + 1);
+    EXPECT_EQ(probes.size(), 2) << "CHEFE's mask is 0";
+    modals.handlers.erase(QStringLiteral("TFormAcessos"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("maria"), QStringLiteral("xyz")));
+    wipe->click();
+    EXPECT_EQ(probes.last(), QStringLiteral("TFormLimpa"));
+
+    // Free commands open at once.
+    w.button(QStringLiteral("Cadastros"), QStringLiteral("Cadastro da empresa"))->click();
+    EXPECT_EQ(probes.last(), QStringLiteral("TFormEmpresa"));
+}
+
+TEST_F(ShellTest, FunctionKeysBackupAndPicture)
+{
+    TForm1 w;
+    login(w, QStringLiteral("joao"), QStringLiteral("abc"));
+    int calculators = 0;
+    w.setCalculatorLauncher([&] { ++calculators; });
+    showAndActivate(&w);
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(calculators, 1);
+
+    int nested = 0;
+    modals.on(QStringLiteral("TFormCalender"), [&](QDialog &d) {
+        EXPECT_TRUE(w.calendarOpen());
+        QTest::keyClick(&d, Qt::Key_F3); // a second F3 while it is open does nothing
+        ++nested;
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(modals.opened.count(QStringLiteral("TFormCalender")), 1);
+    EXPECT_EQ(nested, 1);
+    EXPECT_FALSE(w.calendarOpen());
+
+    w.button(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore"))->click();
+    EXPECT_EQ(messages.calls.back().title, QStringLiteral("Backup do Sistema"));
+    EXPECT_EQ(messages.calls.back().text,
+              QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\npara fazer o Backup e restauração\r\nda base de dados"));
+
+    // Picture choice: a readable picture is shown and its path saved; a bad file saves nothing.
+    const QString good = m_root.filePath(QStringLiteral("logo.png"));
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(good));
+    const QString bad = m_root.filePath(QStringLiteral("nao-e-imagem.png"));
+    QFile(bad).open(QIODevice::WriteOnly);
+    for (const QString &file : {good, bad})
+        modals.on(QStringLiteral("QFileDialog"), [file](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(file);
+            return int(QDialog::Accepted);
+        });
+    QToolButton *pic = w.button(QStringLiteral("Configuração"), QStringLiteral("Altera Imagem Central do Sistema"));
+    pic->click();
+    QFile f(vx::Paths::templogoIni());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QTextStream(&f).readLine(), good);
+    f.close();
+    pic->click();
+    EXPECT_EQ(errors.size(), 1);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QTextStream(&f).readLine(), good) << "a file that is not a picture saves nothing";
+}
+
+TEST_F(ShellTest, EveryRegisteredScreenOpensFromItsButton)
+{
+    vx::clearScreens();
+    RegisterScreens();
+    exec(QStringLiteral("update tramela set codvend = 127 where nome = 'CHEFE'"));
+    TForm1 w;
+    login(w, QStringLiteral("chefe"), QStringLiteral("999"));
+    modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("chefe"), QStringLiteral("999")));
+    int opened = 0;
+    for (const auto &c : TForm1::commands()) {
+        if (c.screen.isEmpty())
+            continue;
+        modals.on(c.screen, [](QDialog &d) { return d.result(); });
+        const int before = modals.opened.count(c.screen);
+        w.button(c.tab, c.caption)->click();
+        if (modals.opened.count(c.screen) == before + 1)
+            ++opened;
+        else
+            EXPECT_FALSE(vx::hasScreen(c.screen)) << c.caption.toStdString() << " did not open " << c.screen.toStdString();
+    }
+    EXPECT_GE(opened, 5);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(ShellTest, RightsSetInTheUserScreenAreHonouredAtTheNextLogin)
+{
+    {
+        TFormManSen users;
+        users.BitBtn3Click(); // "&Novo"
+        typeText(users.DBEdit1(), QStringLiteral("caixa"));
+        typeText(users.DBEdit2(), QStringLiteral("senha1"));
+        typeText(users.DBEdit3(), QStringLiteral("n"));
+        users.checkBox(6)->setChecked(true);
+        users.checkBox(7)->setChecked(true);
+        users.BitBtn5Click(); // "&Confirmar"
+        users.BitBtn1Click(); // "&Retornar"
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select codvend from tramela where nome = 'CAIXA'")).toInt(), 96);
+
+    TForm1 w;
+    login(w, QStringLiteral("caixa"), QStringLiteral("SENHA1"));
+    EXPECT_EQ(OperatorRights, 96);
+    w.button(QStringLiteral("Principal"), QStringLiteral("Composição de Produto"))->click();
+    w.button(QStringLiteral("Principal"), QStringLiteral("Controle de Compras"))->click();
+    EXPECT_FALSE(modals.opened.contains(QStringLiteral("TFormAcessos"))) << "bits 32 and 64 need no authorisation";
+    modals.on(QStringLiteral("TFormAcessos"), cancel);
+    w.button(QStringLiteral("Principal"), QStringLiteral("Cadastro Produtos"))->click();
+    EXPECT_TRUE(modals.opened.contains(QStringLiteral("TFormAcessos"))) << "bit 1 is missing";
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Acesso não autorizado"));
+}
+

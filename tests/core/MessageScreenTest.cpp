@@ -1,0 +1,60 @@
+#include "app/CalendarScreen.h"
+#include "core/ConnectionErrorScreen.h"
+#include "core/Session.h"
+#include "core/MessageScreen.h"
+#include "platform/Seams.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+TEST(MessageDialogTest, LayoutFollowsModeTextAndStyle)
+{
+    TFormMensagem notice(QStringLiteral("  Atenção "), QStringLiteral("um\r\ndois\r\ntrês"), QStringLiteral("1"), QString());
+    EXPECT_EQ(notice.header()->text(), QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(notice.textHeight(), 63);
+    EXPECT_EQ(notice.height(), 63 + 146);
+    EXPECT_EQ(notice.rightButton()->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(notice.leftButton()->isHidden());
+    EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(notice.body()->font().pixelSize(), 16);
+    EXPECT_EQ(notice.header()->font().pixelSize(), 21);
+
+    TFormMensagem question(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"),
+                           QStringLiteral("alerta"));
+    EXPECT_EQ(question.rightButton()->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(question.leftButton()->text(), QStringLiteral("Não"));
+    EXPECT_FALSE(question.leftButton()->isHidden());
+    EXPECT_TRUE(question.header()->styleSheet().contains(QStringLiteral("#800000"))) << "dark red for ALERTA";
+    EXPECT_EQ(question.textHeight(), 21);
+
+    TFormMensagem wrapped(QStringLiteral("x"), QString(200, u'a').replace(10, 1, u' ').replace(60, 1, u' ').replace(120, 1, u' '),
+                          QStringLiteral("1"), QString());
+    EXPECT_GT(wrapped.textHeight(), 21) << "long lines wrap and count";
+    EXPECT_EQ(wrapped.textHeight() % 21, 0);
+}
+
+TEST(MessageDialogTest, AnswersFromTheButtons)
+{
+    struct { const char *mode; bool right; const char *answer; } cases[] = {
+        {"1", true, "S"}, {"2", true, "S"}, {"2", false, "N"},
+    };
+    for (const auto &c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            (c.right ? d->rightButton() : d->leftButton())->click();
+        });
+        EXPECT_EQ(ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("texto"), QString::fromLatin1(c.mode)),
+                  QString::fromLatin1(c.answer));
+    }
+    // Esc does not close it.
+    TFormMensagem d(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QString());
+    d.show();
+    d.reject();
+    EXPECT_TRUE(d.isVisible());
+}
+

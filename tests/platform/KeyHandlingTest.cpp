@@ -1,0 +1,82 @@
+#include "platform/KeyHandling.h"
+#include "platform/MaskEdit.h"
+#include "platform/SingleInstance.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+struct Screen {
+    QDialog dlg;
+    QLineEdit *a = new QLineEdit(&dlg);
+    QLineEdit *disabled = new QLineEdit(&dlg);
+    QLineEdit *b = new QLineEdit(&dlg);
+    QCheckBox *check = new QCheckBox(QStringLiteral("x"), &dlg);
+    QPushButton *button = new QPushButton(QStringLiteral("ok"), &dlg);
+    int clicks = 0;
+    Screen()
+    {
+        auto *l = new QVBoxLayout(&dlg);
+        for (QWidget *w : std::initializer_list<QWidget *>{a, disabled, b, check, button})
+            l->addWidget(w);
+        disabled->setEnabled(false);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        vx::installEnterAsTab(&dlg);
+        vxtest::showAndActivate(&dlg);
+    }
+};
+} // namespace
+
+TEST(EnterAsTabTest, EnterMovesOrPressesAndIsConsumed)
+{
+    Screen s;
+    bool editEnter = false;
+    QObject::connect(s.a, &QLineEdit::returnPressed, [&] { editEnter = true; });
+    s.a->setFocus();
+    QTest::keyClick(s.a, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.b) << "disabled box skipped";
+    EXPECT_FALSE(editEnter) << "the box's own Enter handling does not run";
+    QTest::keyClick(s.b, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), s.check);
+    QTest::keyClick(s.check, Qt::Key_Return);
+    EXPECT_TRUE(s.check->isChecked()) << "a check box is pressed";
+    EXPECT_EQ(QApplication::focusWidget(), s.check);
+    s.button->setFocus();
+    QTest::keyClick(s.button, Qt::Key_Return);
+    EXPECT_EQ(s.clicks, 1);
+    QTest::keyClick(s.button, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.a) << "wraps to the first";
+    QTest::keyClicks(s.a, QStringLiteral("ab"));
+    EXPECT_EQ(s.a->text(), QStringLiteral("ab")) << "other keys reach the box";
+}
+
+TEST(EnterAsTabTest, LeavingABoxRunsItsExitHandlerOnce)
+{
+    Screen s;
+    int exits = 0;
+    vx::onExit(s.a, [&] { ++exits; });
+    s.a->setFocus();
+    QTest::keyClick(s.a, Qt::Key_Return);
+    EXPECT_EQ(exits, 1);
+    s.a->setFocus();
+    QDialog other;
+    vxtest::showAndActivate(&other); // a window change is not leaving the box
+    EXPECT_EQ(exits, 1);
+}
+
+TEST(EnterAsTabTest, UpperCaseBoxes)
+{
+    QLineEdit e;
+    vx::setUpperCase(&e);
+    vxtest::typeText(&e, QStringLiteral("joão d'ávila"));
+    EXPECT_EQ(e.text(), QStringLiteral("JOÃO D'ÁVILA"));
+}
+

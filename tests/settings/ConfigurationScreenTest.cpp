@@ -1,0 +1,103 @@
+#include "settings/ConfigurationScreen.h"
+
+#include "support/TestSupport.h"
+#include "support/ScreenShape.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class CFGTest : public vxtest::DbTest {
+protected:
+    QVariant scl1() { return scalar(QStringLiteral("select scl1 from empresa")); }
+};
+
+TEST_F(CFGTest, ShapeOfTheScreen)
+{
+    TFormCFG f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Configuração do Sistema"));
+    EXPECT_EQ(usertest::captionOf(f, "Panel1"), QStringLiteral("Configura Sistema"));
+    EXPECT_EQ(usertest::captionOf(f, "CheckBox1"), QStringLiteral("Nao Permite saida no estoque Negativo"));
+    EXPECT_EQ(usertest::captionOf(f, "BitBtn1"), QStringLiteral("Confirmar"));
+    EXPECT_EQ(usertest::tabChain(f, f.CheckBox1()), QStringList({QStringLiteral("CheckBox1"), QStringLiteral("BitBtn1")}));
+}
+
+TEST_F(CFGTest, TheBoxShowsWhetherSCL1IsOne)
+{
+    const struct {
+        QVariant stored;
+        bool ticked;
+    } cases[] = {{1, true}, {0, false}, {QVariant(), false}, {2, false}, {-1, false}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("update empresa set scl1 = ?"), {c.stored.isNull() ? QVariant(QMetaType(QMetaType::Int)) : c.stored});
+        TFormCFG f;
+        EXPECT_EQ(f.CheckBox1()->isChecked(), c.ticked) << c.stored.toString().toStdString();
+        EXPECT_FALSE(dm().query(QStringLiteral("Empresa")).isActive()) << "the company query is closed";
+        EXPECT_EQ(dm().query(QStringLiteral("Empresa")).sql(), QStringLiteral("select * from empresa"));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(CFGTest, ConfirmStoresOneOrZeroAndCloses)
+{
+    const struct {
+        QVariant before;
+        bool tick;
+        int after;
+    } cases[] = {{0, true, 1}, {1, false, 0}, {QVariant(), false, 0}, {2, true, 1}, {1, true, 1}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("update empresa set scl1 = ?"), {c.before.isNull() ? QVariant(QMetaType(QMetaType::Int)) : c.before});
+        TFormCFG f;
+        f.show();
+        if (f.CheckBox1()->isChecked() != c.tick)
+            QTest::mouseClick(f.CheckBox1(), Qt::LeftButton, {}, QPoint(5, f.CheckBox1()->height() / 2));
+        f.BitBtn1()->click();
+        EXPECT_EQ(scl1(), QVariant(c.after)) << c.after;
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), int(QDialog::Accepted));
+        // Report headers open the company query as it stands.
+        NamedQuery &empresa = dm().query(QStringLiteral("Empresa"));
+        ASSERT_NO_THROW(empresa.open());
+        EXPECT_FALSE(empresa.isEmpty());
+        EXPECT_EQ(empresa.integer(QStringLiteral("SCL1")), c.after);
+        empresa.close();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(CFGTest, ConfirmSetsEveryCompanyRow)
+{
+    exec(QStringLiteral("insert into empresa (empresa, scl1) values ('OUTRA', 0)"));
+    TFormCFG f;
+    f.CheckBox1()->setChecked(true);
+    f.BitBtn1()->click();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from empresa where scl1 = 1")).toInt(), 2);
+}
+
+TEST_F(CFGTest, ClosingWithoutConfirmChangesNothing)
+{
+    exec(QStringLiteral("update empresa set scl1 = 0"));
+    TFormCFG f;
+    f.show();
+    f.CheckBox1()->setChecked(true);
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(scl1(), QVariant(0));
+}
+
+TEST_F(CFGTest, AFailedUpdateIsReportedAndTheScreenStaysOpen)
+{
+    exec(QStringLiteral("update empresa set scl1 = 0"));
+    exec(QStringLiteral("alter table empresa add constraint vx_test_scl1 check (scl1 <> 1)"));
+    TFormCFG f;
+    f.show();
+    f.CheckBox1()->setChecked(true);
+    f.BitBtn1()->click();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(scl1(), QVariant(0));
+}
+
+} // namespace
