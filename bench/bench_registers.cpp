@@ -6,6 +6,8 @@
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
@@ -18,8 +20,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -69,17 +69,18 @@ void measure(Timing &t, F &&f)
     t.add(clock.nsecsElapsed() / 1e6, cpuMs() - c0);
 }
 
-void run(const QSqlDatabase &db, const QString &sql)
+void run(fb::Connection &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || q.lastError().isValid()) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(sql));
+    try {
+        Exec(sql, {}, &db);
+    } catch (const vx::Error &e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
         std::exit(2);
     }
 }
 
 // One EXECUTE BLOCK per table: the rows are made inside the server, not sent one by one.
-void fillShop(const QSqlDatabase &db, int products, int ledgerRows)
+void fillShop(fb::Connection &db, int products, int ledgerRows)
 {
     run(db, QStringLiteral(
                 "execute block as declare i integer = 1; begin "
@@ -132,7 +133,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer build;
     build.start();
-    fillShop(dm.database(), products, ledgerRows);
+    fillShop(dm.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
 
     // Opening the register: working set of every product, lists, count, the opening lookup
@@ -158,9 +159,9 @@ int main(int argc, char **argv)
             const char *typed;
         } searches[] = {{false, "parafuso 19"}, {true, "0123"}, {false, "xyzw"}};
         for (const auto &s : searches) {
-            (s.byCode ? lookup.codeOption() : lookup.nameOption())->click();
+            vxtest::child<QRadioButton>(&lookup, s.byCode ? "RadioButton2" : "RadioButton1")->click();
             for (const char c : QByteArray(s.typed))
-                measure(keys, [&] { QTest::keyClick(lookup.searchBox(), c); });
+                measure(keys, [&] { QTest::keyClick(vxtest::child<QLineEdit>(&lookup, "Edit1"), c); });
         }
     }
     keys.print("one keystroke in the product lookup", 30);

@@ -15,10 +15,10 @@ TFormCalender::TFormCalender(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt:
     setWindowTitle(QStringLiteral("Calendario Tramela"));
     auto *l = new QVBoxLayout(this);
     auto *top = new QHBoxLayout();
-    BtnAnterior = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
+    auto *BtnAnterior = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
     BtnAnterior->setObjectName(QStringLiteral("BtnAnterior"));
     BtnAnterior->setAutoDefault(false);
-    BtnProximo = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
+    auto *BtnProximo = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
     BtnProximo->setObjectName(QStringLiteral("BtnProximo"));
     BtnProximo->setAutoDefault(false);
     Titulo = new QLabel(this);
@@ -43,7 +43,7 @@ TFormCalender::TFormCalender(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt:
     Calendar->setCurrentPage(vx::today().year(), vx::today().month());
     l->addWidget(Calendar);
 
-    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
+    auto *BtnOK = new QPushButton(QStringLiteral("&OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setDefault(true);
     auto *bottom = new QHBoxLayout();

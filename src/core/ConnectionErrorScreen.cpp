@@ -25,9 +25,9 @@ TFormErro::TFormErro(QWidget *parent) : QDialog(parent)
     l->addWidget(new QLabel(QStringLiteral("Se esse computador for o servidor click em Conectar"), this));
     l->addWidget(new QLabel(QStringLiteral("Se for um terminal aborte e verifique as conexão /hub e tente novamente"), this));
     auto *row = new QHBoxLayout();
-    BtnAbortar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abortar"), this);
+    auto *BtnAbortar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abortar"), this);
     BtnAbortar->setObjectName(QStringLiteral("BtnAbortar"));
-    BtnConectar = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Conectar"), this);
+    auto *BtnConectar = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Conectar"), this);
     BtnConectar->setObjectName(QStringLiteral("BtnConectar"));
     row->addWidget(BtnAbortar);
     row->addStretch();

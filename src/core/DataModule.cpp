@@ -1,4 +1,7 @@
 #include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/MessageScreen.h"
+#include "core/FirebirdConnection.h"
 #include "core/Session.h"
 #include "core/ConnectionErrorScreen.h"
 #include "platform/Errors.h"
@@ -7,20 +10,19 @@
 #include "platform/Seams.h"
 
 #include <QFile>
-#include <QSqlError>
 #include <QTextStream>
-#include <QUuid>
 
 using vx::DbError;
 
 // ---------------------------------------------------------------- NamedQuery
 
 NamedQuery::NamedQuery(QString name, QString initialSql) : m_name(std::move(name)), m_sql(std::move(initialSql)) {}
+NamedQuery::~NamedQuery() = default;
 
-void NamedQuery::attach(const QSqlDatabase &db)
+void NamedQuery::attach(fb::Connection *connection)
 {
     close();
-    m_db = db;
+    m_connection = connection;
 }
 
 void NamedQuery::setSql(const QString &sql)
@@ -31,9 +33,16 @@ void NamedQuery::setSql(const QString &sql)
 
 void NamedQuery::close()
 {
-    if (m_query)
-        m_query->clear();
-    m_query.reset();
+    // Closing ends a transaction of the statement's own; a failure there changes nothing the
+    // caller could act on.
+    if (m_statement) {
+        try {
+            m_statement->close();
+        } catch (const vx::Error &) {
+        }
+    }
+    m_statement.reset();
+    m_columns.clear();
     m_active = false;
     m_eof = m_empty = true;
     m_row = -1;
@@ -42,43 +51,43 @@ void NamedQuery::close()
 void NamedQuery::open()
 {
     close();
-    m_query = std::make_unique<QSqlQuery>(m_db);
-    m_query->setForwardOnly(true);
-    if (!m_query->exec(m_sql) || m_query->lastError().isValid()) {
-        const QString err = m_query->lastError().text();
-        close();
-        throw DbError(err);
-    }
+    if (!m_connection)
+        throw DbError(QStringLiteral("Database not connected"));
+    auto st = std::make_unique<fb::Statement>(*m_connection, ActiveTransaction(*m_connection));
+    st->prepare(m_sql);
+    st->execute();
+    m_statement = std::move(st);
+    for (int i = 0; i < m_statement->columnCount(); ++i)
+        m_columns.insert(m_statement->columnName(i).toUpper(), i);
     m_active = true;
     m_row = -1;
     m_eof = false;
-    next();
+    try {
+        next();
+    } catch (...) {
+        close();
+        throw;
+    }
     m_empty = m_eof;
 }
 
 void NamedQuery::execSql()
 {
     close();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const bool ok = q.exec(m_sql);
-    // A failed automatic commit still answers true: the error is the only sign.
-    if (!ok || q.lastError().isValid())
-        throw DbError(q.lastError().text());
-    q.clear();
+    if (!m_connection)
+        throw DbError(QStringLiteral("Database not connected"));
+    Exec(m_sql, {}, m_connection);
 }
 
 void NamedQuery::next()
 {
     if (!m_active || m_eof)
         return;
-    if (m_query->next()) {
+    if (m_statement->next()) {
         ++m_row;
         return;
     }
     m_eof = true;
-    if (m_query->lastError().isValid())
-        throw DbError(m_query->lastError().text());
 }
 
 void NamedQuery::first()
@@ -89,7 +98,17 @@ void NamedQuery::first()
         open();
 }
 
-QSqlRecord NamedQuery::record() const { return m_query ? m_query->record() : QSqlRecord(); }
+int NamedQuery::indexOf(const QString &field) const { return m_columns.value(field.toUpper(), -1); }
+
+QStringList NamedQuery::columnNames() const
+{
+    QStringList names;
+    if (m_statement)
+        for (int i = 0; i < m_statement->columnCount(); ++i)
+            names << m_statement->columnName(i);
+    return names;
+}
+
 // Fields the data module adds to some queries: lookups into another table and one calculated
 // value. They are read for the current row, so the lookup needs no query of its own kept open.
 namespace {
@@ -107,26 +126,16 @@ bool isDerived(const QString &query, const QString &field)
 }
 } // namespace
 
-bool NamedQuery::hasField(const QString &f) const { return record().indexOf(f) >= 0 || isDerived(m_name, f); }
+bool NamedQuery::hasField(const QString &f) const { return indexOf(f) >= 0 || isDerived(m_name, f); }
 
 QVariant NamedQuery::derivedValue(const QString &field, bool *known) const
 {
-    *known = isDerived(m_name, field) && m_query->record().indexOf(field) < 0;
+    *known = isDerived(m_name, field) && indexOf(field) < 0;
     if (!*known || (m_eof && m_empty))
         return {};
     const QString f = field.toUpper();
     auto lookup = [this](const QString &sql, const QVariant &key) -> QVariant {
-        if (key.isNull())
-            return {};
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        q.addBindValue(key);
-        if (!q.exec() || q.lastError().isValid())
-            throw DbError(q.lastError().text());
-        QVariant v = q.next() && !q.isNull(0) ? q.value(0) : QVariant();
-        q.clear();
-        return v;
+        return key.isNull() ? QVariant() : Scalar(sql, {key}, m_connection);
     };
     if (m_name == QStringLiteral("Produtos"))
         return lookup(QStringLiteral("select first 1 nome from fornecedor where codigo = ?"), value(QStringLiteral("FORNECEDOR")));
@@ -177,12 +186,12 @@ QVariant NamedQuery::value(const QString &field) const
     bool derived = false;
     if (QVariant v = derivedValue(field, &derived); derived)
         return v;
-    const int i = m_query->record().indexOf(field);
+    const int i = indexOf(field);
     if (i < 0)
         throw DbError(m_name + QStringLiteral(": Field '") + field + QStringLiteral("' not found"));
     if (m_eof && m_empty)
         return {};
-    return m_query->isNull(i) ? QVariant() : m_query->value(i);
+    return m_statement->isNull(i) ? QVariant() : m_statement->value(i);
 }
 
 bool NamedQuery::isNull(const QString &f) const { return value(f).isNull(); }
@@ -236,10 +245,9 @@ QStringList readLines(const QString &path)
 }
 } // namespace
 
-TLogon::TLogon()
-    : m_connectionName(QStringLiteral("vardenix-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+TLogon::TLogon() : m_connection(std::make_unique<fb::Connection>())
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+    RegisterMessageScreen();
     for (const auto &q : kQueries) {
         auto nq = std::make_unique<NamedQuery>(QString::fromLatin1(q[0]), QString::fromLatin1(q[1]));
         m_queries.emplace(nq->name(), std::move(nq));
@@ -253,7 +261,6 @@ TLogon::~TLogon()
     m_queries.clear();
     if (g_current == this)
         g_current = nullptr;
-    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 TLogon *TLogon::current() { return g_current; }
@@ -265,8 +272,8 @@ TLogon &DataModule()
     return *g_current;
 }
 
-QSqlDatabase TLogon::database() const { return QSqlDatabase::database(m_connectionName, false); }
-bool TLogon::isConnected() const { return database().isOpen(); }
+fb::Connection &TLogon::connection() const { return *m_connection; }
+bool TLogon::isConnected() const { return m_connection->isOpen(); }
 
 bool TLogon::hasQuery(const QString &name) const { return m_queries.count(name) > 0; }
 
@@ -311,29 +318,24 @@ QString TLogon::readServerAddress()
 bool TLogon::open(const QString &databaseName)
 {
     close();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_databaseName = databaseName;
-    db.setDatabaseName(databaseName);
-    db.setUserName(connectionUser());
-    db.setPassword(connectionPassword());
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open()) {
-        m_lastError = db.lastError().text();
+    try {
+        m_connection->open(databaseName, connectionUser(), connectionPassword(), QStringLiteral("UTF8"));
+    } catch (const vx::DbError &e) {
+        m_lastError = e.message();
         return false;
     }
     m_lastError.clear();
     for (auto &[name, q] : m_queries)
-        q->attach(db);
+        q->attach(m_connection.get());
     return true;
 }
 
 void TLogon::close()
 {
     for (auto &[name, q] : m_queries)
-        q->close();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (db.isOpen())
-        db.close();
+        q->attach(nullptr);
+    m_connection->close();
 }
 
 void TLogon::DataModuleCreate()

@@ -1,18 +1,24 @@
 #pragma once
-// The data module: the one database connection and the fixed set of named queries that every
-// screen runs its SQL on.
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
+// TLogon, NamedQuery, ExecNamedQuery, CloseSharedQueries: the data module. It owns the one
+// database connection and the fixed set of named queries that every screen runs its SQL on.
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <map>
 #include <memory>
+
+namespace fb {
+class Connection;
+class Statement;
+} // namespace fb
 
 // One named query: holds its SQL text while closed, like the system's query components.
 // A SELECT keeps a Firebird transaction open until the query is cleared, so close() clears it.
 class NamedQuery {
 public:
     NamedQuery(QString name, QString initialSql);
+    ~NamedQuery();
 
     const QString &name() const { return m_name; }
     const QString &sql() const { return m_sql; }
@@ -28,7 +34,7 @@ public:
     void next();                              // throws DbError when a fetch fails
     void first();                             // back to the first row (re-runs the SELECT when needed)
 
-    QSqlRecord record() const;
+    QStringList columnNames() const;             // of the open statement
     bool hasField(const QString &field) const;   // derived fields of the data module included
     QVariant value(const QString &field) const;  // throws DbError for an unknown field
     bool isNull(const QString &field) const;
@@ -39,15 +45,17 @@ public:
     QString displayText(const QString &field) const;
     QString displayFormat(const QString &field) const;
 
-    void attach(const QSqlDatabase &db);
+    void attach(fb::Connection *connection);
 
 private:
     QVariant derivedValue(const QString &field, bool *known) const;
+    int indexOf(const QString &field) const;
 
     QString m_name;
     QString m_sql;
-    QSqlDatabase m_db;
-    std::unique_ptr<QSqlQuery> m_query;
+    fb::Connection *m_connection = nullptr;
+    std::unique_ptr<fb::Statement> m_statement;
+    QHash<QString, int> m_columns;               // upper-case name -> index
     bool m_active = false;
     bool m_eof = true;
     bool m_empty = true;
@@ -72,7 +80,7 @@ public:
     bool isConnected() const;
     QString databaseName() const { return m_databaseName; }
     QString lastError() const { return m_lastError; }
-    QSqlDatabase database() const;
+    fb::Connection &connection() const;
 
     NamedQuery &query(const QString &name);   // the exact query name ("Atualiza", "COMPPED", ...)
     bool hasQuery(const QString &name) const;
@@ -87,7 +95,7 @@ public:
     static QString readServerAddress();
 
 private:
-    QString m_connectionName;
+    std::unique_ptr<fb::Connection> m_connection;
     QString m_databaseName;
     QString m_lastError;
     std::map<QString, std::unique_ptr<NamedQuery>> m_queries;

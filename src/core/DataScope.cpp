@@ -1,50 +1,293 @@
 #include "core/DataScope.h"
 #include "core/DataModule.h"
-#include "core/SqlHelpers.h"
+#include "core/FirebirdConnection.h"
 #include "platform/MemTable.h"
+
+#include <ibase.h>
+
+#include <QElapsedTimer>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The open scope of each connection. Connections may live on other threads (two workstations
+// in one test process), hence the lock.
+std::mutex g_scopesLock;
+std::map<const fb::Connection *, fb::Transaction *> g_scopes;
+int g_lockTimeout = 5;
+
+void setActive(const fb::Connection &c, fb::Transaction *t)
+{
+    std::lock_guard<std::mutex> guard(g_scopesLock);
+    if (t)
+        g_scopes[&c] = t;
+    else
+        g_scopes.erase(&c);
+}
+
+fb::Connection &chosen(fb::Connection *connection) { return connection ? *connection : SystemConnection(); }
+
+std::unique_ptr<fb::Statement> run(fb::Connection &c, const QString &sql, const QVariantList &params)
+{
+    auto st = std::make_unique<fb::Statement>(c, ActiveTransaction(c));
+    st->prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        st->bind(i, params[i]);
+    st->execute();
+    return st;
+}
+
+// A statement's rows as the source a MemTable loads from.
+class StatementRows : public vx::MemTable::RowSource {
+public:
+    explicit StatementRows(fb::Statement &st) : m_st(st) {}
+    QVector<vx::MemTable::Column> columns() const override
+    {
+        QVector<vx::MemTable::Column> out;
+        for (int i = 0; i < m_st.columnCount(); ++i)
+            out.push_back({m_st.columnName(i).toUpper(), m_st.columnType(i), {}, {}});
+        return out;
+    }
+    bool next() override { return m_st.next(); }
+    QVariant value(int column) const override { return m_st.value(column); }
+
+private:
+    fb::Statement &m_st;
+};
+
+class ConnectionWriter : public vx::MemTable::Writer {
+public:
+    explicit ConnectionWriter(fb::Connection &c) : m_c(c) {}
+    qint64 execute(const QString &sql, const QVariantList &values) override { return Exec(sql, values, &m_c); }
+
+private:
+    fb::Connection &m_c;
+};
+
+} // namespace
+
+fb::Connection &SystemConnection()
+{
+    fb::Connection &c = DataModule().connection();
+    if (!c.isOpen())
+        throw vx::DbError(QStringLiteral("Database not connected"));
+    return c;
+}
+
+fb::Transaction *ActiveTransaction(fb::Connection &connection)
+{
+    std::lock_guard<std::mutex> guard(g_scopesLock);
+    auto it = g_scopes.find(&connection);
+    return it == g_scopes.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- QueryScope
+
+QueryScope::QueryScope(const QString &sql, const QVariantList &params, fb::Connection *connection)
+    : m_statement(run(chosen(connection), sql, params))
+{
+}
+
+QueryScope::~QueryScope()
+{
+    try {
+        m_statement->close();
+    } catch (const vx::Error &) {
+        // Ending a read's own transaction cannot lose anything; the statement is gone anyway.
+    }
+}
+
+bool QueryScope::next() { return m_statement->next(); }
+
+QStringList QueryScope::columns() const
+{
+    QStringList out;
+    for (int i = 0; i < m_statement->columnCount(); ++i)
+        out << m_statement->columnName(i);
+    return out;
+}
+
+bool QueryScope::hasColumn(const QString &column) const { return m_statement->columnIndex(column) >= 0; }
+
+QVariant QueryScope::value(int column) const { return m_statement->value(column); }
+
+QVariant QueryScope::value(const QString &column) const
+{
+    const int i = m_statement->columnIndex(column);
+    if (i < 0)
+        throw vx::DbError(QStringLiteral("Field '%1' not found").arg(column));
+    return m_statement->value(i);
+}
+
+QString QueryScope::text(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double QueryScope::number(const QString &column) const { return value(column).toDouble(); }
+qint64 QueryScope::integer(const QString &column) const { return value(column).toLongLong(); }
+fb::Statement &QueryScope::statement() { return *m_statement; }
+
+// ---------------------------------------------------------------- one-call statements
+
+qint64 Exec(const QString &sql, const QVariantList &params, fb::Connection *connection)
+{
+    std::unique_ptr<fb::Statement> st = run(chosen(connection), sql, params);
+    const qint64 changed = st->rowsAffected();
+    st->close();
+    return changed;
+}
+
+QVariant Scalar(const QString &sql, const QVariantList &params, fb::Connection *connection)
+{
+    QueryScope q(sql, params, connection);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void LoadTable(vx::MemTable &table, const QString &sql, const QVariantList &params, fb::Connection *connection)
+{
+    QueryScope q(sql, params, connection);
+    StatementRows rows(q.statement());
+    table.load(rows);
+}
 
 void LoadWorkingSet(vx::MemTable &set, const QString &queryName, const QString &sql)
 {
     ExecNamedQuery(queryName, sql, QString());
-    set.load(DataModule().database(), sql);
+    LoadTable(set, sql);
 }
 
-void WritePendingRows(vx::MemTable &set, const QString &table)
+// ---------------------------------------------------------------- transactions
+
+TransactionScope::TransactionScope(fb::Connection *connection)
+    : m_connection(chosen(connection)), m_outer(ActiveTransaction(m_connection))
 {
-    // An UPDATE of a vanished ID succeeds on no row; probe first so the user hears of it.
-    for (int r = 0; r < set.count(); ++r) {
-        if (!set.isModified(r))
-            continue;
-        NamedQuery &q = ExecNamedQuery(QStringLiteral("Atualiza3"),
-                                       QStringLiteral("select id from ") + table + QStringLiteral(" where id = ")
-                                           + IntToSqlText(set.value(r, QStringLiteral("ID")).toInt()),
-                                       QStringLiteral("open"));
-        const bool gone = q.eof();
-        q.close();
-        if (gone)
-            throw RowGone(QStringLiteral("O registro foi excluído por outra estação."));
+    if (m_outer)
+        return;
+    fb::TransactionOptions options;
+    options.lockTimeoutSeconds = g_lockTimeout;
+    m_own = std::make_unique<fb::Transaction>(m_connection, options);
+    setActive(m_connection, m_own.get());
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (!m_own)
+        return;
+    setActive(m_connection, nullptr);
+    // The destructor of the transaction rolls back what was not committed.
+    m_own.reset();
+}
+
+void TransactionScope::commit()
+{
+    if (!m_own)
+        return;
+    setActive(m_connection, nullptr);
+    m_own->commit();
+}
+
+int TransactionScope::lock(const QString &selectWithLock, const QVariantList &params)
+{
+    QueryScope q(selectWithLock, params, &m_connection);
+    int n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+void RunInTransaction(const std::function<void()> &unit, int attempts, fb::Connection *connection)
+{
+    fb::Connection &c = chosen(connection);
+    const bool nested = ActiveTransaction(c) != nullptr;
+    for (int attempt = 1;; ++attempt) {
+        QElapsedTimer took;
+        took.start();
+        try {
+            TransactionScope scope(&c);
+            unit();
+            scope.commit();
+            return;
+        } catch (const vx::DbError &e) {
+            // Firebird reports a wait that timed out as an update conflict too. A unit that waited
+            // that long met a row still held: running it again would only wait as long again.
+            const bool timedOut = took.elapsed() >= qint64(g_lockTimeout) * 1000 - 300;
+            // Inside an outer unit only the outer one can start over.
+            const bool again = !nested && attempt < attempts && IsConflict(e) && !timedOut;
+            if (!again)
+                throw;
+        }
     }
-    set.applyUpdates(DataModule().database(), table);
+}
+
+void ApplyPendingRows(vx::MemTable &set, const QString &table, const QString &keyColumn, const QString &generator)
+{
+    ConnectionWriter writer(SystemConnection());
+    set.applyUpdates(writer, table, keyColumn, generator);
+}
+
+void WritePendingRows(vx::MemTable &set, const QString &table, const QString &keyColumn, const QString &generator)
+{
+    RunInTransaction([&] { ApplyPendingRows(set, table, keyColumn, generator); });
+    set.acceptChanges();
+}
+
+void SetLockTimeoutSeconds(int seconds) { g_lockTimeout = seconds; }
+int LockTimeoutSeconds() { return g_lockTimeout; }
+
+// ---------------------------------------------------------------- refusals
+
+bool IsConflict(const vx::DbError &e)
+{
+    if (e.has(isc_update_conflict) || e.has(isc_deadlock) || e.has(isc_lock_conflict) || e.has(isc_lock_timeout))
+        return true;
+    const QString low = e.message().toLower();
+    return low.contains(QStringLiteral("lock conflict")) || low.contains(QStringLiteral("deadlock"))
+           || low.contains(QStringLiteral("update conflict")) || low.contains(QStringLiteral("lock time-out"));
+}
+
+bool IsConnectionLost(const vx::DbError &e)
+{
+    for (long code : {long(isc_network_error), long(isc_net_read_err), long(isc_net_write_err), long(isc_lost_db_connection),
+                      long(isc_conn_lost), long(isc_shutdown), long(isc_att_shutdown)})
+        if (e.has(code))
+            return true;
+    const QString low = e.message().toLower();
+    return low.contains(QStringLiteral("network")) || low.contains(QStringLiteral("connection"));
+}
+
+QString RefusalReason(const vx::DbError &e)
+{
+    if (dynamic_cast<const vx::RowGone *>(&e))
+        return QStringLiteral("O registro foi excluído por outra estação.");
+    if (e.has(isc_lock_timeout))
+        return QStringLiteral("O registro está sendo alterado em outra estação, que ainda não terminou. "
+                              "Aguarde um instante e tente novamente.");
+    if (IsConflict(e))
+        return QStringLiteral("O registro está sendo alterado em outra estação. Tente novamente.");
+    if (IsConnectionLost(e))
+        return QStringLiteral("A conexão com o banco de dados falhou.");
+    const QString low = e.message().toLower();
+    if (e.has(isc_string_truncation) || low.contains(QStringLiteral("truncation")))
+        return QStringLiteral("Um dos campos tem mais caracteres do que o permitido.");
+    if (e.has(isc_unique_key_violation) || e.has(isc_no_dup))
+        return QStringLiteral("Já existe um registro com esse código.");
+    if (e.has(isc_convert_error) || e.has(isc_arith_except) || low.contains(QStringLiteral("conversion error"))
+        || low.contains(QStringLiteral("numeric overflow")))
+        return QStringLiteral("Um dos campos tem um valor inválido.");
+    if (e.has(isc_not_valid) || e.has(isc_check_constraint) || low.contains(QStringLiteral("validation error"))
+        || low.contains(QStringLiteral("check constraint")))
+        return QStringLiteral("Um dos valores não é aceito pelo banco de dados.");
+    return QStringLiteral("O banco de dados recusou a gravação.");
 }
 
 QString RefusalMessage(const QString &what, const vx::DbError &error)
 {
     const QString raw = error.message().simplified();
-    if (dynamic_cast<const RowGone *>(&error))
-        return QStringLiteral("%1 não foram gravadas.\n%2").arg(what, raw);
-    const QString low = raw.toLower();
-    QString why;
-    if (low.contains(QStringLiteral("truncation")))
-        why = QStringLiteral("Um dos campos tem mais caracteres do que o permitido.");
-    else if (low.contains(QStringLiteral("conversion error")) || low.contains(QStringLiteral("numeric overflow")))
-        why = QStringLiteral("Um dos campos tem um valor inválido.");
-    else if (low.contains(QStringLiteral("lock conflict")) || low.contains(QStringLiteral("deadlock"))
-             || low.contains(QStringLiteral("update conflict")))
-        why = QStringLiteral("O registro está sendo alterado em outra estação. Tente novamente.");
-    else if (low.contains(QStringLiteral("connection")) || low.contains(QStringLiteral("network")))
-        why = QStringLiteral("A conexão com o banco de dados falhou.");
-    else
-        why = QStringLiteral("O banco de dados recusou a gravação.");
-    return QStringLiteral("%1 não foram gravadas.\n%2\nMensagem do banco de dados: %3").arg(what, why, raw);
+    if (dynamic_cast<const vx::RowGone *>(&error))
+        return QStringLiteral("%1 não foram gravadas.\n%2").arg(what, RefusalReason(error));
+    return QStringLiteral("%1 não foram gravadas.\n%2\nMensagem do banco de dados: %3").arg(what, RefusalReason(error), raw);
 }
-

@@ -1,22 +1,16 @@
 #include "core/Schema.h"
+#include "core/DataScope.h"
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariantList>
 
 namespace {
 
-void run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+void run(fb::Connection &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || q.lastError().isValid())
-        throw vx::DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    Exec(sql, values, &db);
 }
 
 struct DemoProduct {
@@ -32,7 +26,7 @@ struct DemoProduct {
 
 namespace Schema {
 
-void insertDemoData(const QSqlDatabase &db)
+void insertDemoData(fb::Connection &db)
 {
     run(db, QStringLiteral("update empresa set empresa = ?, endereco = ?, cidade = ?, estado = ?, cnpj = ?, iestadual = ?"),
         {QStringLiteral("MERCEARIA BOA VISTA LTDA"), QStringLiteral("RUA DAS PALMEIRAS, 215"), QStringLiteral("CAMPINAS"),

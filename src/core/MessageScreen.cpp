@@ -39,7 +39,7 @@ int TFormMensagem::displayedLines(const QString &text)
 
 TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QString &mode,
                              const QString &headerStyle, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_call{title, text, mode, headerStyle}
 {
     setObjectName(QStringLiteral("FormMensagem"));
     setModal(true);
@@ -120,13 +120,23 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
         move(area.center() - rect().center());
 }
 
+namespace {
+QString showInMessageScreen(const vx::MessageCall &call)
+{
+    TFormMensagem dlg(call.title, call.text, call.mode, call.headerStyle, QApplication::activeWindow());
+    OpenModalScreen(dlg);
+    return dlg.answer();
+}
+// Whatever layer asks, notices and questions appear in this one dialog.
+const bool g_registered = (vx::setMessageDialog(showInMessageScreen), true);
+} // namespace
+
+void RegisterMessageScreen() { vx::setMessageDialog(showInMessageScreen); }
+
 QString ShowMessageBox(const QString &title, const QString &text, const QString &mode, const QString &headerStyle)
 {
-    if (vx::hasMessageHandler())
-        return vx::showMessage({title, text, mode, headerStyle});
-    TFormMensagem dlg(title, text, mode, headerStyle, QApplication::activeWindow());
-    dlg.exec();
-    return dlg.answer();
+    (void)g_registered;
+    return vx::showMessage({title, text, mode, headerStyle});
 }
 
 void ShowMessageBox(const QString &title, const QString &text, const QString &mode, QString &answer,

@@ -1,4 +1,7 @@
 #pragma once
+// TFormMensagem and ShowMessageBox: the one dialog every notice and question is shown in.
+#include "platform/Seams.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,11 +17,8 @@ public:
                   QWidget *parent = nullptr);
 
     QString answer() const { return m_answer; }
+    const vx::MessageCall &call() const { return m_call; }
     int textHeight() const { return m_textHeight; }   // 21 pixels per displayed line
-    QLabel *header() const { return m_header; }
-    QLabel *body() const { return m_body; }
-    QPushButton *rightButton() const { return m_right; }
-    QPushButton *leftButton() const { return m_left; }
 
     static int displayedLines(const QString &text);    // after wrapping at 411 pixels
 
@@ -31,8 +31,12 @@ private:
     QPushButton *m_right;
     QPushButton *m_left;
     QString m_answer = QStringLiteral("N");
+    vx::MessageCall m_call;
     int m_textHeight = 0;
 };
+
+// Makes TFormMensagem the dialog of every notice and question, whatever layer asks.
+void RegisterMessageScreen();
 
 // Shows the dialog modally and returns "S" (right-hand button) or "N" (left-hand button).
 QString ShowMessageBox(const QString &title, const QString &text, const QString &mode,

@@ -2,16 +2,14 @@
 #include "core/PasswordHash.h"
 #include "core/SqlHelpers.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
 #include "platform/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
-#include <QUuid>
 
-#include <ibase.h>
 
 using vx::DbError;
 
@@ -48,31 +46,17 @@ void createDatabaseFile(const QString &path, const QString &user, const QString 
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(path));
-    auto lit = [](const QString &s) { QString t = s; t.replace(u'\'', QStringLiteral("''")); return u'\'' + t + u'\''; };
-    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + lit(path) + QStringLiteral(" USER ") + lit(user)
-                            + QStringLiteral(" PASSWORD ") + lit(password)
-                            + QStringLiteral(" PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8"))
-                               .toUtf8();
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr)) {
-        char buf[512];
-        QString msg;
-        const ISC_STATUS *p = status;
-        while (fb_interpret(buf, sizeof buf, &p))
-            msg += QString::fromLocal8Bit(buf) + u'\n';
-        throw DbError(msg.trimmed());
-    }
-    isc_detach_database(status, &db);
+    fb::createDatabase(path, user, password, QStringLiteral("UTF8"));
 }
 
-void createTables(const QSqlDatabase &db)
+void createTables(fb::Connection &db)
 {
     for (const QString &st : statements()) {
-        QSqlQuery q(db);
-        if (!q.exec(st) || q.lastError().isValid())
-            throw DbError(q.lastError().text() + QStringLiteral("\n") + st);
+        try {
+            Exec(st, {}, &db);
+        } catch (const DbError &e) {
+            throw DbError(e.message() + QStringLiteral("\n") + st, e.codes());
+        }
     }
 }
 
@@ -80,28 +64,14 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
                     const QString &masterPassword, bool demo)
 {
     createDatabaseFile(path, user, password);
-    const QString conn = QStringLiteral("initdb-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), conn);
-        db.setDatabaseName(path);
-        db.setUserName(user);
-        db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            throw DbError(db.lastError().text());
-        createTables(db);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), ?, ?, 'S', 127)"));
-        q.addBindValue(masterName.trimmed().toUpper());
-        q.addBindValue(HashPassword(masterPassword));
-        if (!q.exec() || q.lastError().isValid())
-            throw DbError(q.lastError().text());
-        q.clear();
-        if (demo)
-            insertDemoData(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conn);
+    fb::Connection db;
+    db.open(path, user, password, QStringLiteral("UTF8"));
+    createTables(db);
+    Exec(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), ?, ?, 'S', 127)"),
+         {masterName.trimmed().toUpper(), HashPassword(masterPassword)}, &db);
+    if (demo)
+        insertDemoData(db);
+    db.close();
 }
 
 } // namespace Schema

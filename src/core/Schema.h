@@ -1,7 +1,11 @@
 #pragma once
-#include <QSqlDatabase>
+// Schema, UpgradeSchema: creating a database file and bringing an older one up to date.
 #include <QString>
 #include <QStringList>
+
+namespace fb {
+class Connection;
+}
 
 // Creating a database file (vardenix-initdb and the test fixtures; the program itself creates
 // no tables) and bringing an older database up to date at every start.
@@ -15,7 +19,7 @@ QStringList statements();
 void createDatabaseFile(const QString &path, const QString &user, const QString &password);
 
 // Runs the schema statements on an open connection. Throws vx::DbError.
-void createTables(const QSqlDatabase &db);
+void createTables(fb::Connection &db);
 
 // Creates the file, its tables and rows, and the first master user (password hashed).
 // With demo, adds a small believable shop.
@@ -23,7 +27,7 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
                     const QString &masterName, const QString &masterPassword, bool demo);
 
 // The demo shop: company, groups, cost centres, clients, suppliers, products and ledger lines.
-void insertDemoData(const QSqlDatabase &db);
+void insertDemoData(fb::Connection &db);
 
 } // namespace Schema
 

@@ -1,5 +1,8 @@
 #pragma once
+// vx::Error, vx::DbError, vx::ConversionError: what an action does not catch.
 #include <QString>
+#include <QVector>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vx {
@@ -15,10 +18,15 @@ private:
     QString m_message;
 };
 
-// A statement the database refused, or a connection that could not be made.
+// A statement the database refused, or a connection that could not be made. Carries the
+// database's own error codes, so a conflict can be told from a refusal.
 class DbError : public Error {
 public:
-    using Error::Error;
+    explicit DbError(const QString &message, QVector<long> codes = {}) : Error(message), m_codes(std::move(codes)) {}
+    const QVector<long> &codes() const { return m_codes; }
+    bool has(long code) const { return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end(); }
+private:
+    QVector<long> m_codes;
 };
 
 // A text that does not convert to a number or a date.

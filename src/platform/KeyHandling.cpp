@@ -64,52 +64,6 @@ private:
     QPointer<QWidget> m_screen;
 };
 
-class ExitFilter : public QObject {
-public:
-    ExitFilter(QWidget *box, std::function<void()> h) : QObject(box), m_handler(std::move(h))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_running) {
-                m_running = true;
-                runGuarded(m_handler);
-                m_running = false;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_handler;
-    bool m_running = false;
-};
-
-class EnterFilter : public QObject {
-public:
-    EnterFilter(QWidget *box, std::function<void()> h) : QObject(box), m_handler(std::move(h))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (!isEnter(e))
-            return false;
-        runGuarded(m_handler);
-        return true;
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
 } // namespace
 
 void installEnterAsTab(QWidget *screen) { new EnterAsTabFilter(screen); }
@@ -125,8 +79,6 @@ void focusNextInTabOrder(QWidget *screen, QWidget *from)
     }
 }
 
-void onExit(QWidget *box, std::function<void()> handler) { new ExitFilter(box, std::move(handler)); }
-void onEnter(QWidget *box, std::function<void()> handler) { new EnterFilter(box, std::move(handler)); }
 
 void setUpperCase(QWidget *w)
 {

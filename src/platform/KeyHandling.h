@@ -12,13 +12,6 @@ void installEnterAsTab(QWidget *screen);
 // Moves the focus as Enter-as-Tab does; exposed for screens that handle Enter per box.
 void focusNextInTabOrder(QWidget *screen, QWidget *from);
 
-// "On leaving a box": runs the handler (guarded) when the box loses the focus to another control
-// of the program. Focus lost to a window change (a message or lookup opening) is not leaving.
-void onExit(QWidget *box, std::function<void()> handler);
-
-// Enter (either key) in `box` runs the handler; the key is not passed on.
-void onEnter(QWidget *box, std::function<void()> handler);
-
 // Typed letters become capitals (the CharCase of the system's boxes).
 void setUpperCase(QWidget *lineEdit);
 

@@ -1,12 +1,7 @@
 #include "platform/MemTable.h"
-#include "platform/Errors.h"
 #include "platform/Locale.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace vx {
@@ -20,7 +15,6 @@ void MemTable::defineColumns(const QVector<Column> &columns)
     for (auto &c : m_columns)
         c.name = c.name.toUpper();
     m_rows.clear();
-    m_changed.clear();
     m_view.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -32,7 +26,7 @@ void MemTable::addColumn(const QString &name, QMetaType::Type type, const QStrin
     beginResetModel();
     m_columns.push_back({name.toUpper(), type, {}, displayFormat});
     for (auto &r : m_rows)
-        r.push_back(QVariant());
+        r.values.push_back(QVariant());
     endResetModel();
 }
 
@@ -58,74 +52,49 @@ void MemTable::setDisplayFormat(const QString &column, const QString &mask)
         m_columns[c].displayFormat = mask;
 }
 
-static QMetaType::Type typeOfField(const QSqlField &f)
-{
-    switch (f.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-        return QMetaType::Int;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QMetaType::Double;
-    case QMetaType::QDate:
-        return QMetaType::QDate;
-    case QMetaType::QDateTime:
-        return QMetaType::QDateTime;
-    case QMetaType::QTime:
-        return QMetaType::QTime;
-    case QMetaType::QByteArray:
-        return QMetaType::QByteArray;
-    default:
-        return QMetaType::QString;
-    }
-}
-
-void MemTable::loadFromQuery(QSqlQuery &query)
+void MemTable::load(RowSource &source)
 {
     beginResetModel();
-    const QSqlRecord rec = query.record();
+    const QVector<Column> given = source.columns();
     if (m_columns.isEmpty()) {
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns.push_back({rec.fieldName(i).toUpper(), typeOfField(rec.field(i)), {}, {}});
+        m_columns = given;
+        for (auto &c : m_columns)
+            c.name = c.name.toUpper();
     }
     QVector<int> map(m_columns.size(), -1);
     for (int c = 0; c < m_columns.size(); ++c)
-        map[c] = rec.indexOf(m_columns[c].name);
+        for (int g = 0; g < given.size(); ++g)
+            if (given[g].name.compare(m_columns[c].name, Qt::CaseInsensitive) == 0) {
+                map[c] = g;
+                break;
+            }
     m_rows.clear();
-    m_changed.clear();
-    while (query.next()) {
-        QVector<QVariant> row(m_columns.size());
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (map[c] >= 0 && !query.isNull(map[c]))
-                row[c] = coerce(c, query.value(map[c]));
-        m_rows.push_back(std::move(row));
+    try {
+        while (source.next()) {
+            Row row;
+            row.values.resize(m_columns.size());
+            for (int c = 0; c < m_columns.size(); ++c)
+                if (map[c] >= 0)
+                    row.values[c] = coerce(c, source.value(map[c]));
+            m_rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        rebuildView();
+        endResetModel();
+        m_current = -1;
+        first();
+        throw;
     }
-    const QSqlError err = query.lastError();
-    query.clear();
-    m_changed.resize(m_rows.size());
     rebuildView();
     endResetModel();
     m_current = -1;
     first();
-    if (err.isValid())
-        throw DbError(err.text());
-}
-
-void MemTable::load(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql) || q.lastError().isValid())
-        throw DbError(q.lastError().text());
-    loadFromQuery(q);
 }
 
 void MemTable::clear()
 {
     beginResetModel();
     m_rows.clear();
-    m_changed.clear();
     m_view.clear();
     endResetModel();
     m_current = -1;
@@ -165,11 +134,10 @@ void MemTable::last()
 
 void MemTable::next()
 {
-    if (m_current + 1 < m_view.size()) {
+    if (m_current + 1 < m_view.size())
         setCurrentRow(m_current + 1);
-    } else {
+    else
         m_eof = true;
-    }
 }
 
 void MemTable::prior()
@@ -185,7 +153,7 @@ QVariant MemTable::value(int row, const QString &column) const
     const int c = columnIndex(column);
     if (c < 0 || row < 0 || row >= m_view.size())
         return {};
-    return m_rows[m_view[row]][c];
+    return m_rows[m_view[row]].values[c];
 }
 
 QVariant MemTable::value(const QString &column) const { return value(m_current, column); }
@@ -208,20 +176,22 @@ QString MemTable::text(const QString &column) const
 
 double MemTable::number(const QString &column) const { return value(column).toDouble(); }
 int MemTable::integer(const QString &column) const { return value(column).toInt(); }
+qint64 MemTable::integer64(const QString &column) const { return value(column).toLongLong(); }
 
 QString MemTable::displayText(int row, int col) const
 {
     if (row < 0 || row >= m_view.size() || col < 0 || col >= m_columns.size())
         return {};
-    const QVariant v = m_rows[m_view[row]][col];
+    const QVariant v = m_rows[m_view[row]].values[col];
     if (v.isNull())
         return {};
     const Column &c = m_columns[col];
     switch (c.type) {
     case QMetaType::Double:
+        return c.displayFormat.isEmpty() ? FloatToStr(v.toDouble()) : FormatFloat(c.displayFormat, v.toDouble());
     case QMetaType::Int:
-        return c.displayFormat.isEmpty() ? (c.type == QMetaType::Int ? v.toString() : FloatToStr(v.toDouble()))
-                                         : FormatFloat(c.displayFormat, v.toDouble());
+    case QMetaType::LongLong:
+        return c.displayFormat.isEmpty() ? v.toString() : FormatFloat(c.displayFormat, v.toDouble());
     case QMetaType::QDate:
         return c.displayFormat.isEmpty() ? DateToStr(v.toDate()) : FormatDate(c.displayFormat, v.toDate());
     default:
@@ -236,10 +206,9 @@ QVariant MemTable::coerce(int col, const QVariant &v) const
     QVariant out = v;
     switch (m_columns[col].type) {
     case QMetaType::Int:
-        out.convert(QMetaType(QMetaType::Int));
-        break;
+    case QMetaType::LongLong:
     case QMetaType::Double:
-        out.convert(QMetaType(QMetaType::Double));
+        out.convert(QMetaType(m_columns[col].type));
         break;
     case QMetaType::QDate:
         if (v.metaType().id() == QMetaType::QDateTime)
@@ -261,12 +230,15 @@ void MemTable::setValue(int row, const QString &column, const QVariant &v)
     const int c = columnIndex(column);
     if (c < 0 || row < 0 || row >= m_view.size())
         return;
-    const int s = m_view[row];
+    Row &r = m_rows[m_view[row]];
     QVariant nv = coerce(c, v);
-    if (m_rows[s][c] == nv && m_rows[s][c].isNull() == nv.isNull())
+    if (r.values[c] == nv && r.values[c].isNull() == nv.isNull())
         return;
-    m_rows[s][c] = nv;
-    m_changed[s].insert(c);
+    if (!r.original.contains(c))
+        r.original.insert(c, r.values[c]);
+    else if (const QVariant &was = r.original[c]; was == nv && was.isNull() == nv.isNull())
+        r.original.remove(c);   // back to what was loaded: nothing to write
+    r.values[c] = nv;
     emit dataChanged(index(row, c), index(row, c));
 }
 
@@ -276,8 +248,10 @@ int MemTable::append()
 {
     const int row = int(m_view.size());
     beginInsertRows({}, row, row);
-    m_rows.push_back(QVector<QVariant>(m_columns.size()));
-    m_changed.push_back({});
+    Row r;
+    r.values.resize(m_columns.size());
+    r.appended = true;
+    m_rows.push_back(std::move(r));
     m_view.push_back(int(m_rows.size()) - 1);
     endInsertRows();
     setCurrentRow(row);
@@ -289,9 +263,7 @@ void MemTable::deleteCurrent()
     if (m_current < 0 || m_current >= m_view.size())
         return;
     beginResetModel();
-    const int s = m_view[m_current];
-    m_rows.removeAt(s);
-    m_changed.removeAt(s);
+    m_rows.removeAt(m_view[m_current]);
     rebuildView();
     endResetModel();
     if (m_current >= m_view.size())
@@ -302,11 +274,95 @@ void MemTable::deleteCurrent()
         setCurrentRow(m_current);
 }
 
-bool MemTable::isModified(int row) const { return row >= 0 && row < m_view.size() && !m_changed[m_view[row]].isEmpty(); }
+bool MemTable::isModified(int row) const
+{
+    if (row < 0 || row >= m_view.size())
+        return false;
+    const Row &r = m_rows[m_view[row]];
+    return r.appended || !r.original.isEmpty();
+}
+
+bool MemTable::isAppended(int row) const { return row >= 0 && row < m_view.size() && m_rows[m_view[row]].appended; }
 
 bool MemTable::hasPendingChanges() const
 {
-    return std::any_of(m_changed.begin(), m_changed.end(), [](const QSet<int> &s) { return !s.isEmpty(); });
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.appended || !r.original.isEmpty(); });
+}
+
+QStringList MemTable::changedColumns(int row) const
+{
+    QStringList out;
+    if (row < 0 || row >= m_view.size())
+        return out;
+    const Row &r = m_rows[m_view[row]];
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (r.original.contains(c) || (r.appended && !r.values[c].isNull()))
+            out << m_columns[c].name;
+    return out;
+}
+
+QVector<MemTable::PendingEdit> MemTable::pendingEdits(const QString &keyColumn) const
+{
+    QVector<PendingEdit> out;
+    const int key = columnIndex(keyColumn);
+    for (const Row &r : m_rows) {
+        if (!r.appended && r.original.isEmpty())
+            continue;
+        PendingEdit e;
+        if (key >= 0 && !r.appended)
+            e.key = r.values[key];
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (r.original.contains(c) || (r.appended && !r.values[c].isNull()))
+                e.values.insert(m_columns[c].name, r.values[c]);
+        out << e;
+    }
+    return out;
+}
+
+int MemTable::storageRowOfKey(int keyCol, const QVariant &key) const
+{
+    for (int s = 0; s < m_rows.size(); ++s)
+        if (!m_rows[s].appended && !m_rows[s].values[keyCol].isNull() && m_rows[s].values[keyCol] == key)
+            return s;
+    return -1;
+}
+
+void MemTable::reapply(const QVector<PendingEdit> &edits, const QString &keyColumn)
+{
+    const int key = columnIndex(keyColumn);
+    for (const PendingEdit &e : edits) {
+        if (e.key.isNull()) {
+            beginResetModel();
+            Row r;
+            r.values.resize(m_columns.size());
+            r.appended = true;
+            for (auto it = e.values.cbegin(); it != e.values.cend(); ++it)
+                if (int c = columnIndex(it.key()); c >= 0)
+                    r.values[c] = coerce(c, it.value());
+            m_rows.push_back(std::move(r));
+            rebuildView();
+            endResetModel();
+            continue;
+        }
+        const int s = key < 0 ? -1 : storageRowOfKey(key, coerce(key, e.key));
+        if (s < 0)
+            continue;   // gone meanwhile: nothing to put the edits on
+        Row &r = m_rows[s];
+        for (auto it = e.values.cbegin(); it != e.values.cend(); ++it) {
+            const int c = columnIndex(it.key());
+            if (c < 0)
+                continue;
+            const QVariant nv = coerce(c, it.value());
+            if (r.values[c] == nv && r.values[c].isNull() == nv.isNull())
+                continue;
+            if (!r.original.contains(c))
+                r.original.insert(c, r.values[c]);
+            r.values[c] = nv;
+        }
+    }
+    emit dataChanged(index(0, 0), index(qMax(0, rowCount() - 1), qMax(0, columnCount() - 1)));
+    if (m_current >= 0)
+        emit currentRowChanged(m_current);
 }
 
 bool MemTable::locate(const QString &column, const QVariant &v, bool caseInsensitive, bool partial)
@@ -314,16 +370,18 @@ bool MemTable::locate(const QString &column, const QVariant &v, bool caseInsensi
     const int c = columnIndex(column);
     if (c < 0)
         return false;
-    const bool textual = m_columns[c].type == QMetaType::QString || caseInsensitive || partial;
+    const QMetaType::Type type = m_columns[c].type;
+    const bool numeric = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+    const bool textual = type == QMetaType::QString || caseInsensitive || partial;
     const QString want = v.toString();
     for (int r = 0; r < m_view.size(); ++r) {
-        const QVariant &cell = m_rows[m_view[r]][c];
+        const QVariant &cell = m_rows[m_view[r]].values[c];
         bool match;
         if (textual) {
             const QString have = cell.toString();
             const auto cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             match = partial ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
-        } else if (m_columns[c].type == QMetaType::Int || m_columns[c].type == QMetaType::Double) {
+        } else if (numeric) {
             match = !cell.isNull() && cell.toDouble() == v.toDouble();
         } else {
             match = cell == v;
@@ -357,7 +415,7 @@ void MemTable::sortBy(const QString &columns)
 QVariant MemTable::storageValue(int storageRow, const QString &column) const
 {
     const int c = columnIndex(column);
-    return c < 0 ? QVariant() : m_rows[storageRow][c];
+    return c < 0 ? QVariant() : m_rows[storageRow].values[c];
 }
 
 void MemTable::rebuildView()
@@ -378,18 +436,22 @@ void MemTable::rebuildView()
     }
     std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
         for (const Key &k : keys) {
-            const QVariant &va = m_rows[a][k.col], &vb = m_rows[b][k.col];
+            const QVariant &va = m_rows[a].values[k.col], &vb = m_rows[b].values[k.col];
             int cmp;
             if (va.isNull() || vb.isNull())
                 cmp = va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
             else
                 switch (m_columns[k.col].type) {
                 case QMetaType::Int:
+                case QMetaType::LongLong:
                 case QMetaType::Double:
                     cmp = va.toDouble() < vb.toDouble() ? -1 : (va.toDouble() > vb.toDouble() ? 1 : 0);
                     break;
                 case QMetaType::QDate:
                     cmp = va.toDate() < vb.toDate() ? -1 : (va.toDate() > vb.toDate() ? 1 : 0);
+                    break;
+                case QMetaType::QDateTime:
+                    cmp = va.toDateTime() < vb.toDateTime() ? -1 : (va.toDateTime() > vb.toDateTime() ? 1 : 0);
                     break;
                 default:
                     cmp = va.toString().compare(vb.toString());
@@ -401,43 +463,91 @@ void MemTable::rebuildView()
     });
 }
 
-int MemTable::applyUpdates(const QSqlDatabase &db, const QString &table, const QString &keyColumn)
+int MemTable::applyUpdates(Writer &writer, const QString &table, const QString &keyColumn, const QString &generator)
 {
     const int key = columnIndex(keyColumn);
     if (key < 0)
         throw DbError(QStringLiteral("Coluna %1 ausente").arg(keyColumn));
+    const auto bound = [this](int c, const QVariant &v) { return v.isNull() ? QVariant(QMetaType(m_columns[c].type)) : v; };
     int written = 0;
-    for (int s = 0; s < m_rows.size(); ++s) {
-        if (m_changed[s].isEmpty())
-            continue;
-        QList<int> cols = m_changed[s].values();
-        std::sort(cols.begin(), cols.end());
-        cols.removeAll(key);
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (int c : cols)
-                sets << m_columns[c].name + QStringLiteral(" = ?");
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
-                      + QStringLiteral(" where ") + m_columns[key].name + QStringLiteral(" = ?"));
-            for (int c : cols) {
-                const QVariant &v = m_rows[s][c];
-                q.addBindValue(v.isNull() ? QVariant(QMetaType(m_columns[c].type)) : v);
+    for (Row &r : m_rows) {
+        if (r.appended) {
+            QStringList names, marks;
+            QVariantList values;
+            for (int c = 0; c < m_columns.size(); ++c) {
+                if (c == key && r.values[c].isNull()) {
+                    if (generator.isEmpty())
+                        continue;
+                    names << m_columns[c].name;
+                    marks << QStringLiteral("GEN_ID(%1,1)").arg(generator);
+                    continue;
+                }
+                if (r.values[c].isNull())
+                    continue;
+                names << m_columns[c].name;
+                marks << QStringLiteral("?");
+                values << r.values[c];
             }
-            q.addBindValue(m_rows[s][key]);
-            if (!q.exec() || q.lastError().isValid())
-                throw DbError(q.lastError().text());
+            if (names.isEmpty())
+                continue;
+            writer.execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(u',')
+                               + QStringLiteral(") values (") + marks.join(u',') + u')',
+                           values);
             ++written;
+            continue;
         }
-        m_changed[s].clear();
+        QList<int> cols = r.original.keys();
+        cols.removeAll(key);
+        if (cols.isEmpty())
+            continue;
+        std::sort(cols.begin(), cols.end());
+        QStringList sets;
+        QVariantList values;
+        for (int c : cols) {
+            sets << m_columns[c].name + QStringLiteral(" = ?");
+            values << bound(c, r.values[c]);
+        }
+        // The row is found by the key it was read with.
+        const QVariant keyValue = r.original.value(key, r.values[key]);
+        values << keyValue;
+        const qint64 changed = writer.execute(QStringLiteral("update ") + table + QStringLiteral(" set ")
+                                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ")
+                                                  + m_columns[key].name + QStringLiteral(" = ?"),
+                                              values);
+        if (changed == 0)
+            throw RowGone(QStringLiteral("O registro %1 = %2 foi excluído por outra estação.")
+                              .arg(m_columns[key].name, keyValue.toString()),
+                          keyValue);
+        ++written;
     }
     return written;
 }
 
+void MemTable::acceptChanges()
+{
+    for (Row &r : m_rows) {
+        r.original.clear();
+        r.appended = false;
+    }
+}
+
 void MemTable::discardChanges()
 {
-    for (auto &c : m_changed)
-        c.clear();
+    beginResetModel();
+    for (Row &r : m_rows) {
+        for (auto it = r.original.cbegin(); it != r.original.cend(); ++it)
+            r.values[it.key()] = it.value();
+        r.original.clear();
+    }
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.appended; }), m_rows.end());
+    rebuildView();
+    endResetModel();
+    if (m_current >= m_view.size())
+        m_current = int(m_view.size()) - 1;
+    if (m_current < 0)
+        first();
+    else
+        setCurrentRow(m_current);
 }
 
 int MemTable::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_view.size()); }
@@ -450,10 +560,10 @@ QVariant MemTable::data(const QModelIndex &idx, int role) const
     if (role == Qt::DisplayRole)
         return displayText(idx.row(), idx.column());
     if (role == Qt::EditRole)
-        return m_rows[m_view[idx.row()]][idx.column()];
+        return m_rows[m_view[idx.row()]].values[idx.column()];
     if (role == Qt::TextAlignmentRole) {
         const auto t = m_columns[idx.column()].type;
-        if (t == QMetaType::Int || t == QMetaType::Double)
+        if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double)
             return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};

@@ -1,28 +1,62 @@
 #pragma once
-// The in-memory table behind every working set, report result and document line list.
-// Rows are loaded in full from a query, which is then cleared, so no Firebird transaction stays
-// open while a screen is. Pending changes are written back by ID, one UPDATE per changed row.
+// vx::MemTable: the in-memory table behind every working set, report result and document line
+// list. Rows are loaded in full from a cursor that is then closed, so no Firebird transaction
+// stays open while a screen is. Edits stay in the table until a screen confirms; they are then
+// written back by key, one statement per changed or new row.
+#include "platform/Errors.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QMetaType>
 #include <QSet>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 
-class QSqlQuery;
-
 namespace vx {
+
+// A row of a working set that no longer exists in its table (deleted at another workstation):
+// writing it back changed nothing.
+class RowGone : public DbError {
+public:
+    RowGone(const QString &message, QVariant key) : DbError(message), m_key(std::move(key)) {}
+    const QVariant &key() const { return m_key; }   // the row's key, as it was read
+private:
+    QVariant m_key;
+};
 
 class MemTable : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Column {
         QString name;                  // upper case
-        QMetaType::Type type = QMetaType::QString;
+        QMetaType::Type type = QMetaType::QString;   // Int, LongLong, Double, QString, QDate, QTime, QDateTime, QByteArray, Bool
         QString caption;               // grid header; the name when empty
         QString displayFormat;         // FormatFloat mask for numbers, "dd/mm/yy" default for dates
+    };
+
+    // What the table loads from: a cursor read once, first to last (the database's, in core).
+    class RowSource {
+    public:
+        virtual ~RowSource() = default;
+        virtual QVector<Column> columns() const = 0;
+        virtual bool next() = 0;                    // false at the end
+        virtual QVariant value(int column) const = 0;   // invalid for null
+    };
+
+    // Where changes are written: runs one statement with bound values and returns the number of
+    // rows it changed (the connection's, in core).
+    class Writer {
+    public:
+        virtual ~Writer() = default;
+        virtual qint64 execute(const QString &sql, const QVariantList &values) = 0;
+    };
+
+    // What the user changed in one row: its key (null for a row not yet written) and values.
+    struct PendingEdit {
+        QVariant key;
+        QHash<QString, QVariant> values;
     };
 
     explicit MemTable(QObject *parent = nullptr);
@@ -36,10 +70,9 @@ public:
     void setCaption(const QString &column, const QString &caption);
     void setDisplayFormat(const QString &column, const QString &mask);
 
-    // Loading: all rows of an executed SELECT (columns taken from it when none are defined);
-    // the query is cleared afterwards. Throws DbError on a failed fetch.
-    void loadFromQuery(QSqlQuery &query);
-    void load(const QSqlDatabase &db, const QString &sql);
+    // Replaces the rows with every row of the source (columns taken from it when none are
+    // defined); pending changes go. The cursor is on the first row.
+    void load(RowSource &source);
     void clear();                      // rows only
 
     // Cursor over the visible rows (filter and sort applied)
@@ -61,15 +94,23 @@ public:
     QString text(const QString &column) const;     // null -> ""; numbers in general format
     double number(const QString &column) const;    // null -> 0
     int integer(const QString &column) const;      // null -> 0
+    qint64 integer64(const QString &column) const; // null -> 0
     QString displayText(int row, int col) const;   // with the column's display format
 
-    // Editing
+    // Editing: changes are pending until written back (or discarded)
     void setValue(const QString &column, const QVariant &value); // current row
     void setValue(int row, const QString &column, const QVariant &value);
     int append();                      // new row at the end, becomes current; returns its index
     void deleteCurrent();              // removes the row from the set (not from the database)
-    bool isModified(int row) const;
+    bool isModified(int row) const;    // changed or appended
+    bool isAppended(int row) const;
     bool hasPendingChanges() const;
+    QStringList changedColumns(int row) const;
+
+    // Pending edits by key, to carry them over a reload (the rows read again keep what the user
+    // changed in them; appended rows come back appended).
+    QVector<PendingEdit> pendingEdits(const QString &keyColumn = QStringLiteral("ID")) const;
+    void reapply(const QVector<PendingEdit> &edits, const QString &keyColumn = QStringLiteral("ID"));
 
     // Locate: first visible row whose column equals value (texts compared case-insensitively
     // when asked); it becomes current. Returns false and keeps the cursor when none matches.
@@ -82,14 +123,20 @@ public:
     void sortBy(const QString &columns);
 
     // Storage access for filters and reports
-    QVariant storageValue(int storageRow, int col) const { return m_rows[storageRow][col]; }
+    QVariant storageValue(int storageRow, int col) const { return m_rows[storageRow].values[col]; }
     QVariant storageValue(int storageRow, const QString &column) const;
     int storageIndex(int viewRow) const { return m_view[viewRow]; }
 
-    // Write the changed columns of every changed row back to `table`, matching `keyColumn`.
-    // Values are bound, never spliced into the text. Returns the number of rows written;
-    // throws DbError when a statement fails (rows written before it stay written).
-    int applyUpdates(const QSqlDatabase &db, const QString &table, const QString &keyColumn = QStringLiteral("ID"));
+    // Writes every pending row to `table`: an UPDATE of the changed columns matched on
+    // `keyColumn`, or an INSERT of an appended row's non-null columns (its key drawn from
+    // `generator` when it has none). Values are bound, never spliced into the text. A changed
+    // row the UPDATE does not find throws RowGone naming its key; a refusal throws DbError.
+    // The changes stay pending: acceptChanges() once the transaction that wrote them commits,
+    // so a rolled-back write can be tried again. Returns the number of rows written.
+    int applyUpdates(Writer &writer, const QString &table, const QString &keyColumn = QStringLiteral("ID"),
+                     const QString &generator = QString());
+    void acceptChanges();
+    // Every pending change goes: changed values return to what was loaded, appended rows go.
     void discardChanges();
 
     // QAbstractTableModel
@@ -104,12 +151,18 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    struct Row {
+        QVector<QVariant> values;
+        QHash<int, QVariant> original;   // loaded value of each changed column
+        bool appended = false;
+    };
+
     void rebuildView();
     QVariant coerce(int col, const QVariant &v) const;
+    int storageRowOfKey(int keyCol, const QVariant &key) const;
 
     QVector<Column> m_columns;
-    QVector<QVector<QVariant>> m_rows;          // storage
-    QVector<QSet<int>> m_changed;               // changed columns per storage row
+    QVector<Row> m_rows;                        // storage
     QVector<int> m_view;                        // visible storage rows, in order
     std::function<bool(const MemTable &, int)> m_filter;
     QString m_sort;

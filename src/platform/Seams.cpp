@@ -10,6 +10,12 @@ namespace vx {
 
 namespace {
 MessageHandler g_message;
+// Registered by another layer's static initialisation, so made on first use, not at ours.
+MessageHandler &messageDialog()
+{
+    static MessageHandler dialog;
+    return dialog;
+}
 ModalHandler g_modal;
 ErrorHandler g_error;
 ClockFunction g_clock;
@@ -18,16 +24,17 @@ bool g_endRequested = false;
 } // namespace
 
 void setMessageHandler(MessageHandler handler) { g_message = std::move(handler); }
-bool hasMessageHandler() { return bool(g_message); }
+void setMessageDialog(MessageHandler dialog) { messageDialog() = std::move(dialog); }
 
 QString showMessage(const MessageCall &call)
 {
     if (g_message)
         return g_message(call);
-    const bool question = call.mode != QStringLiteral("1");
-    auto answer = QMessageBox::information(nullptr, call.title, call.text,
-                                           question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
-    return answer == QMessageBox::No ? QStringLiteral("N") : QStringLiteral("S");
+    if (messageDialog())
+        return messageDialog()(call);
+    // Only a program without the core layer gets here; it has no one to ask.
+    qWarning("%s: %s", qPrintable(call.title), qPrintable(call.text));
+    return QStringLiteral("N");
 }
 
 void setModalHandler(ModalHandler handler) { g_modal = std::move(handler); }

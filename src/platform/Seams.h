@@ -18,9 +18,11 @@ struct MessageCall {
 
 // Every notice and question. Returns "S" (right-hand button) or "N" (left-hand button).
 using MessageHandler = std::function<QString(const MessageCall &)>;
-void setMessageHandler(MessageHandler handler);   // empty: the real dialog
-bool hasMessageHandler();
-QString showMessage(const MessageCall &call);     // the handler, else a plain box
+// The dialog they are shown in: the core layer registers its message screen here.
+void setMessageDialog(MessageHandler dialog);
+// A stand-in for the dialog (tests of the layers below the message screen).
+void setMessageHandler(MessageHandler handler);
+QString showMessage(const MessageCall &call);     // the stand-in, else the dialog
 
 // Every modal screen, dialog and lookup. Returns the dialog's result code.
 using ModalHandler = std::function<int(QDialog &)>;

@@ -15,18 +15,18 @@ PartySetup clientSetup()
     s.notRegistered = QStringLiteral("Cliente Nao Cadastrado");
     s.noun = QStringLiteral("cliente");
     s.fields = {
-        {QStringLiteral("DBEdit1"), QStringLiteral("NOME"), PartyField::Upper},
-        {QStringLiteral("DBEdit2"), QStringLiteral("ENDERECO"), PartyField::Upper},
-        {QStringLiteral("DBEdit3"), QStringLiteral("CENDERECO"), PartyField::Upper},
-        {QStringLiteral("DBEdit4"), QStringLiteral("CIDADE"), PartyField::Upper},
-        {QStringLiteral("DBEdit5"), QStringLiteral("ESTADO"), PartyField::Upper},
-        {QStringLiteral("DBEdit6"), QStringLiteral("CEP"), PartyField::Upper},
-        {QStringLiteral("DBEdit7"), QStringLiteral("CNPJ"), PartyField::Upper},
-        {QStringLiteral("DBEdit8"), QStringLiteral("ESTADUAL"), PartyField::Upper},
-        {QStringLiteral("DBEdit9"), QStringLiteral("FAX"), PartyField::Upper},
-        {QStringLiteral("DBEdit10"), QStringLiteral("VEDEDOR"), PartyField::Whole},
-        {QStringLiteral("DBEdit11"), QStringLiteral("EMAIL"), PartyField::Lower},
-        {QStringLiteral("DBEdit12"), QStringLiteral("REF"), PartyField::AsTyped},
+        {.box = "DBEdit1", .column = "NOME"},
+        {.box = "DBEdit2", .column = "ENDERECO"},
+        {.box = "DBEdit3", .column = "CENDERECO"},
+        {.box = "DBEdit4", .column = "CIDADE"},
+        {.box = "DBEdit5", .column = "ESTADO"},
+        {.box = "DBEdit6", .column = "CEP"},
+        {.box = "DBEdit7", .column = "CNPJ"},
+        {.box = "DBEdit8", .column = "ESTADUAL"},
+        {.box = "DBEdit9", .column = "FAX"},
+        {.box = "DBEdit10", .column = "VEDEDOR", .kind = vx::BoundField::Whole},
+        {.box = "DBEdit11", .column = "EMAIL", .charCase = vx::BoundField::Lower},
+        {.box = "DBEdit12", .column = "REF", .charCase = vx::BoundField::AsTyped},
     };
     s.setupUi = [](QDialog *d) { Ui::TFormCliente().setupUi(d); };
     s.lookup = [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormBusca>(parent); };

@@ -10,6 +10,8 @@
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
+#include "stock/LedgerRules.h"
 
 TFormEstIni::TFormEstIni(std::function<void(const QString &)> positionRegister, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormEstIni>()), m_positionRegister(std::move(positionRegister))
@@ -23,7 +25,8 @@ TFormEstIni::TFormEstIni(std::function<void(const QString &)> positionRegister, 
             ui->Edit1->setCursorPosition(pos);
         }
     });
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn1Click(); }); });
+    vx::Wiring<TFormEstIni> wire(this);
+    wire.click("BitBtn1", &TFormEstIni::BitBtn1Click);
 
     // InitialStockDate may hold a date and a time (set by the register) or a date alone.
     QDate proposed;
@@ -34,10 +37,6 @@ TFormEstIni::TFormEstIni(std::function<void(const QString &)> positionRegister, 
 }
 
 TFormEstIni::~TFormEstIni() = default;
-
-QLineEdit *TFormEstIni::quantityBox() const { return ui->Edit1; }
-vx::MaskEdit *TFormEstIni::dateBox() const { return ui->MaskEdit1; }
-QPushButton *TFormEstIni::confirmButton() const { return ui->BitBtn1; }
 
 void TFormEstIni::BitBtn1Click()
 {
@@ -70,12 +69,7 @@ void TFormEstIni::post()
         return;
     }
     try {
-        ExecNamedQuery(QStringLiteral("atualiza"),
-                       QStringLiteral("insert into estfic (id,codigo,data,historico,entrada) values (GEN_ID(ESTFIC,1),")
-                           + QuotedSql(code) + u',' + DateToSqlText(ui->MaskEdit1->maskedText()) + u','
-                           + QuotedSql(QStringLiteral("Estoque Inicial")) + u',' + QuotedSql(FloatToSqlText(quantity))
-                           + u')',
-                       QStringLiteral("exec"));
+        ledger::PostInitialStock(code, date, quantity);
     } catch (const vx::DbError &e) {
         // Not a number problem: say what really happened, so the user does not retype a good value.
         ShowMessageBox(QStringLiteral("Atenção"),

@@ -1,16 +1,11 @@
 #pragma once
-// The initial stock of a product: one entry line of the ledger with the quantity typed. Opened
-// only by the product register, which sets SelectedCode to the product's code first. Every way
-// of closing it posts the line, or says why it could not.
+// TFormEstIni, "Estoque Inicial": the initial stock of a product, one entry line of the ledger
+// with the quantity typed. Opened only by the product register, which sets SelectedCode to the
+// product's code first. Every way of closing it posts the line, or says why it could not.
 #include <QDialog>
 #include <functional>
 #include <memory>
 
-class QLineEdit;
-class QPushButton;
-namespace vx {
-class MaskEdit;
-}
 namespace Ui {
 class TFormEstIni;
 }
@@ -22,10 +17,6 @@ public:
     // written.
     explicit TFormEstIni(std::function<void(const QString &)> positionRegister = {}, QWidget *parent = nullptr);
     ~TFormEstIni() override;
-
-    QLineEdit *quantityBox() const;
-    vx::MaskEdit *dateBox() const;
-    QPushButton *confirmButton() const;
 
     void BitBtn1Click();              // "&Confirme"
     void done(int result) override;   // FormClose: the ledger line

@@ -8,6 +8,7 @@
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
 
 #include <QEvent>
 
@@ -53,19 +54,18 @@ NumberedNamesScreen::NumberedNamesScreen(const NumberedNamesSetup &setup, QWidge
     ui->BitBtn2->setText(QStringLiteral("Excluir"));
     ui->BitBtn3->setText(QStringLiteral("Retornar"));
 
-    const auto guarded = [](auto f) { return [f] { vx::runGuarded(f); }; };
-    connect(ui->BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(ui->BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
-    connect(ui->BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
-    connect(ui->BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
-    vx::onEnter(ui->Edit1, [this] { ui->Edit2->setFocus(Qt::TabFocusReason); });
-    vx::onEnter(ui->Edit2, [this] { ui->BitBtn4->setFocus(Qt::TabFocusReason); });
+    vx::Wiring<NumberedNamesScreen> wire(this);
+    wire.click("BitBtn1", &NumberedNamesScreen::BitBtn1Click);
+    wire.click("BitBtn2", &NumberedNamesScreen::BitBtn2Click);
+    wire.click("BitBtn3", &NumberedNamesScreen::BitBtn3Click);
+    wire.click("BitBtn4", &NumberedNamesScreen::BitBtn4Click);
+    wire.enterChain({"Edit1", "Edit2", "BitBtn4"});
 
     ui->DBGrid1->setModel(m_set);
     connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_set->setCurrentRow(current.row()); });
-    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, guarded([this] { DBGrid1CellClick(); }));
-    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { DBGrid1CellClick(); }));
+    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, [this] { vx::runGuarded([this] { DBGrid1CellClick(); }); });
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { vx::runGuarded([this] { DBGrid1CellClick(); }); });
     new KeyReleaseHook(ui->DBGrid1, [this] { DBGrid1CellClick(); });
 
     // FormCreate
@@ -81,9 +81,6 @@ NumberedNamesScreen::NumberedNamesScreen(const NumberedNamesSetup &setup, QWidge
 
 NumberedNamesScreen::~NumberedNamesScreen() = default;
 
-QLineEdit *NumberedNamesScreen::codeBox() const { return ui->Edit1; }
-QLineEdit *NumberedNamesScreen::nameBox() const { return ui->Edit2; }
-QTableView *NumberedNamesScreen::grid() const { return ui->DBGrid1; }
 
 void NumberedNamesScreen::load()
 {

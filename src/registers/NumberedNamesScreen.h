@@ -6,9 +6,6 @@
 #include <QDialog>
 #include <memory>
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
 namespace vx {
 class MemTable;
 }
@@ -34,9 +31,6 @@ public:
     NumberedNamesScreen(const NumberedNamesSetup &setup, QWidget *parent);
     ~NumberedNamesScreen() override;
 
-    QLineEdit *codeBox() const;
-    QLineEdit *nameBox() const;
-    QTableView *grid() const;
     vx::MemTable &workingSet() const { return *m_set; }
 
     void done(int result) override;   // FormClose

@@ -7,6 +7,7 @@
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
 #include "registers/RegisterRules.h"
 
 #include <QHeaderView>
@@ -44,9 +45,10 @@ PartyLookup::PartyLookup(const PartyLookupSetup &setup, QWidget *parent)
     ui->DBGrid1->setModel(m_rows);
     connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_rows->setCurrentRow(current.row()); });
-    connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { vx::runGuarded([this] { Edit1Change(); }); });
-    vx::onEnter(ui->Edit1, [this] { ui->DBGrid1->setFocus(Qt::TabFocusReason); });
-    vx::onEnter(ui->DBGrid1, [this] { accept(); });
+    vx::Wiring<PartyLookup> wire(this);
+    wire.change("Edit1", &PartyLookup::Edit1Change);
+    wire.enterMovesTo("Edit1", "DBGrid1");
+    wire.enter("DBGrid1", [this] { accept(); });
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
 
     vx::runGuarded([this] { load(m_setup.openingSql); });
@@ -54,8 +56,6 @@ PartyLookup::PartyLookup(const PartyLookupSetup &setup, QWidget *parent)
 
 PartyLookup::~PartyLookup() = default;
 
-QLineEdit *PartyLookup::searchBox() const { return ui->Edit1; }
-QTableView *PartyLookup::list() const { return ui->DBGrid1; }
 
 int PartyLookup::chosenSearch() const
 {

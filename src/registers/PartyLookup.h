@@ -5,8 +5,6 @@
 #include <QVector>
 #include <memory>
 
-class QLineEdit;
-class QTableView;
 class QRadioButton;
 namespace vx {
 class MemTable;
@@ -33,10 +31,7 @@ public:
     PartyLookup(const PartyLookupSetup &setup, QWidget *parent);
     ~PartyLookup() override;
 
-    QLineEdit *searchBox() const;
-    QTableView *list() const;
     vx::MemTable &rows() const { return *m_rows; }
-    QVector<QRadioButton *> options() const { return m_options; }
 
     void done(int result) override;     // FormClose: SelectedCode
 

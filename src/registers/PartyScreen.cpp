@@ -1,112 +1,59 @@
 #include "registers/PartyScreen.h"
 
 #include "core/DataScope.h"
+#include "core/MessageScreen.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
-#include "core/DataModule.h"
-#include "core/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
 #include "registers/RegisterRules.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace {
-
 const QString kCodigo = QStringLiteral("CODIGO");
 const QString kOperador = QStringLiteral("OPERADOR");
-
-void setLowerCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
-        const QString low = t.toLower();
-        if (low != t) {
-            const int pos = edit->cursorPosition();
-            edit->setText(low);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
-
-template <typename T> T *child(QObject *parent, const QString &name)
-{
-    T *w = parent->findChild<T *>(name);
-    Q_ASSERT_X(w, "PartyScreen", qPrintable(name));
-    return w;
-}
-
 } // namespace
 
 PartyScreen::PartyScreen(const PartySetup &setup, QWidget *parent)
     : QDialog(parent), m_setup(setup), m_set(new vx::MemTable(this))
 {
     m_setup.setupUi(this);
-    m_code = child<QLineEdit>(this, QStringLiteral("Edit1"));
-    m_operator = child<QLabel>(this, QStringLiteral("DBText1"));
+    m_code = findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    m_operator = findChild<QLabel *>(QStringLiteral("DBText1"));
     m_count = findChild<QLabel *>(QStringLiteral("LabelQuant"));
-    m_procura = child<QPushButton>(this, QStringLiteral("BitBtn6"));
-    m_confirm = child<QPushButton>(this, QStringLiteral("BitBtn7"));
     vx::setUpperCase(m_code);
+    m_form = new vx::BoundForm(this, *m_set, m_setup.fields);
+    connect(m_form, &vx::BoundForm::shown, this, [this] { m_operator->setText(m_set->text(kOperador)); });
 
-    for (const PartyField &f : m_setup.fields) {
-        auto *box = child<QLineEdit>(this, f.box);
-        switch (f.input) {
-        case PartyField::Upper:
-            vx::setUpperCase(box);
-            break;
-        case PartyField::Lower:
-            setLowerCase(box);
-            break;
-        case PartyField::Whole:
-            box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), box));
-            break;
-        case PartyField::AsTyped:
-            break;
-        }
-        // Turning letters into capitals rewrites the text, which clears QLineEdit's own modified flag.
-        connect(box, &QLineEdit::textEdited, this, [this, i = int(m_boxes.size())] { m_typed[i] = true; });
-        m_boxes << box;
-        m_typed << false;
-    }
+    const char *captions[][2] = {{"BitBtn1", "&Novo"}, {"BitBtn2", "&Alterar"}, {"BitBtn3", "&Localizar"},
+                                 {"BitBtn4", "&Excluir"}, {"BitBtn5", "&Retornar"}};
+    for (const auto &c : captions)
+        findChild<QPushButton *>(QString::fromLatin1(c[0]))->setText(QString::fromLatin1(c[1]));
 
-    const auto guarded = [](auto f) { return [f] { vx::runGuarded(f); }; };
-    const QString names[] = {QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"), QStringLiteral("BitBtn3"),
-                             QStringLiteral("BitBtn4"), QStringLiteral("BitBtn5")};
-    const QString captions[] = {QStringLiteral("&Novo"), QStringLiteral("&Alterar"), QStringLiteral("&Localizar"),
-                                QStringLiteral("&Excluir"), QStringLiteral("&Retornar")};
-    const std::function<void()> handlers[] = {[this] { BitBtn1Click(); }, [this] { BitBtn2Click(); },
-                                              [this] { BitBtn3Click(); }, [this] { BitBtn4Click(); },
-                                              [this] { BitBtn5Click(); }};
-    for (int i = 0; i < 5; ++i) {
-        auto *b = child<QPushButton>(this, names[i]);
-        b->setText(captions[i]);
-        connect(b, &QPushButton::clicked, this, guarded(handlers[i]));
-    }
-    connect(m_confirm, &QPushButton::clicked, this, guarded([this] { BitBtn7Click(); }));
-
-    vx::onEnter(m_code, [this] {
-        if (m_setup.codeEnterToProcura)
-            m_procura->setFocus(Qt::TabFocusReason);
-        else
-            m_boxes.first()->setFocus(Qt::TabFocusReason);
-    });
-    vx::onExit(m_code, [this] { Edit1Exit(); });
-    vx::onExit(m_boxes.first(), [this] { DBEdit1Exit(); });
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        QWidget *next = i + 1 < m_boxes.size() ? static_cast<QWidget *>(m_boxes[i + 1])
-                        : m_setup.lastFieldEnterConfirms ? m_confirm
-                                                         : nullptr;
-        vx::onEnter(m_boxes[i], [next] {
-            if (next)
-                next->setFocus(Qt::TabFocusReason);
-        });
-    }
+    vx::Wiring<PartyScreen> wire(this);
+    wire.click("BitBtn1", &PartyScreen::BitBtn1Click);
+    wire.click("BitBtn2", &PartyScreen::BitBtn2Click);
+    wire.click("BitBtn3", &PartyScreen::BitBtn3Click);
+    wire.click("BitBtn4", &PartyScreen::BitBtn4Click);
+    wire.click("BitBtn5", &PartyScreen::BitBtn5Click);
+    wire.click("BitBtn7", &PartyScreen::BitBtn7Click);
+    wire.enterMovesTo("Edit1", m_setup.codeEnterToProcura ? "BitBtn6" : m_setup.fields.first().box);
+    wire.exit("Edit1", &PartyScreen::Edit1Exit);
+    wire.exit(m_setup.fields.first().box, &PartyScreen::DBEdit1Exit);
+    for (int i = 0; i + 1 < m_setup.fields.size(); ++i)
+        wire.enterMovesTo(m_setup.fields[i].box, m_setup.fields[i + 1].box);
+    if (m_setup.lastFieldEnterConfirms)
+        wire.enterMovesTo(m_setup.fields.last().box, "BitBtn7");
+    else
+        wire.enter(m_setup.fields.last().box, [] {});
+    // The lookup opens over the register once it is on screen.
+    vx::onFirstShow(this, [this] { FormShow(); }, true);
 
     m_code->setFocus(Qt::OtherFocusReason);
 
@@ -120,57 +67,20 @@ PartyScreen::PartyScreen(const PartySetup &setup, QWidget *parent)
 
 PartyScreen::~PartyScreen() = default;
 
-QLineEdit *PartyScreen::fieldBox(const QString &column) const
-{
-    for (int i = 0; i < m_setup.fields.size(); ++i)
-        if (m_setup.fields[i].column.compare(column, Qt::CaseInsensitive) == 0)
-            return m_boxes[i];
-    return nullptr;
-}
-
-void PartyScreen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The lookup opens over the register once it is on screen.
-    QTimer::singleShot(0, this, [this] { vx::runGuarded([this] { FormShow(); }); });
-}
-
 void PartyScreen::load(const QString &sql)
 {
     m_lastSql = sql;
     LoadWorkingSet(*m_set, m_setup.queryName, sql);
-    showRow();
+    m_form->show();
 }
 
-void PartyScreen::showRow()
+void PartyScreen::reload(const QString &sql)
 {
-    for (int i = 0; i < m_boxes.size(); ++i)
-        m_boxes[i]->setText(m_set->text(m_setup.fields[i].column));
-    m_typed.fill(false);
-    m_operator->setText(m_set->text(kOperador));
+    m_form->reload([&] {
+        m_lastSql = sql;
+        LoadWorkingSet(*m_set, m_setup.queryName, sql);
+    });
 }
-
-void PartyScreen::postBoxes()
-{
-    if (m_set->currentRow() < 0)
-        return;
-    // Only what the user typed: a box never rewrites a value it merely shows.
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (!m_typed[i])
-            continue;
-        const QString t = m_boxes[i]->text();
-        QVariant v;
-        if (!t.isEmpty())
-            v = m_setup.fields[i].input == PartyField::Whole ? QVariant(t.toInt()) : QVariant(t);
-        m_set->setValue(m_setup.fields[i].column, v);
-        m_typed[i] = false;
-    }
-}
-
-void PartyScreen::focusName() { m_boxes.first()->setFocus(Qt::OtherFocusReason); }
 
 void PartyScreen::showCount()
 {
@@ -187,7 +97,7 @@ bool PartyScreen::makeCurrent(int code)
 {
     if (!m_set->locate(kCodigo, code))
         return false;
-    showRow();
+    m_form->show();
     return true;
 }
 
@@ -199,17 +109,18 @@ void PartyScreen::FormShow()
 
 void PartyScreen::BitBtn3Click()
 {
-    showRow();
-    auto lookup = m_setup.lookup(this);
-    OpenModalScreen(*lookup);
-    lookup.reset();
+    m_form->cancel();
+    {
+        std::unique_ptr<QDialog> lookup = m_setup.lookup(this);
+        OpenModalScreen(*lookup);
+    }
     // An empty list returns no code: the register keeps what it showed.
     const auto code = registers::WholeCode(SelectedCode);
     if (!code) {
         m_code->setText(currentCodeText(m_setup.lookupCodeMask));
         return;
     }
-    load(m_setup.oneSql + IntToSqlText(*code));
+    reload(m_setup.oneSql + IntToSqlText(*code));
     if (makeCurrent(*code))
         m_code->setText(currentCodeText(m_setup.lookupCodeMask));
     else
@@ -218,10 +129,10 @@ void PartyScreen::BitBtn3Click()
 
 void PartyScreen::BitBtn1Click()
 {
-    showRow();
+    m_form->cancel();
     m_code->clear();
     m_set->last();
-    showRow();
+    m_form->show();
     m_code->setText(vx::FormatFloat(QStringLiteral("000000"), registers::HighestCode(m_setup.table) + 1));
     m_code->setFocus(Qt::OtherFocusReason);
 }
@@ -229,8 +140,8 @@ void PartyScreen::BitBtn1Click()
 void PartyScreen::BitBtn2Click()
 {
     if (m_setup.alterarCancels)
-        showRow();
-    focusName();
+        m_form->cancel();
+    m_form->box(QString::fromLatin1(m_setup.fields.first().column))->setFocus(Qt::OtherFocusReason);
 }
 
 void PartyScreen::Edit1Exit()
@@ -243,12 +154,10 @@ void PartyScreen::Edit1Exit()
             close();
             return;
         }
-    } else {
-        if (!isNumber || number == 0) {
-            m_code->setText(QStringLiteral("0"));
-            m_code->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    } else if (!isNumber || number == 0) {
+        m_code->setText(QStringLiteral("0"));
+        m_code->setFocus(Qt::OtherFocusReason);
+        return;
     }
     const auto code = registers::WholeCode(text);
     if (!code) {
@@ -259,19 +168,20 @@ void PartyScreen::Edit1Exit()
         m_code->selectAll();
         return;
     }
-
-    postBoxes();
+    QWidget *name = m_form->box(QString::fromLatin1(m_setup.fields.first().column));
+    // What was typed in the row being left stays with it, pending, until confirmed.
+    m_form->postQuietly();
     if (makeCurrent(*code)) {
         m_code->setText(QString::number(*code));
-        focusName();
+        name->setFocus(Qt::OtherFocusReason);
         return;
     }
     // The working set may hold a single row: ask the table before offering to register.
     if (registers::CodeExists(m_setup.table, *code)) {
-        load(m_setup.allSql);
+        reload(m_setup.allSql);
         makeCurrent(*code);
         m_code->setText(QString::number(*code));
-        focusName();
+        name->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (ShowMessageBox(QStringLiteral("Cadastra?"), m_setup.notRegistered, QStringLiteral("2")) != QStringLiteral("S")) {
@@ -282,29 +192,21 @@ void PartyScreen::Edit1Exit()
     // Another workstation may have registered it while the question was open.
     if (!registers::CodeExists(m_setup.table, *code))
         registers::InsertPartyCode(m_setup.table, m_setup.generator, *code);
-    load(m_setup.allSql);
+    reload(m_setup.allSql);
     makeCurrent(*code);
-    focusName();
+    name->setFocus(Qt::OtherFocusReason);
 }
 
 void PartyScreen::DBEdit1Exit()
 {
-    if (!m_setup.stripAccentsFromName)
+    if (!m_setup.stripAccentsFromName || !m_form->hasRow())
         return;
-    QLineEdit *name = m_boxes.first();
-    if (m_typed[0]) {
-        const QString plain = StripAccents(name->text());
-        if (plain != name->text())
-            name->setText(plain);
-        return;
-    }
-    // Untouched, the box may show only part of a wider older column: clean the row's own value.
-    const QString stored = m_set->text(m_setup.fields.first().column);
-    const QString plain = StripAccents(stored);
-    if (m_set->currentRow() >= 0 && plain != stored) {
-        m_set->setValue(m_setup.fields.first().column, plain);
-        name->setText(plain);
-    }
+    // The whole value, not what the box shows of a wider older column.
+    const QString column = QString::fromLatin1(m_setup.fields.first().column);
+    const QString name = m_form->value(column).toString();
+    const QString plain = StripAccents(name);
+    if (plain != name)
+        m_form->setValue(column, plain);
 }
 
 void PartyScreen::BitBtn7Click()
@@ -316,7 +218,8 @@ void PartyScreen::BitBtn7Click()
         return;
     }
     DBEdit1Exit();
-    postBoxes();
+    if (!m_form->post())
+        return;
     // Whoever confirms a row is its last editor, including rows posted earlier and not yet written.
     for (int r = 0; r < m_set->count(); ++r)
         if (r == m_set->currentRow() || m_set->isModified(r))
@@ -324,8 +227,7 @@ void PartyScreen::BitBtn7Click()
     try {
         WritePendingRows(*m_set, m_setup.table);
     } catch (const vx::DbError &e) {
-        ShowMessageBox(QStringLiteral("Atenção"),
-                       RefusalMessage(QStringLiteral("As alterações do ") + m_setup.noun, e),
+        ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do ") + m_setup.noun, e),
                        QStringLiteral("1"));
         return;
     }
@@ -347,9 +249,9 @@ void PartyScreen::BitBtn4Click()
             == QStringLiteral("S")
         && m_set->currentRow() >= 0) {
         const int id = m_set->integer(QStringLiteral("ID"));
-        showRow();
+        m_form->cancel();
         registers::DeleteById(m_setup.table, id);
-        load(m_lastSql);
+        reload(m_lastSql);
     }
     m_code->setText(currentCodeText(QStringLiteral("#0")));
     m_code->setFocus(Qt::OtherFocusReason);
@@ -357,7 +259,7 @@ void PartyScreen::BitBtn4Click()
 
 void PartyScreen::BitBtn5Click()
 {
-    showRow();
+    m_form->cancel();
     close();
 }
 

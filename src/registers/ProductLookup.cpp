@@ -4,10 +4,12 @@
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
 
 #include <QHeaderView>
 
@@ -27,11 +29,12 @@ TFormLcPro::TFormLcPro(QWidget *parent)
                 m_rows->setCurrentRow(current.row());
                 showChosen();
             });
-    connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { vx::runGuarded([this] { Edit1Change(); }); });
-    connect(ui->RadioButton1, &QRadioButton::clicked, this, [this] { vx::runGuarded([this] { RadioGroup1Click(); }); });
-    connect(ui->RadioButton2, &QRadioButton::clicked, this, [this] { vx::runGuarded([this] { RadioGroup1Click(); }); });
-    vx::onEnter(ui->Edit1, [this] { ui->DBGrid1->setFocus(Qt::TabFocusReason); });
-    vx::onEnter(ui->DBGrid1, [this] { accept(); });
+    vx::Wiring<TFormLcPro> wire(this);
+    wire.change("Edit1", &TFormLcPro::Edit1Change);
+    wire.toggled("RadioButton1", &TFormLcPro::RadioGroup1Click);
+    wire.toggled("RadioButton2", &TFormLcPro::RadioGroup1Click);
+    wire.enterMovesTo("Edit1", "DBGrid1");
+    wire.enter("DBGrid1", [this] { accept(); });
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
 
     ui->RadioButton1->setChecked(true);
@@ -41,12 +44,6 @@ TFormLcPro::TFormLcPro(QWidget *parent)
 
 TFormLcPro::~TFormLcPro() = default;
 
-QLineEdit *TFormLcPro::searchBox() const { return ui->Edit1; }
-QRadioButton *TFormLcPro::nameOption() const { return ui->RadioButton1; }
-QRadioButton *TFormLcPro::codeOption() const { return ui->RadioButton2; }
-QTableView *TFormLcPro::list() const { return ui->DBGrid1; }
-QLabel *TFormLcPro::chosenCode() const { return ui->DBText1; }
-QLabel *TFormLcPro::chosenName() const { return ui->DBText2; }
 
 void TFormLcPro::Edit1Change()
 {
@@ -78,8 +75,7 @@ void TFormLcPro::load(const QString &sql)
     m_lastSql = sql;
     // The statement stays in Pesquisa, as the system leaves it; the rows are held here, so the
     // query is left closed and no transaction stays open while the dialog is.
-    ExecNamedQuery(QStringLiteral("pesquisa"), sql, QString());
-    m_rows->load(DataModule().database(), sql);
+    LoadWorkingSet(*m_rows, QStringLiteral("pesquisa"), sql);
     m_rows->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("0.00"));
     for (int c = 0; c < m_rows->columnCount(); ++c)
         ui->DBGrid1->setColumnHidden(c, !kListColumns.contains(m_rows->columns()[c].name));

@@ -5,10 +5,6 @@
 #include <QDialog>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QTableView;
 namespace vx {
 class MemTable;
 }
@@ -22,12 +18,6 @@ public:
     explicit TFormLcPro(QWidget *parent = nullptr);   // FormCreate
     ~TFormLcPro() override;
 
-    QLineEdit *searchBox() const;
-    QRadioButton *nameOption() const;
-    QRadioButton *codeOption() const;
-    QTableView *list() const;
-    QLabel *chosenCode() const;
-    QLabel *chosenName() const;
     vx::MemTable &rows() const { return *m_rows; }
 
     void done(int result) override;    // FormClose: SelectedCode

@@ -1,6 +1,8 @@
 #include "registers/ProductRules.h"
 #include "core/SqlHelpers.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "stock/LedgerRules.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 
@@ -108,12 +110,6 @@ bool CodeExists(const QString &code)
            > 0;
 }
 
-int LedgerLineCount(const QString &code)
-{
-    return ProductCount(QStringLiteral("select count(*) as tg from estfic where codigo = ") + QuotedSql(code),
-                        QStringLiteral("tg"));
-}
-
 int ProductCount(const QString &sql, const QString &column)
 {
     NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), sql, QStringLiteral("open"));
@@ -133,13 +129,15 @@ bool InsertCode(const QString &code)
     return true;
 }
 
-void DeleteProduct(int id, const QString &code)
+bool DeleteProduct(int id, const QString &code)
 {
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("delete from Produtos where id = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), id)),
-                   QStringLiteral("exec"));
-    ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from estfic where codigo = ") + QuotedSql(code),
-                   QStringLiteral("exec"));
+    bool deleted = false;
+    RunInTransaction([&] {
+        deleted = Exec(QStringLiteral("delete from Produtos where id = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), id))) > 0;
+        if (deleted)
+            ledger::DeleteLines(code);
+    });
+    return deleted;
 }
 
 } // namespace products

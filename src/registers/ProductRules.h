@@ -1,6 +1,6 @@
 #pragma once
-// Rules of the product register as plain functions of texts and the database, so they can be
-// driven without the screen.
+// products: the rules of the product register as plain functions of texts and the database, so
+// they can be driven without the screen.
 #include <QHash>
 #include <QSize>
 #include <QString>
@@ -34,14 +34,15 @@ QHash<QString, int> TextColumnWidths();
 
 // Probes of the database itself, not of a working set.
 bool CodeExists(const QString &code);
-int LedgerLineCount(const QString &code);
 int ProductCount(const QString &sql, const QString &column);
 
 // A new product row holding only ID and CODIGO. Returns false, inserting nothing, when a
 // product with that code already exists (another workstation may have created it meanwhile).
 bool InsertCode(const QString &code);
 
-// The product row and every ledger line of its code.
-void DeleteProduct(int id, const QString &code);
+// The product row and every ledger line of its code, in one unit. The lines go only with the
+// row: when the row is gone already (deleted at another workstation, its code perhaps given to
+// a new product), nothing is deleted and false is returned.
+bool DeleteProduct(int id, const QString &code);
 
 } // namespace products

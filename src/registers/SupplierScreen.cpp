@@ -15,18 +15,18 @@ PartySetup supplierSetup()
     s.notRegistered = QStringLiteral("Fornecedor Nao Cadastrado");
     s.noun = QStringLiteral("fornecedor");
     s.fields = {
-        {QStringLiteral("DBEdit1"), QStringLiteral("NOME"), PartyField::Upper},
-        {QStringLiteral("DBEdit2"), QStringLiteral("ENDERECO"), PartyField::Upper},
-        {QStringLiteral("DBEdit3"), QStringLiteral("CIDADE"), PartyField::Upper},
-        {QStringLiteral("DBEdit4"), QStringLiteral("ESTADO"), PartyField::Upper},
-        {QStringLiteral("DBEdit5"), QStringLiteral("CEP"), PartyField::Upper},
-        {QStringLiteral("DBEdit6"), QStringLiteral("CNPJ"), PartyField::Upper},
-        {QStringLiteral("DBEdit7"), QStringLiteral("ESTADUAL"), PartyField::Upper},
-        {QStringLiteral("DBEdit8"), QStringLiteral("FONE"), PartyField::Upper},
-        {QStringLiteral("DBEdit9"), QStringLiteral("FAX"), PartyField::Upper},
-        {QStringLiteral("DBEdit10"), QStringLiteral("EMAIL"), PartyField::Lower},
-        {QStringLiteral("DBEdit11"), QStringLiteral("PAGINA"), PartyField::Lower},
-        {QStringLiteral("DBEdit12"), QStringLiteral("CONTATO"), PartyField::Upper},
+        {.box = "DBEdit1", .column = "NOME"},
+        {.box = "DBEdit2", .column = "ENDERECO"},
+        {.box = "DBEdit3", .column = "CIDADE"},
+        {.box = "DBEdit4", .column = "ESTADO"},
+        {.box = "DBEdit5", .column = "CEP"},
+        {.box = "DBEdit6", .column = "CNPJ"},
+        {.box = "DBEdit7", .column = "ESTADUAL"},
+        {.box = "DBEdit8", .column = "FONE"},
+        {.box = "DBEdit9", .column = "FAX"},
+        {.box = "DBEdit10", .column = "EMAIL", .charCase = vx::BoundField::Lower},
+        {.box = "DBEdit11", .column = "PAGINA", .charCase = vx::BoundField::Lower},
+        {.box = "DBEdit12", .column = "CONTATO"},
     };
     s.setupUi = [](QDialog *d) { Ui::TFormForne().setupUi(d); };
     s.lookup = [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormBuscaForne>(parent); };

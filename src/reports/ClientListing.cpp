@@ -10,7 +10,7 @@ const reports::RegisterListingSetup &TFormListCliQui::Setup()
     return setup;
 }
 
-TFormListCliQui::TFormListCliQui(NamedQuery &clientes, QWidget *parent)
+TFormListCliQui::TFormListCliQui(vx::MemTable &clientes, QWidget *parent)
     : RegisterListingReport(Setup(), clientes, parent)
 {
 }
@@ -24,7 +24,7 @@ TFormRelCli::TFormRelCli(QWidget *parent)
 
 TFormRelCli::~TFormRelCli() = default;
 
-std::unique_ptr<reports::RegisterListingReport> TFormRelCli::createReport(NamedQuery &data)
+std::unique_ptr<reports::RegisterListingReport> TFormRelCli::createReport(vx::MemTable &rows)
 {
-    return std::make_unique<TFormListCliQui>(data, this);
+    return std::make_unique<TFormListCliQui>(rows, this);
 }

@@ -10,7 +10,7 @@ class TFormRelCli;
 // Report form of the client listing.
 class TFormListCliQui : public reports::RegisterListingReport {
 public:
-    TFormListCliQui(NamedQuery &clientes, QWidget *parent);
+    TFormListCliQui(vx::MemTable &clientes, QWidget *parent);
     static const reports::RegisterListingSetup &Setup();
 };
 
@@ -22,7 +22,7 @@ public:
     ~TFormRelCli() override;
 
 protected:
-    std::unique_ptr<reports::RegisterListingReport> createReport(NamedQuery &data) override;
+    std::unique_ptr<reports::RegisterListingReport> createReport(vx::MemTable &rows) override;
 
 private:
     std::unique_ptr<Ui::TFormRelCli> ui;

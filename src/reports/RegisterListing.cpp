@@ -1,8 +1,10 @@
 #include "reports/RegisterListing.h"
 
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,8 +45,8 @@ QVector<QVector<Column>> columns(const QString &nameHeader)
 
 } // namespace
 
-RegisterListingReport::RegisterListingReport(const RegisterListingSetup &setup, NamedQuery &data, QWidget *parent)
-    : ReportForm(parent), m_source(data)
+RegisterListingReport::RegisterListingReport(const RegisterListingSetup &setup, vx::MemTable &rows, QWidget *parent)
+    : ReportForm(parent), m_source(rows)
 {
     m_report.setTitle(setup.reportTitle);
     m_report.setPage(PageSetup::a4());
@@ -80,8 +82,9 @@ void RegisterListingScreen::bindControls()
     m_byName = findChild<QRadioButton *>(QStringLiteral("RadioButton2"));
     m_print = findChild<QPushButton *>(QStringLiteral("BitBtn2"));
     m_return = findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-    connect(m_print, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn2Click(); }); });
-    connect(m_return, &QPushButton::clicked, this, &QDialog::close);
+    vx::Wiring<RegisterListingScreen> wire(this);
+    wire.click("BitBtn2", &RegisterListingScreen::BitBtn2Click);
+    wire.click("BitBtn1", [this] { close(); });
     vx::installEnterAsTab(this);
 }
 
@@ -89,9 +92,9 @@ void RegisterListingScreen::BitBtn2Click()
 {
     m_print->setEnabled(false);
     const QString order = m_byName->isChecked() ? QStringLiteral(" order by nome") : QStringLiteral(" order by codigo");
-    NamedQuery &data = ExecNamedQuery(m_setup.queryName, QStringLiteral("select * from ") + m_setup.table + order,
-                                      QStringLiteral("open"));
-    std::unique_ptr<RegisterListingReport> form = createReport(data);
+    // Read in full first: nothing stays open on the database while the preview is.
+    LoadWorkingSet(m_rows, m_setup.queryName, QStringLiteral("select * from ") + m_setup.table + order);
+    std::unique_ptr<RegisterListingReport> form = createReport(m_rows);
     form->Preview();
     form.reset();
     close();

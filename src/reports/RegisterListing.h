@@ -1,13 +1,15 @@
 #pragma once
-// The client and supplier listings: one filter screen and one report form, told apart by
-// their setup.
+// RegisterListingScreen, RegisterListingReport: the client listing (TFormRelCli, "Relação de
+// Clientes") and the supplier listing (TFormRelFor, "Relacao de Fornecedor") are one filter
+// screen and one report form, told apart by their setup.
+#include "platform/MemTable.h"
+#include "platform/report/MemTableSource.h"
 #include "reports/ReportFrame.h"
 
 #include <QDialog>
 
 #include <memory>
 
-class NamedQuery;
 class QPushButton;
 class QRadioButton;
 
@@ -26,10 +28,11 @@ struct RegisterListingSetup {
 // A4 portrait, 10 mm margins; no groups, no totals.
 class RegisterListingReport : public ReportForm {
 public:
-    RegisterListingReport(const RegisterListingSetup &setup, NamedQuery &data, QWidget *parent);
+    // `rows` are the register's rows, read before the report is made.
+    RegisterListingReport(const RegisterListingSetup &setup, vx::MemTable &rows, QWidget *parent);
 
 private:
-    NamedQuerySource m_source;
+    vx::report::MemTableSource m_source;
 };
 
 // The filter screen: order by code or name, print, return.
@@ -41,7 +44,7 @@ public:
 protected:
     RegisterListingScreen(RegisterListingSetup setup, QWidget *parent);
     void bindControls();                // after setupUi
-    virtual std::unique_ptr<RegisterListingReport> createReport(NamedQuery &data) = 0;
+    virtual std::unique_ptr<RegisterListingReport> createReport(vx::MemTable &rows) = 0;
 
     void BitBtn2Click();
 
@@ -50,6 +53,7 @@ protected:
     QRadioButton *m_byName = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_return = nullptr;
+    vx::MemTable m_rows;
 };
 
 } // namespace reports

@@ -75,7 +75,7 @@ std::optional<QVector<QDate>> CheckDates(const QVector<const vx::MaskEdit *> &bo
                 ShowMessageBox(QStringLiteral("Atenção"), withReason, QStringLiteral("1"));
                 break;
             case DateErrors::PlainBoxWithConversion:
-                vx::showMessage({QGuiApplication::applicationDisplayName(), withReason, QStringLiteral("1"), QString()});
+                ShowMessageBox(QGuiApplication::applicationDisplayName(), withReason, QStringLiteral("1"));
                 break;
             case DateErrors::Silent:
                 break;
@@ -87,31 +87,6 @@ std::optional<QVector<QDate>> CheckDates(const QVector<const vx::MaskEdit *> &bo
         }
     }
     return dates;
-}
-
-// ---- ledger balances --------------------------------------------------------------------------
-
-LedgerBalances LedgerBalances::Recompute()
-{
-    ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("update produtos set estgeral = '0'"),
-                   QStringLiteral("exec"));
-    return Read();
-}
-
-LedgerBalances LedgerBalances::Read()
-{
-    LedgerBalances out;
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), kLedgerSumsSql, QStringLiteral("open"));
-    for (; !q.eof(); q.next()) {
-        const QVariant in = q.value(QStringLiteral("tent"));
-        const QVariant outSum = q.value(QStringLiteral("tsai"));
-        bool okIn = false, okOut = false;
-        const double entries = in.isNull() ? 0 : in.toDouble(&okIn);
-        const double exits = outSum.isNull() ? 0 : outSum.toDouble(&okOut);
-        out.m_balance.insert(q.text(QStringLiteral("codigo")), (okIn ? entries : 0) - (okOut ? exits : 0));
-    }
-    q.close();
-    return out;
 }
 
 // ---- progress ---------------------------------------------------------------------------------
@@ -230,43 +205,6 @@ Document ReportForm::Run(Output output)
 Output ChosenOutput(const QRadioButton *printerChoice)
 {
     return printerChoice && printerChoice->isChecked() ? Output::Printer : Output::Preview;
-}
-
-// ---- named query source -----------------------------------------------------------------------
-
-void NamedQuerySource::first()
-{
-    m_query.first();
-    m_hasField.clear();
-}
-
-bool NamedQuerySource::eof() const
-{
-    return m_query.eof();
-}
-
-void NamedQuerySource::next()
-{
-    m_query.next();
-}
-
-QVariant NamedQuerySource::value(const QString &column) const
-{
-    if (!m_query.isActive())
-        return QVariant();
-    auto known = m_hasField.find(column);
-    if (known == m_hasField.end())
-        known = m_hasField.insert(column, m_query.hasField(column));
-    return *known ? m_query.value(column) : QVariant();
-}
-
-QStringList NamedQuerySource::columnNames() const
-{
-    QStringList names;
-    const QSqlRecord r = m_query.record();
-    for (int i = 0; i < r.count(); ++i)
-        names.append(r.fieldName(i));
-    return names;
 }
 
 } // namespace reports

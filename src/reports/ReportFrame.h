@@ -89,30 +89,6 @@ enum class DateErrors {
 std::optional<QVector<QDate>> CheckDates(const QVector<const vx::MaskEdit *> &boxes, DateErrors style,
                                          QWidget *focusOnError = nullptr);
 
-// ---- ledger balances ----------------------------------------------------------------------
-
-// Balance of every product (entries - exits over all its ledger lines), from one grouped
-// query; each product is then found in memory rather than summed on its own.
-class LedgerBalances {
-public:
-    // Sets ESTGERAL of every product to 0 (on Atualiza), then reads the sums (on Pesquisa).
-    static LedgerBalances Recompute();
-    // Only reads the sums.
-    static LedgerBalances Read();
-
-    // 0 for a product without ledger lines; an unreadable sum counts as 0.
-    double balance(const QString &code) const { return m_balance.value(code, 0.0); }
-    bool contains(const QString &code) const { return m_balance.contains(code); }
-    int size() const { return int(m_balance.size()); }
-
-private:
-    QHash<QString, double> m_balance;
-};
-
-// The grouped sums over the whole ledger; the plan keeps Firebird from walking the code index.
-inline const QString kLedgerSumsSql = QStringLiteral(
-    "Select codigo, sum(saida) as tsai, sum(entrada) as tent from estfic group by codigo PLAN (ESTFIC NATURAL)");
-
 // ---- progress -----------------------------------------------------------------------------
 
 // (record × 10000) ÷ ((count − 1) × 100) in whole numbers; nothing when it cannot be computed
@@ -177,21 +153,5 @@ protected:
 
 // "Impressora" prints directly; "Video/Impressora" (or no choice) previews.
 vx::report::Output ChosenOutput(const QRadioButton *printerChoice);
-
-// A shared named query as a report's data, read first to last; a column the query does not
-// return reads as empty.
-class NamedQuerySource : public vx::report::ReportDataSource {
-public:
-    explicit NamedQuerySource(NamedQuery &query) : m_query(query) {}
-    void first() override;
-    bool eof() const override;
-    void next() override;
-    QVariant value(const QString &column) const override;
-    QStringList columnNames() const override;
-
-private:
-    NamedQuery &m_query;
-    mutable QHash<QString, bool> m_hasField;   // asked per row and column: the record is not rebuilt each time
-};
 
 } // namespace reports

@@ -11,7 +11,7 @@ const reports::RegisterListingSetup &TFormForQui::Setup()
     return setup;
 }
 
-TFormForQui::TFormForQui(NamedQuery &fornecedor, QWidget *parent)
+TFormForQui::TFormForQui(vx::MemTable &fornecedor, QWidget *parent)
     : RegisterListingReport(Setup(), fornecedor, parent)
 {
 }
@@ -25,7 +25,7 @@ TFormRelFor::TFormRelFor(QWidget *parent)
 
 TFormRelFor::~TFormRelFor() = default;
 
-std::unique_ptr<reports::RegisterListingReport> TFormRelFor::createReport(NamedQuery &data)
+std::unique_ptr<reports::RegisterListingReport> TFormRelFor::createReport(vx::MemTable &rows)
 {
-    return std::make_unique<TFormForQui>(data, this);
+    return std::make_unique<TFormForQui>(rows, this);
 }

@@ -10,7 +10,7 @@ class TFormRelFor;
 // Report form of the supplier listing.
 class TFormForQui : public reports::RegisterListingReport {
 public:
-    TFormForQui(NamedQuery &fornecedor, QWidget *parent);
+    TFormForQui(vx::MemTable &fornecedor, QWidget *parent);
     static const reports::RegisterListingSetup &Setup();
 };
 
@@ -22,7 +22,7 @@ public:
     ~TFormRelFor() override;
 
 protected:
-    std::unique_ptr<reports::RegisterListingReport> createReport(NamedQuery &data) override;
+    std::unique_ptr<reports::RegisterListingReport> createReport(vx::MemTable &rows) override;
 
 private:
     std::unique_ptr<Ui::TFormRelFor> ui;

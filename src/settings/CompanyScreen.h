@@ -1,12 +1,13 @@
 #pragma once
-// The company record: the single EMPRESA row, edited on a copy and written on "Retornar".
+// TFormEmpresa, "Cadastro da Empresa": the company record, edited on a copy and written on
+// "Retornar". The model screen: a new screen starts as a copy of this one.
 #include <QDialog>
 #include <memory>
 
-class QLineEdit;
 namespace vx {
+class BoundForm;
 class MemTable;
-}
+} // namespace vx
 namespace Ui {
 class TFormEmpresa;
 }
@@ -14,11 +15,8 @@ class TFormEmpresa;
 class TFormEmpresa : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormEmpresa(QWidget *parent = nullptr);
+    explicit TFormEmpresa(QWidget *parent = nullptr);   // FormCreate
     ~TFormEmpresa() override;
-
-    QLineEdit *box(int n) const;          // DBEdit1 .. DBEdit6
-    vx::MemTable &copy() const { return *m_copy; }
 
     void BitBtn1Click();                  // "Retornar": saves and closes
     void done(int result) override;       // FormClose
@@ -26,6 +24,5 @@ public:
 private:
     std::unique_ptr<Ui::TFormEmpresa> ui;
     vx::MemTable *m_copy;
-    QList<QLineEdit *> m_boxes;
-    bool m_typed[6] = {};
+    vx::BoundForm *m_form;
 };

@@ -1,5 +1,6 @@
 #include "users/CredentialsForm.h"
 #include "platform/KeyHandling.h"
+#include "platform/Wiring.h"
 #include "platform/Seams.h"
 
 #include <QGridLayout>
@@ -72,8 +73,8 @@ Parts form(QWidget *parent, QVBoxLayout *layout, const Captions &c, std::functio
 
     QObject::connect(p.confirm, &QPushButton::clicked, parent, [onConfirm] { vx::runGuarded(onConfirm); });
     QLineEdit *password = p.password;
-    vx::onEnter(p.name, [password] { password->setFocus(); });
-    vx::onEnter(p.password, onConfirm);
+    vx::events::onEnter(p.name, [password] { password->setFocus(); });
+    vx::events::onEnter(p.password, onConfirm);
     p.name->setFocus();
     return p;
 }

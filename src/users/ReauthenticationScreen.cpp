@@ -26,10 +26,8 @@ TFormAcessos::TFormAcessos(QWidget *parent) : QDialog(parent)
         [this] { SpeedButton1Click(); });
     EditNome = parts.name;
     EditSenha = parts.password;
-    SpeedButton1 = parts.confirm;
-    SpeedButton2 = parts.leave;
     setFixedWidth(380);
-    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(parts.leave, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormAcessos::SpeedButton1Click()

@@ -2,6 +2,7 @@
 #include "core/PasswordHash.h"
 #include "core/SqlHelpers.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 
 #include "platform/Errors.h"
 #include "platform/MemTable.h"
@@ -70,54 +71,50 @@ void LoadUsers(vx::MemTable &users)
 {
     // The users query keeps the text but is not left open: an open select would hold a
     // transaction for as long as the screen is shown.
-    ExecNamedQuery(QStringLiteral("Tramela"), kSelectUsers, QString());
-    users.load(DataModule().database(), kSelectUsers);
+    LoadWorkingSet(users, QStringLiteral("Tramela"), kSelectUsers);
 }
 
 qint64 InsertBlankUser()
 {
-    NamedQuery &gen = ExecNamedQuery(QStringLiteral("Atualiza"),
-                                     QStringLiteral("SELECT GEN_ID(SENHA,1) AS teste FROM GeraID"),
-                                     QStringLiteral("open"));
-    if (gen.isEmpty()) {
+    qint64 id = 0;
+    RunInTransaction([&] {
+        NamedQuery &gen = ExecNamedQuery(QStringLiteral("Atualiza"),
+                                         QStringLiteral("SELECT GEN_ID(SENHA,1) AS teste FROM GeraID"),
+                                         QStringLiteral("open"));
+        if (gen.isEmpty()) {
+            gen.close();
+            throw vx::DbError(QStringLiteral("A tabela GERAID não tem registro: não foi possível numerar o novo usuário"));
+        }
+        id = gen.value(QStringLiteral("teste")).toLongLong();
         gen.close();
-        throw vx::DbError(QStringLiteral("A tabela GERAID não tem registro: não foi possível numerar o novo usuário"));
-    }
-    const qint64 id = gen.value(QStringLiteral("teste")).toLongLong();
-    gen.close();
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("insert into tramela (id) values (") + IntToSqlText(id) + QStringLiteral(")"),
-                   QStringLiteral("exec"));
+        ExecNamedQuery(QStringLiteral("Atualiza"),
+                       QStringLiteral("insert into tramela (id) values (") + IntToSqlText(id) + QStringLiteral(")"),
+                       QStringLiteral("exec"));
+    });
     return id;
 }
 
-void SaveUserEdits(vx::MemTable &users, const UserEdits &edits)
+void SaveUser(vx::MemTable &users, const QString &typedPassword, int mask)
 {
     if (users.currentRow() < 0)
         return;
     // Firebird drops trailing blanks that do not fit; anything else is refused.
-    if (trimmedRight(edits.name).size() > kNameWidth)
+    const QString name = users.text(QStringLiteral("NOME"));
+    if (trimmedRight(name).size() > kNameWidth)
         throw NameTooLong();
-    const QString name = edits.name.size() > kNameWidth ? trimmedRight(edits.name) : edits.name;
-    if (name != users.text(QStringLiteral("NOME")))
-        users.setValue(QStringLiteral("NOME"), name);
-    if (edits.master != users.text(QStringLiteral("MASTER")))
-        users.setValue(QStringLiteral("MASTER"), edits.master);
-    if (!edits.password.trimmed().isEmpty())
-        users.setValue(QStringLiteral("SENHA"), HashPassword(edits.password));
-    try {
-        users.applyUpdates(DataModule().database(), QStringLiteral("TRAMELA"));
-    } catch (const vx::DbError &) {
-        users.discardChanges();
-    }
-}
-
-void StoreRights(qint64 id, int mask)
-{
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("update TRAMELA set codvend = ") + IntToSqlText(mask) + QStringLiteral(" where id = ")
-                       + IntToSqlText(id),
-                   QStringLiteral("exec"));
+    if (name.size() > kNameWidth)
+        users.setValue(QStringLiteral("NOME"), trimmedRight(name));
+    if (!typedPassword.trimmed().isEmpty())
+        users.setValue(QStringLiteral("SENHA"), HashPassword(typedPassword));
+    const qint64 id = users.integer64(QStringLiteral("ID"));
+    RunInTransaction([&] {
+        ApplyPendingRows(users, QStringLiteral("TRAMELA"));
+        const qint64 stored = Exec(QStringLiteral("update TRAMELA set codvend = ") + IntToSqlText(mask)
+                                   + QStringLiteral(" where id = ") + IntToSqlText(id));
+        if (stored == 0)
+            throw vx::RowGone(QStringLiteral("O usuário %1 foi excluído por outra estação.").arg(id), id);
+    });
+    users.acceptChanges();
 }
 
 void DeleteUser(qint64 id)

@@ -29,26 +29,16 @@ void LoadUsers(vx::MemTable &users);
 // Draws an id from the generator SENHA and inserts a row holding only that id.
 qint64 InsertBlankUser();
 
-// What the operator typed for the current user. An empty password box keeps the stored password.
-struct UserEdits {
-    QString name;
-    QString password;
-    QString master;
-};
-
 // Thrown when a name does not fit TRAMELA.NOME; nothing is written.
 class NameTooLong : public std::runtime_error {
 public:
     NameTooLong() : std::runtime_error("name too long") {}
 };
 
-// Writes the changed name, master flag and (hashed) password of the current row by its ID.
-// Database refusals are swallowed, as the screen always did; a name that would not fit throws
-// NameTooLong before anything is written.
-void SaveUserEdits(vx::MemTable &users, const UserEdits &edits);
-
-// Stores the rights mask of the user `id`; database errors reach the caller.
-void StoreRights(qint64 id, int mask);
+// Writes the current user's pending NOME and MASTER, the typed password (hashed; blanks keep
+// the stored one) and the rights mask, in one unit. A name that does not fit throws NameTooLong
+// before anything is written; a user deleted at another workstation throws vx::RowGone.
+void SaveUser(vx::MemTable &users, const QString &typedPassword, int mask);
 
 void DeleteUser(qint64 id);
 

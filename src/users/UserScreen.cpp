@@ -1,91 +1,64 @@
 #include "users/UserScreen.h"
 #include "ui_UserScreen.h"
 
-#include "users/UserRules.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "core/MessageScreen.h"
-#include "platform/Errors.h"
+#include "platform/BoundForm.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
+#include "users/UserRules.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-
-
-// ---------------------------------------------------------------- screen
 
 TFormManSen::TFormManSen(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormManSen>()), m_users(new vx::MemTable(this))
 {
     ui->setupUi(this);
-    vx::setUpperCase(ui->DBEdit1);
     vx::setUpperCase(ui->DBEdit2);
-    vx::setUpperCase(ui->DBEdit3);
-    vx::onEnter(ui->DBEdit1, [this] { ui->DBEdit2->setFocus(Qt::TabFocusReason); });
-    vx::onEnter(ui->DBEdit2, [this] { ui->DBEdit3->setFocus(Qt::TabFocusReason); });
+    m_form = new vx::BoundForm(this, *m_users, {{.box = "DBEdit1", .column = "NOME"}, {.box = "DBEdit3", .column = "MASTER"}});
+    // The password box never shows what is stored: a typed password replaces it, an empty box keeps it.
+    connect(m_form, &vx::BoundForm::shown, this, [this] {
+        ui->DBEdit2->clear();
+        selectGridRow(m_users->currentRow());
+    });
 
     ui->DBGrid1->setModel(m_users);
-    connect(m_users, &vx::MemTable::currentRowChanged, this, [this] { showCurrentRow(); });
+    connect(m_users, &vx::MemTable::currentRowChanged, this, [this] { m_form->show(); });
     connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { gridRowChanged(current.row()); });
-    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, [this] { vx::runGuarded([this] { BitBtn4Click(); }); });
-    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { vx::runGuarded([this] { BitBtn4Click(); }); });
+            [this](const QModelIndex &current) { vx::runGuarded([&] { gridRowChanged(current.row()); }); });
 
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn1Click(); }); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn2Click(); }); });
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn3Click(); }); });
-    connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn4Click(); }); });
-    connect(ui->BitBtn5, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { BitBtn5Click(); }); });
+    vx::Wiring<TFormManSen> wire(this);
+    wire.enterChain({"DBEdit1", "DBEdit2", "DBEdit3"});
+    wire.cellClick("DBGrid1", &TFormManSen::BitBtn4Click);
+    wire.click("BitBtn1", &TFormManSen::BitBtn1Click);
+    wire.click("BitBtn2", &TFormManSen::BitBtn2Click);
+    wire.click("BitBtn3", &TFormManSen::BitBtn3Click);
+    wire.click("BitBtn4", &TFormManSen::BitBtn4Click);
+    wire.click("BitBtn5", &TFormManSen::BitBtn5Click);
 
-    vx::runGuarded([this] { FormCreate(); });
+    vx::runGuarded([this] {
+        reloadUsers();
+        for (int c = 0; c < m_users->columnCount(); ++c) {
+            const QString name = m_users->columns()[c].name;
+            // SENHA holds a hash; it has no place on the screen.
+            ui->DBGrid1->setColumnHidden(c, name != QStringLiteral("NOME") && name != QStringLiteral("MASTER"));
+        }
+        ui->DBGrid1->horizontalHeader()->resizeSection(m_users->columnIndex(QStringLiteral("NOME")), 120);
+        ui->DBGrid1->horizontalHeader()->resizeSection(m_users->columnIndex(QStringLiteral("MASTER")), 50);
+        BitBtn4Click();
+    });
 }
 
 TFormManSen::~TFormManSen() = default;
 
-QTableView *TFormManSen::DBGrid1() const { return ui->DBGrid1; }
-QLineEdit *TFormManSen::DBEdit1() const { return ui->DBEdit1; }
-QLineEdit *TFormManSen::DBEdit2() const { return ui->DBEdit2; }
-QLineEdit *TFormManSen::DBEdit3() const { return ui->DBEdit3; }
-QPushButton *TFormManSen::BitBtn1() const { return ui->BitBtn1; }
-QPushButton *TFormManSen::BitBtn2() const { return ui->BitBtn2; }
-QPushButton *TFormManSen::BitBtn3() const { return ui->BitBtn3; }
-QPushButton *TFormManSen::BitBtn4() const { return ui->BitBtn4; }
-QPushButton *TFormManSen::BitBtn5() const { return ui->BitBtn5; }
-QPlainTextEdit *TFormManSen::Memo1() const { return ui->Memo1; }
-
-QCheckBox *TFormManSen::checkBox(int index) const
+void TFormManSen::reloadUsers()
 {
-    QCheckBox *const boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                                ui->CheckBox5, ui->CheckBox6, ui->CheckBox7};
-    return index >= 1 && index <= 7 ? boxes[index - 1] : nullptr;
-}
-
-void TFormManSen::FormCreate()
-{
-    reloadUsers();
-    auto *header = ui->DBGrid1->horizontalHeader();
-    for (int c = 0; c < m_users->columnCount(); ++c) {
-        const QString name = m_users->columns()[c].name;
-        // SENHA holds a hash; it has no place on the screen.
-        ui->DBGrid1->setColumnHidden(c, name != QStringLiteral("NOME") && name != QStringLiteral("MASTER"));
-    }
-    header->resizeSection(m_users->columnIndex(QStringLiteral("NOME")), 120);
-    header->resizeSection(m_users->columnIndex(QStringLiteral("MASTER")), 50);
-    BitBtn4Click();
-}
-
-void TFormManSen::reloadUsers() { users::LoadUsers(*m_users); }
-
-void TFormManSen::showCurrentRow()
-{
-    const bool any = m_users->currentRow() >= 0;
-    ui->DBEdit1->setText(any ? m_users->text(QStringLiteral("NOME")) : QString());
-    ui->DBEdit2->clear();
-    ui->DBEdit3->setText(any ? m_users->text(QStringLiteral("MASTER")) : QString());
-    selectGridRow(m_users->currentRow());
+    users::LoadUsers(*m_users);
+    m_form->show();
 }
 
 void TFormManSen::selectGridRow(int row)
@@ -104,25 +77,30 @@ void TFormManSen::gridRowChanged(int row)
 {
     if (row < 0 || row == m_users->currentRow())
         return;
+    // What was not confirmed stays behind, ticks included.
+    if (m_users->hasPendingChanges())
+        m_users->discardChanges();
     m_users->setCurrentRow(row);
-    // A row reached with the keyboard must not keep the ticks of the row left behind.
-    vx::runGuarded([this] { BitBtn4Click(); });
+    BitBtn4Click();
 }
 
 QVector<bool> TFormManSen::ticks() const
 {
-    QVector<bool> out;
-    for (int i = 1; i <= 7; ++i)
-        out << checkBox(i)->isChecked();
-    return out;
+    return {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(), ui->CheckBox4->isChecked(),
+            ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(), ui->CheckBox7->isChecked()};
+}
+
+void TFormManSen::setTicks(const QVector<bool> &t)
+{
+    QCheckBox *const boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
+                                ui->CheckBox5, ui->CheckBox6, ui->CheckBox7};
+    for (int i = 0; i < 7; ++i)
+        boxes[i]->setChecked(t.value(i));
 }
 
 void TFormManSen::BitBtn4Click()
 {
-    const int mask = m_users->currentRow() >= 0 ? m_users->integer(QStringLiteral("CODVEND")) : 0;
-    const QVector<bool> t = users::TicksFromMask(mask);
-    for (int i = 1; i <= 7; ++i)
-        checkBox(i)->setChecked(t[i - 1]);
+    setTicks(users::TicksFromMask(m_users->currentRow() >= 0 ? m_users->integer(QStringLiteral("CODVEND")) : 0));
 }
 
 void TFormManSen::BitBtn3Click()
@@ -136,13 +114,12 @@ void TFormManSen::BitBtn3Click()
 
 void TFormManSen::BitBtn5Click()
 {
-    if (m_users->currentRow() < 0)
+    if (m_users->currentRow() < 0 || !m_form->post())
         return;
-    const qint64 id = m_users->value(QStringLiteral("ID")).toLongLong();
+    const qint64 id = m_users->integer64(QStringLiteral("ID"));
     try {
-        users::SaveUserEdits(*m_users, {ui->DBEdit1->text(), ui->DBEdit2->text(), ui->DBEdit3->text()});
+        users::SaveUser(*m_users, ui->DBEdit2->text(), users::MaskFromTicks(ticks()));
     } catch (const users::NameTooLong &) {
-        // The database would refuse it and the refusal is not reported, so say so here.
         ShowMessageBox(QStringLiteral("Atenção"),
                        QStringLiteral("O nome do usuário pode ter no máximo %1 caracteres.\r\n"
                                       "Nada foi gravado: corrija o nome e confirme novamente.")
@@ -150,23 +127,23 @@ void TFormManSen::BitBtn5Click()
                        QStringLiteral("1"));
         ui->DBEdit1->setFocus(Qt::OtherFocusReason);
         return;
+    } catch (const vx::DbError &e) {
+        // The ticks and what was typed stay on the screen.
+        ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do usuário"), e),
+                       QStringLiteral("1"));
+        return;
     }
-    const int mask = users::MaskFromTicks(ticks());
-    try {
-        users::StoreRights(id, mask);
-        reloadUsers();
-    } catch (const vx::DbError &) {
-    }
+    reloadUsers();
     // Stay on the user just confirmed, so its ticks stay beside its name.
-    if (!m_users->locate(QStringLiteral("ID"), id))
-        BitBtn4Click();
+    m_users->locate(QStringLiteral("ID"), id);
+    BitBtn4Click();
 }
 
 void TFormManSen::BitBtn2Click()
 {
     if (m_users->currentRow() < 0)
         return;
-    const qint64 id = m_users->value(QStringLiteral("ID")).toLongLong();
+    const qint64 id = m_users->integer64(QStringLiteral("ID"));
     if (ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"))
         == QStringLiteral("S"))
         users::DeleteUser(id);

@@ -1,42 +1,25 @@
 #pragma once
-// Users and their rights: the users table TRAMELA kept from one screen.
+// TFormManSen, "Manutenção de Senha": the users table TRAMELA kept from one screen, each user's
+// name, password, master flag and rights.
 #include <QDialog>
-#include <QString>
 #include <QVector>
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QPlainTextEdit;
-
 namespace vx {
+class BoundForm;
 class MemTable;
-}
+} // namespace vx
 namespace Ui {
 class TFormManSen;
 }
 
-
 class TFormManSen : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormManSen(QWidget *parent = nullptr);
+    explicit TFormManSen(QWidget *parent = nullptr);   // FormCreate
     ~TFormManSen() override;
 
     vx::MemTable &users() const { return *m_users; }
-    QTableView *DBGrid1() const;
-    QLineEdit *DBEdit1() const;
-    QLineEdit *DBEdit2() const;
-    QLineEdit *DBEdit3() const;
-    QCheckBox *checkBox(int index) const;  // 1..7
-    QPushButton *BitBtn1() const;
-    QPushButton *BitBtn2() const;
-    QPushButton *BitBtn3() const;
-    QPushButton *BitBtn4() const;
-    QPushButton *BitBtn5() const;
-    QPlainTextEdit *Memo1() const;
 
     void done(int result) override;       // FormClose
 
@@ -47,14 +30,14 @@ public:
     void BitBtn5Click();                   // "&Confirmar"
 
 private:
-    void FormCreate();
     void reloadUsers();
-    void showCurrentRow();
-    void selectGridRow(int row);
     void gridRowChanged(int row);
+    void selectGridRow(int row);
     QVector<bool> ticks() const;
+    void setTicks(const QVector<bool> &ticked);
 
     std::unique_ptr<Ui::TFormManSen> ui;
     vx::MemTable *m_users;
+    vx::BoundForm *m_form;
     bool m_closed = false;
 };

@@ -73,7 +73,7 @@ protected:
 TEST_F(ShellTest, SairEndsTheProgramAndTheWindowClosesWritingTheLogout)
 {
     modals.on(QStringLiteral("TFormProtecao"), [](QDialog &d) {
-        static_cast<TFormProtecao &>(d).SpeedButton4->click();
+        vxtest::child<QPushButton>(&d, "SpeedButton4")->click();
         return d.result();
     });
     TForm1 w;
@@ -328,11 +328,11 @@ TEST_F(ShellTest, RightsSetInTheUserScreenAreHonouredAtTheNextLogin)
     {
         TFormManSen users;
         users.BitBtn3Click(); // "&Novo"
-        typeText(users.DBEdit1(), QStringLiteral("caixa"));
-        typeText(users.DBEdit2(), QStringLiteral("senha1"));
-        typeText(users.DBEdit3(), QStringLiteral("n"));
-        users.checkBox(6)->setChecked(true);
-        users.checkBox(7)->setChecked(true);
+        typeText(vxtest::child<QLineEdit>(&users, "DBEdit1"), QStringLiteral("caixa"));
+        typeText(vxtest::child<QLineEdit>(&users, "DBEdit2"), QStringLiteral("senha1"));
+        typeText(vxtest::child<QLineEdit>(&users, "DBEdit3"), QStringLiteral("n"));
+        vxtest::child<QCheckBox>(&users, "CheckBox", 6)->setChecked(true);
+        vxtest::child<QCheckBox>(&users, "CheckBox", 7)->setChecked(true);
         users.BitBtn5Click(); // "&Confirmar"
         users.BitBtn1Click(); // "&Retornar"
     }

@@ -11,8 +11,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 
 class AuditTest : public vxtest::DbTest {};

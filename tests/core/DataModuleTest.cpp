@@ -11,8 +11,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 
 namespace {
@@ -155,7 +153,7 @@ TEST_F(StartupTest, UnreachableServerConectarFallsBackToTheLocalFile)
     modals.on(QStringLiteral("TFormErro"), [&](QDialog &d) {
         auto &erro = static_cast<TFormErro &>(d);
         shownAddress = ServerAddress;
-        erro.BtnConectar->click();
+        vxtest::child<QPushButton>(&erro, "BtnConectar")->click();
         return d.result();
     });
     TLogon logon;
@@ -172,7 +170,7 @@ TEST_F(StartupTest, UnreachableServerAbortarEndsTheProgram)
 {
     writeSetupRede(QStringLiteral("127.0.0.9"));
     modals.on(QStringLiteral("TFormErro"), [&](QDialog &d) {
-        static_cast<TFormErro &>(d).BtnAbortar->click();
+        vxtest::child<QPushButton>(&d, "BtnAbortar")->click();
         return d.result();
     });
     TLogon logon;

@@ -14,21 +14,21 @@
 TEST(MessageDialogTest, LayoutFollowsModeTextAndStyle)
 {
     TFormMensagem notice(QStringLiteral("  Atenção "), QStringLiteral("um\r\ndois\r\ntrês"), QStringLiteral("1"), QString());
-    EXPECT_EQ(notice.header()->text(), QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(vxtest::child<QLabel>(&notice, "Header")->text(), QStringLiteral("ATENÇÃO"));
     EXPECT_EQ(notice.textHeight(), 63);
     EXPECT_EQ(notice.height(), 63 + 146);
-    EXPECT_EQ(notice.rightButton()->text(), QStringLiteral("Ok"));
-    EXPECT_TRUE(notice.leftButton()->isHidden());
+    EXPECT_EQ(vxtest::child<QPushButton>(&notice, "BtnSim")->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(vxtest::child<QPushButton>(&notice, "BtnNao")->isHidden());
     EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(notice.body()->font().pixelSize(), 16);
-    EXPECT_EQ(notice.header()->font().pixelSize(), 21);
+    EXPECT_EQ(vxtest::child<QLabel>(&notice, "Texto")->font().pixelSize(), 16);
+    EXPECT_EQ(vxtest::child<QLabel>(&notice, "Header")->font().pixelSize(), 21);
 
     TFormMensagem question(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"),
                            QStringLiteral("alerta"));
-    EXPECT_EQ(question.rightButton()->text(), QStringLiteral("Sim"));
-    EXPECT_EQ(question.leftButton()->text(), QStringLiteral("Não"));
-    EXPECT_FALSE(question.leftButton()->isHidden());
-    EXPECT_TRUE(question.header()->styleSheet().contains(QStringLiteral("#800000"))) << "dark red for ALERTA";
+    EXPECT_EQ(vxtest::child<QPushButton>(&question, "BtnSim")->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(vxtest::child<QPushButton>(&question, "BtnNao")->text(), QStringLiteral("Não"));
+    EXPECT_FALSE(vxtest::child<QPushButton>(&question, "BtnNao")->isHidden());
+    EXPECT_TRUE(vxtest::child<QLabel>(&question, "Header")->styleSheet().contains(QStringLiteral("#800000"))) << "dark red for ALERTA";
     EXPECT_EQ(question.textHeight(), 21);
 
     TFormMensagem wrapped(QStringLiteral("x"), QString(200, u'a').replace(10, 1, u' ').replace(60, 1, u' ').replace(120, 1, u' '),
@@ -46,7 +46,7 @@ TEST(MessageDialogTest, AnswersFromTheButtons)
         QTimer::singleShot(0, [&] {
             auto *d = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
-            (c.right ? d->rightButton() : d->leftButton())->click();
+            (c.right ? vxtest::child<QPushButton>(d, "BtnSim") : vxtest::child<QPushButton>(d, "BtnNao"))->click();
         });
         EXPECT_EQ(ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("texto"), QString::fromLatin1(c.mode)),
                   QString::fromLatin1(c.answer));

@@ -1,7 +1,8 @@
 #include "platform/KeyHandling.h"
+#include "platform/Wiring.h"
 #include "platform/MaskEdit.h"
 #include "platform/SingleInstance.h"
-#include "support/TestSupport.h"
+#include "support/Typing.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -62,7 +63,7 @@ TEST(EnterAsTabTest, LeavingABoxRunsItsExitHandlerOnce)
 {
     Screen s;
     int exits = 0;
-    vx::onExit(s.a, [&] { ++exits; });
+    vx::events::onExit(s.a, [&](Qt::FocusReason) { ++exits; });
     s.a->setFocus();
     QTest::keyClick(s.a, Qt::Key_Return);
     EXPECT_EQ(exits, 1);

@@ -1,67 +1,184 @@
-#include "platform/Errors.h"
+// The in-memory table on its own: loading, cursor, locate, filter and sort, edits, discard and
+// pending edits carried over a reload. Writing back to the database is tested with the data
+// scopes, against real Firebird.
 #include "platform/MemTable.h"
-#include "support/TestSupport.h"
 
-class MemTableTest : public vxtest::DbTest {
-protected:
-    bool demoData() const override { return true; }
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows given in the test, as the database's cursor would give them.
+class Rows : public vx::MemTable::RowSource {
+public:
+    Rows(QVector<vx::MemTable::Column> columns, QVector<QVariantList> rows) : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
+    QVector<vx::MemTable::Column> columns() const override { return m_columns; }
+    bool next() override { return ++m_at < m_rows.size(); }
+    QVariant value(int column) const override { return m_rows[m_at].value(column); }
+
+private:
+    QVector<vx::MemTable::Column> m_columns;
+    QVector<QVariantList> m_rows;
+    int m_at = -1;
 };
 
-TEST_F(MemTableTest, LoadsLocatesFiltersSortsAndClosesTheQuery)
-{
-    vx::MemTable t;
-    t.load(dm().database(), QStringLiteral("select * from produtos"));
-    EXPECT_EQ(t.count(), 30);
-    EXPECT_TRUE(t.hasColumn(QStringLiteral("codigo")));
-    ASSERT_TRUE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("000015")));
-    EXPECT_EQ(t.text(QStringLiteral("NOME")), QStringLiteral("LEITE INTEGRAL 1L"));
-    EXPECT_FALSE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("999999")));
-    EXPECT_EQ(t.text(QStringLiteral("CODIGO")), QStringLiteral("000015")) << "a failed locate keeps the cursor";
-    EXPECT_TRUE(t.locate(QStringLiteral("NOME"), QStringLiteral("leite"), true, true));
+const QVector<vx::MemTable::Column> kColumns = {{QStringLiteral("id"), QMetaType::LongLong},
+                                                {QStringLiteral("codigo"), QMetaType::QString},
+                                                {QStringLiteral("nome"), QMetaType::QString},
+                                                {QStringLiteral("valor"), QMetaType::Double},
+                                                {QStringLiteral("validade"), QMetaType::QDate}};
 
-    t.setFilter([](const vx::MemTable &m, int r) { return m.storageValue(r, QStringLiteral("CLASSE")).toString() == QStringLiteral("3"); });
-    EXPECT_EQ(t.count(), 5);
-    t.sortBy(QStringLiteral("VALOR DESC"));
-    EXPECT_EQ(t.text(QStringLiteral("NOME")), QStringLiteral("QUEIJO MUSSARELA KG"));
-    int n = 0;
+const qint64 kBig = Q_INT64_C(5000000000);   // beyond 32 bits, as a generator reaches in time
+
+void loadShop(vx::MemTable &t)
+{
+    Rows rows(kColumns, {{1, QStringLiteral("000003"), QStringLiteral("ARROZ"), 29.9, QDate(2026, 1, 5)},
+                         {2, QStringLiteral("000001"), QStringLiteral("CAFE"), QVariant(), QVariant()},
+                         {kBig, QStringLiteral("000002"), QStringLiteral("agua"), 2.5, QDate(2025, 12, 1)}});
+    t.load(rows);
+}
+
+QStringList column(vx::MemTable &t, const QString &name)
+{
+    QStringList out;
     for (t.first(); !t.eof(); t.next())
-        ++n;
-    EXPECT_EQ(n, 5);
+        out << t.text(name);
+    return out;
+}
+
+} // namespace
+
+TEST(MemTableTest, LoadsTypedColumnsAndKeeps64BitKeys)
+{
+    vx::MemTable t;
+    loadShop(t);
+    ASSERT_EQ(t.count(), 3);
+    EXPECT_EQ(t.columns()[1].name, QStringLiteral("CODIGO")) << "names upper case";
+    EXPECT_EQ(t.currentRow(), 0);
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), kBig));
+    EXPECT_EQ(t.integer64(QStringLiteral("ID")), kBig);
+    EXPECT_EQ(t.value(QStringLiteral("ID")).toLongLong(), kBig);
+    EXPECT_TRUE(t.locate(QStringLiteral("codigo"), QStringLiteral("000001")));
+    EXPECT_TRUE(t.isNull(QStringLiteral("VALOR")));
+    EXPECT_EQ(t.number(QStringLiteral("VALOR")), 0.0);
+    EXPECT_EQ(t.text(QStringLiteral("VALIDADE")), QString());
+}
+
+TEST(MemTableTest, LocateKeepsTheCursorWhenNothingMatches)
+{
+    vx::MemTable t;
+    loadShop(t);
+    ASSERT_TRUE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("000002")));
+    EXPECT_FALSE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("999999")));
+    EXPECT_EQ(t.text(QStringLiteral("CODIGO")), QStringLiteral("000002"));
+    EXPECT_TRUE(t.locate(QStringLiteral("NOME"), QStringLiteral("AG"), true, true)) << "case-insensitive prefix";
+    EXPECT_FALSE(t.locate(QStringLiteral("NOME"), QStringLiteral("AGUA"))) << "exact and case-sensitive by default";
+    EXPECT_FALSE(t.locate(QStringLiteral("SEM_COLUNA"), 1));
+}
+
+TEST(MemTableTest, SortsWithNullsFirstAndFilters)
+{
+    vx::MemTable t;
+    loadShop(t);
+    t.sortBy(QStringLiteral("VALOR"));
+    EXPECT_EQ(column(t, QStringLiteral("CODIGO")), QStringList({QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")}));
+    t.sortBy(QStringLiteral("VALOR DESC"));
+    EXPECT_EQ(column(t, QStringLiteral("CODIGO")), QStringList({QStringLiteral("000003"), QStringLiteral("000002"), QStringLiteral("000001")}));
+    t.sortBy(QStringLiteral("VALIDADE;CODIGO"));
+    EXPECT_EQ(column(t, QStringLiteral("CODIGO")), QStringList({QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")}));
+    t.setFilter([](const vx::MemTable &m, int s) { return !m.storageValue(s, QStringLiteral("VALOR")).isNull(); });
+    EXPECT_EQ(t.count(), 2);
     t.clearFilter();
-    EXPECT_EQ(t.count(), 30);
-
-    // The rows are the table's own: a later change in the database does not show through.
-    exec(QStringLiteral("update produtos set nome = 'X' where codigo = '000005'"));
-    ASSERT_TRUE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("000005")));
-    EXPECT_EQ(t.text(QStringLiteral("NOME")), QStringLiteral("SUCO DE LARANJA 1L"));
+    EXPECT_EQ(t.count(), 3);
 }
 
-TEST_F(MemTableTest, WritesBackChangedColumnsByIdWithBoundValues)
+TEST(MemTableTest, AppendDeleteAndDiscard)
 {
     vx::MemTable t;
-    t.load(dm().database(), QStringLiteral("select id, codigo, nome, valor, validade from produtos order by codigo"));
-    ASSERT_TRUE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("000003")));
-    t.setValue(QStringLiteral("NOME"), QStringLiteral("ÁGUA D'OURO 500ML"));
-    t.setValue(QStringLiteral("VALOR"), 2.75);
-    t.setValue(QStringLiteral("VALIDADE"), QVariant());
-    EXPECT_TRUE(t.hasPendingChanges());
-    EXPECT_EQ(t.applyUpdates(dm().database(), QStringLiteral("produtos")), 1);
+    loadShop(t);
     EXPECT_FALSE(t.hasPendingChanges());
-    const auto r = rows(QStringLiteral("select nome, valor, validade from produtos where codigo = '000003'"));
-    ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0][0].toString(), QStringLiteral("ÁGUA D'OURO 500ML"));
-    EXPECT_DOUBLE_EQ(r[0][1].toDouble(), 2.75);
-    EXPECT_TRUE(r[0][2].isNull());
 
-    t.setValue(QStringLiteral("NOME"), QString(60, u'X')); // longer than the column
-    EXPECT_THROW(t.applyUpdates(dm().database(), QStringLiteral("produtos")), vx::DbError);
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), 1));
+    t.setValue(QStringLiteral("NOME"), QStringLiteral("ARROZ TIPO 1"));
+    t.setValue(QStringLiteral("VALOR"), QVariant());
+    t.setValue(QStringLiteral("NOME"), QStringLiteral("ARROZ TIPO 2"));   // the loaded value is what discard restores
+    EXPECT_TRUE(t.isModified(t.currentRow()));
+    EXPECT_EQ(t.changedColumns(t.currentRow()), QStringList({QStringLiteral("NOME"), QStringLiteral("VALOR")}));
+
+    const int added = t.append();
+    EXPECT_EQ(t.count(), 4);
+    EXPECT_TRUE(t.isAppended(added));
+    t.setValue(QStringLiteral("CODIGO"), QStringLiteral("000009"));
+
+    t.discardChanges();
+    EXPECT_FALSE(t.hasPendingChanges());
+    EXPECT_EQ(t.count(), 3) << "an appended row goes";
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), 1));
+    EXPECT_EQ(t.text(QStringLiteral("NOME")), QStringLiteral("ARROZ"));
+    EXPECT_DOUBLE_EQ(t.number(QStringLiteral("VALOR")), 29.9);
+
+    // Deleting takes the row out of the set only.
+    t.deleteCurrent();
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_FALSE(t.locate(QStringLiteral("ID"), 1));
 }
 
-TEST_F(MemTableTest, ModelShowsDisplayFormats)
+TEST(MemTableTest, SettingTheSameValueIsNoChange)
 {
     vx::MemTable t;
-    t.load(dm().database(), QStringLiteral("select codigo, valor from produtos where codigo = '000001'"));
+    loadShop(t);
+    t.setValue(QStringLiteral("NOME"), QStringLiteral("ARROZ"));
+    t.setValue(QStringLiteral("VALIDADE"), QDateTime(QDate(2026, 1, 5), QTime(0, 0)));   // a date column keeps the date
+    EXPECT_FALSE(t.hasPendingChanges());
+    t.setValue(QStringLiteral("VALOR"), 30);
+    EXPECT_TRUE(t.hasPendingChanges());
+    t.setValue(QStringLiteral("VALOR"), 29.9);
+    EXPECT_FALSE(t.hasPendingChanges()) << "back to what was loaded: nothing to write";
+}
+
+TEST(MemTableTest, PendingEditsSurviveAReloadOnTheirRowsOnly)
+{
+    vx::MemTable t;
+    loadShop(t);
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), kBig));
+    t.setValue(QStringLiteral("NOME"), QStringLiteral("AGUA MINERAL"));
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), 2));
+    t.setValue(QStringLiteral("VALOR"), 14.9);
+    t.append();
+    t.setValue(QStringLiteral("CODIGO"), QStringLiteral("000010"));
+    const auto pending = t.pendingEdits();
+    ASSERT_EQ(pending.size(), 3);
+
+    // Read again: row 2 was deleted elsewhere, and another workstation renamed row 1 and
+    // changed the price of the big row.
+    Rows fresh(kColumns, {{1, QStringLiteral("000003"), QStringLiteral("ARROZ NOVO"), 29.9, QVariant()},
+                          {kBig, QStringLiteral("000002"), QStringLiteral("agua"), 3.0, QVariant()}});
+    t.load(fresh);
+    EXPECT_FALSE(t.hasPendingChanges());
+    t.reapply(pending);
+
+    ASSERT_EQ(t.count(), 3) << "the appended row comes back; the deleted one does not";
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), kBig));
+    EXPECT_EQ(t.text(QStringLiteral("NOME")), QStringLiteral("AGUA MINERAL")) << "the user's edit";
+    EXPECT_DOUBLE_EQ(t.number(QStringLiteral("VALOR")), 3.0) << "the other workstation's column";
+    EXPECT_EQ(t.changedColumns(t.currentRow()), QStringList{QStringLiteral("NOME")});
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), 1));
+    EXPECT_FALSE(t.isModified(t.currentRow()));
+    EXPECT_TRUE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("000010")));
+    EXPECT_TRUE(t.isAppended(t.currentRow()));
+}
+
+TEST(MemTableTest, ModelShowsDisplayFormatsAndAlignsNumbers)
+{
+    vx::MemTable t;
+    loadShop(t);
     t.setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("0.00"));
-    EXPECT_EQ(t.data(t.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("9,90"));
-    EXPECT_EQ(t.rowCount(), 1);
+    t.setCaption(QStringLiteral("NOME"), QStringLiteral("Produto"));
+    EXPECT_EQ(t.data(t.index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("29,90"));
+    EXPECT_EQ(t.data(t.index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("05/01/26"));
+    EXPECT_EQ(t.data(t.index(1, 3), Qt::DisplayRole).toString(), QString()) << "null shows empty";
+    EXPECT_EQ(t.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Produto"));
+    EXPECT_EQ(t.data(t.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(t.setData(t.index(1, 2), QStringLiteral("CAFE MOIDO"), Qt::EditRole));
+    EXPECT_TRUE(t.isModified(1));
 }

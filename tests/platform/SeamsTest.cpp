@@ -1,16 +1,16 @@
-#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
+#include "platform/Locale.h"
 #include "platform/Seams.h"
 
 #include <gtest/gtest.h>
 
-TEST(HelpersTest, TheGuardShowsAConversionErrorAndSkipsTheRest)
+TEST(SeamsTest, TheGuardShowsAConversionErrorAndSkipsTheRest)
 {
     QStringList shown;
     vx::setErrorHandler([&](const QString &t) { shown << t; });
     bool rest = false;
     const bool ok = vx::runGuarded([&] {
-        DateToSqlText(QStringLiteral("  /  /  "));
+        vx::StrToDate(QStringLiteral("  /  /  "));
         rest = true;
     });
     vx::setErrorHandler({});
@@ -19,3 +19,21 @@ TEST(HelpersTest, TheGuardShowsAConversionErrorAndSkipsTheRest)
     EXPECT_EQ(shown, QStringList{QStringLiteral("'  /  /  ' is not a valid date")});
 }
 
+TEST(SeamsTest, NoticesGoToTheRegisteredDialogUnlessATestStandsIn)
+{
+    QStringList dialog, standIn;
+    vx::setMessageDialog([&](const vx::MessageCall &c) {
+        dialog << c.text;
+        return QStringLiteral("N");
+    });
+    EXPECT_EQ(vx::showMessage({QStringLiteral("Atenção"), QStringLiteral("um"), QStringLiteral("2"), QString()}), QStringLiteral("N"));
+    vx::setMessageHandler([&](const vx::MessageCall &c) {
+        standIn << c.text;
+        return QStringLiteral("S");
+    });
+    EXPECT_EQ(vx::showMessage({QStringLiteral("Atenção"), QStringLiteral("dois"), QStringLiteral("2"), QString()}), QStringLiteral("S"));
+    vx::setMessageHandler({});
+    vx::setMessageDialog({});
+    EXPECT_EQ(dialog, QStringList{QStringLiteral("um")});
+    EXPECT_EQ(standIn, QStringList{QStringLiteral("dois")});
+}

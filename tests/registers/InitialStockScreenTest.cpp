@@ -26,11 +26,11 @@ protected:
     }
     static void setDate(TFormEstIni &d, const QString &text)
     {
-        d.dateBox()->setFocus();
-        d.dateBox()->selectAll();
-        pressKey(d.dateBox(), Qt::Key_Delete);
-        d.dateBox()->home(false);
-        typeText(d.dateBox(), text);
+        vxtest::child<vx::MaskEdit>(&d, "MaskEdit1")->setFocus();
+        vxtest::child<vx::MaskEdit>(&d, "MaskEdit1")->selectAll();
+        pressKey(vxtest::child<vx::MaskEdit>(&d, "MaskEdit1"), Qt::Key_Delete);
+        vxtest::child<vx::MaskEdit>(&d, "MaskEdit1")->home(false);
+        typeText(vxtest::child<vx::MaskEdit>(&d, "MaskEdit1"), text);
     }
 };
 
@@ -40,19 +40,19 @@ TEST_F(InitialStockTest, ConfirmPostsOneEntryLine)
     TFormEstIni d([&](const QString &code) { positioned = code; });
     vxtest::showAndActivate(&d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Estoque Inicial"));
-    EXPECT_EQ(QApplication::focusWidget(), d.quantityBox());
-    EXPECT_EQ(d.quantityBox()->text(), QStringLiteral("0"));
-    EXPECT_EQ(d.dateBox()->maskedText(), QStringLiteral("24/12/25"));
-    d.quantityBox()->selectAll();
-    typeText(d.quantityBox(), QStringLiteral("10.5"));
-    EXPECT_EQ(d.quantityBox()->text(), QStringLiteral("10,5"));
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&d, "Edit1"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(vxtest::child<vx::MaskEdit>(&d, "MaskEdit1")->maskedText(), QStringLiteral("24/12/25"));
+    vxtest::child<QLineEdit>(&d, "Edit1")->selectAll();
+    typeText(vxtest::child<QLineEdit>(&d, "Edit1"), QStringLiteral("10.5"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&d, "Edit1")->text(), QStringLiteral("10,5"));
     setDate(d, QStringLiteral("050325"));
-    EXPECT_EQ(d.dateBox()->maskedText(), QStringLiteral("05/03/25"));
+    EXPECT_EQ(vxtest::child<vx::MaskEdit>(&d, "MaskEdit1")->maskedText(), QStringLiteral("05/03/25"));
     // Enter in the quantity moves to "&Confirme"; Enter there presses it.
-    d.quantityBox()->setFocus();
-    pressKey(d.quantityBox(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d.confirmButton());
-    pressKey(d.confirmButton(), Qt::Key_Return);
+    vxtest::child<QLineEdit>(&d, "Edit1")->setFocus();
+    pressKey(vxtest::child<QLineEdit>(&d, "Edit1"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QPushButton>(&d, "BitBtn1"));
+    pressKey(vxtest::child<QPushButton>(&d, "BitBtn1"), Qt::Key_Return);
 
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(positioned, QStringLiteral("000007"));
@@ -85,11 +85,11 @@ TEST_F(InitialStockTest, TheConfirmedDateIsProposedNextTime)
     {
         TFormEstIni d;
         setDate(d, QStringLiteral("010225"));
-        d.confirmButton()->click();
+        vxtest::child<QPushButton>(&d, "BitBtn1")->click();
     }
     SelectedCode = QStringLiteral("000008");
     TFormEstIni next;
-    EXPECT_EQ(next.dateBox()->maskedText(), QStringLiteral("01/02/25"));
+    EXPECT_EQ(vxtest::child<vx::MaskEdit>(&next, "MaskEdit1")->maskedText(), QStringLiteral("01/02/25"));
 }
 
 TEST_F(InitialStockTest, AQuantityThatIsNoNumberPostsNothing)
@@ -97,8 +97,8 @@ TEST_F(InitialStockTest, AQuantityThatIsNoNumberPostsNothing)
     for (const char *typed : {"x", "", "1,2,3", "10a"}) {
         messages.clear();
         TFormEstIni d;
-        d.quantityBox()->setText(QString::fromLatin1(typed));
-        d.confirmButton()->click();
+        vxtest::child<QLineEdit>(&d, "Edit1")->setText(QString::fromLatin1(typed));
+        vxtest::child<QPushButton>(&d, "BitBtn1")->click();
         EXPECT_FALSE(d.isVisible()) << typed;
         ASSERT_EQ(messages.calls.size(), 1u) << typed;
         EXPECT_EQ(messages.calls[0].title, QStringLiteral("Atenção"));
@@ -113,7 +113,7 @@ TEST_F(InitialStockTest, AnInvalidDateKeepsTheDialogOpenOnConfirm)
     TFormEstIni d;
     vxtest::showAndActivate(&d);
     setDate(d, QStringLiteral("310225"));
-    d.confirmButton()->click();
+    vxtest::child<QPushButton>(&d, "BitBtn1")->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/25' não é uma data válida")});
     EXPECT_TRUE(lines().isEmpty());
@@ -128,8 +128,8 @@ TEST_F(InitialStockTest, ARefusalOfTheDatabaseIsNotCalledANumberProblem)
     exec(QStringLiteral("create exception e_recusa 'Ficha bloqueada'"));
     exec(QStringLiteral("create trigger t_recusa for estfic before insert as begin exception e_recusa; end"));
     TFormEstIni d;
-    d.quantityBox()->setText(QStringLiteral("4"));
-    d.confirmButton()->click();
+    vxtest::child<QLineEdit>(&d, "Edit1")->setText(QStringLiteral("4"));
+    vxtest::child<QPushButton>(&d, "BitBtn1")->click();
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("O estoque inicial do produto 000007 não foi gravado.")));
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("Ficha bloqueada")));
@@ -139,8 +139,8 @@ TEST_F(InitialStockTest, QuotesInTheCodeAreKept)
 {
     SelectedCode = QStringLiteral("D'AGUA");
     TFormEstIni d;
-    d.quantityBox()->setText(QStringLiteral("2"));
-    d.confirmButton()->click();
+    vxtest::child<QLineEdit>(&d, "Edit1")->setText(QStringLiteral("2"));
+    vxtest::child<QPushButton>(&d, "BitBtn1")->click();
     EXPECT_EQ(scalar(QStringLiteral("select entrada from estfic where codigo = ?"), {QStringLiteral("D'AGUA")}).toDouble(), 2.0);
 }
 

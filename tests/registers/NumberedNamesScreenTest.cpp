@@ -57,7 +57,7 @@ TEST_P(NumberedNamesTest, OpensOnTheFirstEntryWithItsCaptions)
         EXPECT_TRUE(buttonFor(s.get(), QString::fromLatin1(b)));
     QStringList titles;
     for (int c = 0; c < s->workingSet().columnCount(); ++c)
-        if (!s->grid()->isColumnHidden(c))
+        if (!vxtest::child<QTableView>(s, "DBGrid1")->isColumnHidden(c))
             titles << s->workingSet().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("CODIGO"), QString::fromUtf8(GetParam().gridTitle)}));
 }
@@ -67,19 +67,19 @@ TEST_P(NumberedNamesTest, NovoProposesTheNextCodeOfTheWholeTable)
     {
         auto s = open();
         buttonFor(s.get(), QStringLiteral("Novo"))->click();
-        EXPECT_EQ(s->codeBox()->text(), QStringLiteral("1")) << "empty table";
-        EXPECT_EQ(s->nameBox()->text(), QString());
-        EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+        EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("1")) << "empty table";
+        EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
     }
     add(3, QStringLiteral("A"));
     add(9, QStringLiteral("B"));
     auto s = open();
     buttonFor(s.get(), QStringLiteral("Novo"))->click();
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("10"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("10"));
     // Another workstation adds 10 meanwhile: proposing it again would rename that entry.
     add(10, QStringLiteral("DE OUTRA ESTACAO"));
     buttonFor(s.get(), QStringLiteral("Novo"))->click();
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("11"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("11"));
 }
 
 TEST_P(NumberedNamesTest, ConfirmCreatesOrRenamesCheckingTheTableNotTheScreen)
@@ -92,17 +92,17 @@ TEST_P(NumberedNamesTest, ConfirmCreatesOrRenamesCheckingTheTableNotTheScreen)
     };
     const Step steps[] = {{"2", "mercearia"}, {"1", "bebidas e sucos"}, {"4", "frios"}, {"X1", "d'agua"}, {"", "vazio"}};
     for (const Step &st : steps) {
-        typeInto(s->codeBox(), QString::fromLatin1(st.code));
-        pressKey(s->codeBox(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), s->nameBox());
-        typeInto(s->nameBox(), QString::fromLatin1(st.name));
-        pressKey(s->nameBox(), Qt::Key_Return);
+        typeInto(vxtest::child<QLineEdit>(s, "Edit1"), QString::fromLatin1(st.code));
+        pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit2"));
+        typeInto(vxtest::child<QLineEdit>(s, "Edit2"), QString::fromLatin1(st.name));
+        pressKey(vxtest::child<QLineEdit>(s, "Edit2"), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), buttonFor(s.get(), QStringLiteral("Confirme")));
         pressKey(QApplication::focusWidget(), Qt::Key_Return);
     }
     EXPECT_EQ(entries(), (QList<QVariantList>{entry(0, QStringLiteral("VAZIO")), entry(1, QStringLiteral("BEBIDAS E SUCOS")),
                                               entry(2, QStringLiteral("MERCEARIA")), entry(4, QStringLiteral("FRIOS"))}));
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("0")) << "a code that is no whole number becomes 0";
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("0")) << "a code that is no whole number becomes 0";
     EXPECT_EQ(s->workingSet().count(), 4);
     EXPECT_EQ(s->workingSet().integer(QStringLiteral("CODIGO")), 0) << "the confirmed entry stays current";
     EXPECT_TRUE(messages.calls.empty());
@@ -112,8 +112,8 @@ TEST_P(NumberedNamesTest, ConfirmCreatesOrRenamesCheckingTheTableNotTheScreen)
 TEST_P(NumberedNamesTest, QuotesAndAccentsAreStoredAsTyped)
 {
     auto s = open();
-    typeInto(s->codeBox(), QStringLiteral("7"));
-    typeInto(s->nameBox(), QStringLiteral("pão d'água"));
+    typeInto(vxtest::child<QLineEdit>(s, "Edit1"), QStringLiteral("7"));
+    typeInto(vxtest::child<QLineEdit>(s, "Edit2"), QStringLiteral("pão d'água"));
     buttonFor(s.get(), QStringLiteral("Confirme"))->click();
     EXPECT_EQ(entries(), QList<QVariantList>{entry(7, QStringLiteral("PÃO D'ÁGUA"))});
 }
@@ -130,8 +130,8 @@ TEST_P(NumberedNamesTest, NamesLongerThanTheColumnAreCutNeverRefused)
                                    QStringLiteral("3"), longName + QStringLiteral(" RENOMEADO"));
     // Through the screen: the box takes no more than the column holds.
     auto s = open();
-    typeInto(s->codeBox(), QStringLiteral("4"));
-    typeInto(s->nameBox(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));   // 25 characters
+    typeInto(vxtest::child<QLineEdit>(s, "Edit1"), QStringLiteral("4"));
+    typeInto(vxtest::child<QLineEdit>(s, "Edit2"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));   // 25 characters
     buttonFor(s.get(), QStringLiteral("Confirme"))->click();
     EXPECT_EQ(entries(), (QList<QVariantList>{entry(3, (longName + QStringLiteral(" RENOMEADO")).left(GetParam().width)),
                                               entry(4, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY").left(GetParam().width))}));
@@ -144,22 +144,22 @@ TEST_P(NumberedNamesTest, GridRowsFillTheBoxesAndExcluirDeletesTheHighlightedOne
     add(2, QStringLiteral("DOIS"));
     add(3, QStringLiteral("TRES"));
     auto s = open();
-    const QRect second = s->grid()->visualRect(s->workingSet().index(1, s->workingSet().columnIndex(QStringLiteral("CODIGO"))));
-    QTest::mouseClick(s->grid()->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("2"));
-    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("DOIS"));
-    s->grid()->setFocus();
-    QTest::keyClick(s->grid(), Qt::Key_Down);
-    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("TRES"));
+    const QRect second = vxtest::child<QTableView>(s, "DBGrid1")->visualRect(s->workingSet().index(1, s->workingSet().columnIndex(QStringLiteral("CODIGO"))));
+    QTest::mouseClick(vxtest::child<QTableView>(s, "DBGrid1")->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("2"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QStringLiteral("DOIS"));
+    vxtest::child<QTableView>(s, "DBGrid1")->setFocus();
+    QTest::keyClick(vxtest::child<QTableView>(s, "DBGrid1"), Qt::Key_Down);
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QStringLiteral("TRES"));
 
     // Tabbing into the grid is no key in the grid: what was typed stays.
-    typeInto(s->nameBox(), QStringLiteral("RASCUNHO"));
-    s->grid()->setFocus(Qt::TabFocusReason);
-    QTest::keyRelease(s->grid(), Qt::Key_Tab);
-    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("RASCUNHO"));
-    QTest::keyClick(s->grid(), Qt::Key_Up);
-    QTest::keyClick(s->grid(), Qt::Key_Down);
-    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("TRES"));
+    typeInto(vxtest::child<QLineEdit>(s, "Edit2"), QStringLiteral("RASCUNHO"));
+    vxtest::child<QTableView>(s, "DBGrid1")->setFocus(Qt::TabFocusReason);
+    QTest::keyRelease(vxtest::child<QTableView>(s, "DBGrid1"), Qt::Key_Tab);
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QStringLiteral("RASCUNHO"));
+    QTest::keyClick(vxtest::child<QTableView>(s, "DBGrid1"), Qt::Key_Up);
+    QTest::keyClick(vxtest::child<QTableView>(s, "DBGrid1"), Qt::Key_Down);
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QStringLiteral("TRES"));
 
     messages.answers = {QStringLiteral("N")};
     buttonFor(s.get(), QStringLiteral("Excluir"))->click();
@@ -168,14 +168,14 @@ TEST_P(NumberedNamesTest, GridRowsFillTheBoxesAndExcluirDeletesTheHighlightedOne
     EXPECT_EQ(messages.calls[0].text, QStringLiteral("Deseja Excluir Este Registro ?"));
     EXPECT_EQ(messages.calls[0].mode, QStringLiteral("2"));
     EXPECT_EQ(entries().size(), 3);
-    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("TRES"));
-    EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QStringLiteral("TRES"));
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
 
     messages.answers = {QStringLiteral("S")};
     buttonFor(s.get(), QStringLiteral("Excluir"))->click();
     EXPECT_EQ(entries(), (QList<QVariantList>{entry(1, QStringLiteral("UM")), entry(2, QStringLiteral("DOIS"))}));
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("1"));
-    EXPECT_EQ(s->nameBox()->text(), QStringLiteral("UM"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("1"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit2")->text(), QStringLiteral("UM"));
 }
 
 TEST_P(NumberedNamesTest, RetornarCloses)

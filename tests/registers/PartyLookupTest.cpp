@@ -55,7 +55,7 @@ TEST_P(LookupTest, OpensOnTheFirstTwentyByNameWithItsColumns)
 
     QStringList shown;
     for (int c = 0; c < l->rows().columnCount(); ++c)
-        if (!l->list()->isColumnHidden(c))
+        if (!vxtest::child<QTableView>(l, "DBGrid1")->isColumnHidden(c))
             shown << l->rows().columns()[c].name;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("ENDERECO"),
                                   QStringLiteral("CNPJ")}));
@@ -68,14 +68,14 @@ TEST_P(LookupTest, EveryChangeSearchesAtMostTwentyFiveWhateverTheCase)
     add(31, QStringLiteral("PADARIA"));
     auto l = GetParam().make();
     vxtest::showAndActivate(l.get());
-    l->searchBox()->setFocus();
-    vxtest::typeText(l->searchBox(), QStringLiteral("bar"));
-    EXPECT_EQ(l->searchBox()->text(), QStringLiteral("BAR"));
+    vxtest::child<QLineEdit>(l, "Edit1")->setFocus();
+    vxtest::typeText(vxtest::child<QLineEdit>(l, "Edit1"), QStringLiteral("bar"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(l, "Edit1")->text(), QStringLiteral("BAR"));
     EXPECT_EQ(l->rows().count(), 25);
     for (const QString &n : listed(*l, QStringLiteral("NOME")))
         EXPECT_TRUE(n.contains(QStringLiteral("BAR"))) << n.toStdString();
 
-    vxtest::typeText(l->searchBox(), QStringLiteral("RACA 7"));
+    vxtest::typeText(vxtest::child<QLineEdit>(l, "Edit1"), QStringLiteral("RACA 7"));
     EXPECT_EQ(listed(*l, QStringLiteral("NOME")), QStringList{QStringLiteral("BARRACA 7")});
 }
 
@@ -84,8 +84,8 @@ TEST_P(LookupTest, QuotesInTheSearchFindTheNameAndBreakNothing)
     add(40, QStringLiteral("JOAO D'AVILA"));
     auto l = GetParam().make();
     vxtest::showAndActivate(l.get());
-    l->searchBox()->setFocus();
-    vxtest::typeText(l->searchBox(), QStringLiteral("d'av"));
+    vxtest::child<QLineEdit>(l, "Edit1")->setFocus();
+    vxtest::typeText(vxtest::child<QLineEdit>(l, "Edit1"), QStringLiteral("d'av"));
     EXPECT_EQ(listed(*l, QStringLiteral("NOME")), QStringList{QStringLiteral("JOAO D'AVILA")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     l->reject();
@@ -103,21 +103,21 @@ TEST_P(LookupTest, EveryWayOfClosingReturnsTheHighlightedRow)
     };
     const Way ways[] = {
         {"close box", [](PartyLookup &l) { l.close(); }},
-        {"Esc", [](PartyLookup &l) { QTest::keyClick(l.list(), Qt::Key_Escape); }},
-        {"Enter in the list", [](PartyLookup &l) { QTest::keyClick(l.list(), Qt::Key_Return); }},
+        {"Esc", [](PartyLookup &l) { QTest::keyClick(vxtest::child<QTableView>(&l, "DBGrid1"), Qt::Key_Escape); }},
+        {"Enter in the list", [](PartyLookup &l) { QTest::keyClick(vxtest::child<QTableView>(&l, "DBGrid1"), Qt::Key_Return); }},
         {"double click", [](PartyLookup &l) {
-             const QRect r = l.list()->visualRect(l.list()->currentIndex());
+             const QRect r = vxtest::child<QTableView>(&l, "DBGrid1")->visualRect(vxtest::child<QTableView>(&l, "DBGrid1")->currentIndex());
              // A real double click starts with a press the view remembers.
-             QTest::mouseClick(l.list()->viewport(), Qt::LeftButton, {}, r.center());
-             QTest::mouseDClick(l.list()->viewport(), Qt::LeftButton, {}, r.center());
+             QTest::mouseClick(vxtest::child<QTableView>(&l, "DBGrid1")->viewport(), Qt::LeftButton, {}, r.center());
+             QTest::mouseDClick(vxtest::child<QTableView>(&l, "DBGrid1")->viewport(), Qt::LeftButton, {}, r.center());
          }},
     };
     for (const Way &way : ways) {
         SelectedCode = QStringLiteral("stale");
         auto l = GetParam().make();
         vxtest::showAndActivate(l.get());
-        l->list()->setFocus();
-        QTest::keyClick(l->list(), Qt::Key_Down);   // BETA
+        vxtest::child<QTableView>(l, "DBGrid1")->setFocus();
+        QTest::keyClick(vxtest::child<QTableView>(l, "DBGrid1"), Qt::Key_Down);   // BETA
         way.close(*l);
         EXPECT_FALSE(l->isVisible()) << way.name;
         EXPECT_EQ(SelectedCode, QStringLiteral("8")) << way.name;
@@ -130,12 +130,12 @@ TEST_P(LookupTest, EnterInTheSearchBoxGoesToTheListAndAnEmptyListReturnsNothing)
     SelectedCode = QStringLiteral("stale");
     auto l = GetParam().make();
     vxtest::showAndActivate(l.get());
-    l->searchBox()->setFocus();
-    vxtest::typeText(l->searchBox(), QStringLiteral("XYZ"));
+    vxtest::child<QLineEdit>(l, "Edit1")->setFocus();
+    vxtest::typeText(vxtest::child<QLineEdit>(l, "Edit1"), QStringLiteral("XYZ"));
     EXPECT_EQ(l->rows().count(), 0);
-    QTest::keyClick(l->searchBox(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), l->list());
-    QTest::keyClick(l->list(), Qt::Key_Return);
+    QTest::keyClick(vxtest::child<QLineEdit>(l, "Edit1"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QTableView>(l, "DBGrid1"));
+    QTest::keyClick(vxtest::child<QTableView>(l, "DBGrid1"), Qt::Key_Return);
     EXPECT_FALSE(l->isVisible());
     EXPECT_EQ(SelectedCode, QString());
 }
@@ -150,19 +150,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ClientLookupTest : public vxtest::DbTest {};
 
+// The option buttons, top to bottom.
+QList<QRadioButton *> options(QDialog &lookup)
+{
+    QList<QRadioButton *> out;
+    for (int i = 1; auto *b = lookup.findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(i)); ++i)
+        out << b;
+    return out;
+}
+
 TEST_F(ClientLookupTest, AddressOptionSearchesAddressesFromTheNextChange)
 {
     exec(QStringLiteral("insert into clientes (id, codigo, nome, endereco) values (GEN_ID(CLIENTE,1), 1, 'RUA AZUL BAR', 'AV. BRASIL')"));
     exec(QStringLiteral("insert into clientes (id, codigo, nome, endereco) values (GEN_ID(CLIENTE,1), 2, 'BAR DO ZE', 'RUA DAS FLORES')"));
     exec(QStringLiteral("insert into clientes (id, codigo, nome, endereco) values (GEN_ID(CLIENTE,1), 3, 'PADARIA', 'TRAVESSA RUAL')"));
     TFormBusca l;
-    ASSERT_EQ(l.options().size(), 2);
-    EXPECT_EQ(l.options()[0]->text(), QStringLiteral("Nome"));
-    EXPECT_EQ(l.options()[1]->text(), QString::fromUtf8("Endereço"));
-    EXPECT_TRUE(l.options()[0]->isChecked());
+    ASSERT_EQ(options(l).size(), 2);
+    EXPECT_EQ(options(l)[0]->text(), QStringLiteral("Nome"));
+    EXPECT_EQ(options(l)[1]->text(), QString::fromUtf8("Endereço"));
+    EXPECT_TRUE(options(l)[0]->isChecked());
     vxtest::showAndActivate(&l);
-    l.searchBox()->setFocus();
-    vxtest::typeText(l.searchBox(), QStringLiteral("RU"));
+    vxtest::child<QLineEdit>(&l, "Edit1")->setFocus();
+    vxtest::typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("RU"));
     const auto names = [&] {
         QStringList out;
         for (int r = 0; r < l.rows().count(); ++r)
@@ -172,16 +181,16 @@ TEST_F(ClientLookupTest, AddressOptionSearchesAddressesFromTheNextChange)
     };
     EXPECT_EQ(names(), QStringList{QStringLiteral("RUA AZUL BAR")});
 
-    l.options()[1]->click();
+    options(l)[1]->click();
     EXPECT_EQ(names(), QStringList{QStringLiteral("RUA AZUL BAR")}) << "changing the option alone does not search";
-    vxtest::typeText(l.searchBox(), QStringLiteral("A"));
+    vxtest::typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("A"));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("BAR DO ZE"), QStringLiteral("PADARIA")}));
 }
 
 TEST_F(ClientLookupTest, SupplierLookupHasNoOptions)
 {
     TFormBuscaForne l;
-    EXPECT_TRUE(l.options().isEmpty());
+    EXPECT_TRUE(options(l).isEmpty());
     EXPECT_FALSE(l.findChild<QWidget *>(QStringLiteral("RadioGroup1"))->isVisibleTo(&l));
 }
 

@@ -1,5 +1,5 @@
 // Clients and suppliers: the twin registers, driven as a user does through captions and keys.
-#include "support/ScreenDriver.h"
+#include "registers/RegistersSupport.h"
 #include "core/Session.h"
 #include "platform/Locale.h"
 #include "registers/PartyScreen.h"
@@ -57,8 +57,8 @@ protected:
     // Types a code and presses Enter, which leaves the code box.
     void enterCode(PartyScreen *s, const QString &code)
     {
-        typeInto(s->codeBox(), code);
-        pressKey(s->codeBox(), Qt::Key_Return);
+        typeInto(vxtest::child<QLineEdit>(s, "Edit1"), code);
+        pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
     }
     QString successText() const { return QStringLiteral("Comando executado com sucesso"); }
 };
@@ -69,7 +69,7 @@ TEST_P(PartyRegisterTest, OpensWithTheLookupAndShowsTheChosenRowAlone)
     EXPECT_EQ(modals.opened, QStringList{QString::fromLatin1(GetParam().lookupClass)});
     EXPECT_EQ(s->workingSet().count(), 1);
     EXPECT_EQ(nameBox(s.get())->text(), nameOf(3));
-    EXPECT_EQ(s->codeBox()->text(), client() ? QStringLiteral("03") : QStringLiteral("3"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), client() ? QStringLiteral("03") : QStringLiteral("3"));
     for (const char *b : {"&Novo", "&Alterar", "&Excluir", "&Localizar", "&Retornar", "Procura"})
         EXPECT_TRUE(buttonFor(s.get(), QString::fromLatin1(b)));
     EXPECT_TRUE(confirm(s.get()));
@@ -80,7 +80,7 @@ TEST_P(PartyRegisterTest, AnEmptyLookupKeepsWhatTheScreenShowed)
     auto s = open(QString());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_GT(s->workingSet().count(), 1);
-    EXPECT_EQ(s->codeBox()->text(), client() ? QStringLiteral("01") : QStringLiteral("1"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), client() ? QStringLiteral("01") : QStringLiteral("1"));
     EXPECT_EQ(nameBox(s.get())->text(), nameOf(1));
 }
 
@@ -96,7 +96,7 @@ TEST_P(PartyRegisterTest, ATypedCodeIsFoundInTheTableNotOnlyOnTheScreen)
         enterCode(s.get(), QString::fromLatin1(c.typed));
         EXPECT_TRUE(messages.calls.empty()) << "no Cadastra? for a registered code; lookup " << c.lookup;
         EXPECT_EQ(rowsWithCode(4), 1);
-        EXPECT_EQ(s->codeBox()->text(), QStringLiteral("4"));
+        EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("4"));
         EXPECT_EQ(nameBox(s.get())->text(), nameOf(4));
         EXPECT_EQ(QApplication::focusWidget(), nameBox(s.get()));
         EXPECT_TRUE(s->isVisible());
@@ -109,17 +109,17 @@ TEST_P(PartyRegisterTest, NovoProposesTheNextCodeAndRegistersItOnce)
     auto s = open(QStringLiteral("2"));
     buttonFor(s.get(), QStringLiteral("&Novo"))->click();
     const QString proposed = vx::FormatFloat(QStringLiteral("000000"), next);
-    EXPECT_EQ(s->codeBox()->text(), proposed);
-    EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), proposed);
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
 
     messages.answers = {QStringLiteral("N")};
-    pressKey(s->codeBox(), Qt::Key_Return);
+    pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].title, QStringLiteral("Cadastra?"));
     EXPECT_EQ(messages.calls[0].text, u8(GetParam().notRegistered));
     EXPECT_EQ(messages.calls[0].mode, QStringLiteral("2"));
-    EXPECT_EQ(s->codeBox()->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
     EXPECT_EQ(rowsWithCode(next), 0);
 
     messages.answers = {QStringLiteral("S")};
@@ -139,9 +139,9 @@ TEST_P(PartyRegisterTest, NovoOnAnEmptyTableProposesOne)
 {
     exec(QStringLiteral("delete from %1").arg(table()));
     auto s = open(QString());
-    EXPECT_EQ(s->codeBox()->text(), client() ? QStringLiteral("00") : QStringLiteral("0"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), client() ? QStringLiteral("00") : QStringLiteral("0"));
     buttonFor(s.get(), QStringLiteral("&Novo"))->click();
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000001"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000001"));
 }
 
 TEST_P(PartyRegisterTest, ConfirmWritesWhatWasTypedAndStampsTheOperator)
@@ -165,7 +165,7 @@ TEST_P(PartyRegisterTest, ConfirmWritesWhatWasTypedAndStampsTheOperator)
         EXPECT_EQ(v.toString(), f.stored.toString()) << f.caption;
     }
     EXPECT_EQ(scalar(QStringLiteral("select operador from %1 where codigo = 3").arg(table())).toString(), QStringLiteral("MARIA"));
-    EXPECT_EQ(s->operatorText()->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(vxtest::child<QLabel>(s, "DBText1")->text(), QStringLiteral("MARIA"));
     EXPECT_EQ(rowsWithCode(3), 1);
 }
 
@@ -228,7 +228,7 @@ TEST_P(PartyRegisterTest, ACodeThatIsNoWholeNumberIsRefusedWithAMessage)
         ASSERT_EQ(messages.calls.size(), 1u) << typed;
         EXPECT_EQ(messages.calls[0].text, u8("Código inválido: digite um número inteiro.")) << typed;
         EXPECT_TRUE(s->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+        EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     }
 }
@@ -245,8 +245,8 @@ TEST_P(PartyRegisterTest, ExcluirDeletesTheCurrentRowWhenConfirmed)
     buttonFor(s.get(), QStringLiteral("&Excluir"))->click();
     EXPECT_EQ(rowsWithCode(4), 0);
     EXPECT_EQ(rowsWithCode(5), 1);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("0")) << "the one-row set is empty now";
-    EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("0")) << "the one-row set is empty now";
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
 }
 
 TEST_P(PartyRegisterTest, EnterWalksTheFieldsInOrder)
@@ -270,7 +270,7 @@ TEST_P(PartyRegisterTest, TheLastEditorIsShownUnderItsCaption)
 {
     exec(QStringLiteral("update %1 set operador = 'JOSE' where codigo = 2").arg(table()));
     auto s = open(QStringLiteral("2"));
-    EXPECT_EQ(s->operatorText()->text(), QStringLiteral("JOSE"));
+    EXPECT_EQ(vxtest::child<QLabel>(s, "DBText1")->text(), QStringLiteral("JOSE"));
     bool captioned = false;
     for (QLabel *l : s->findChildren<QLabel *>())
         captioned |= l->text() == u8(GetParam().operatorCaption);
@@ -338,8 +338,8 @@ TEST_F(ClientRegisterTest, LettersOrNothingInTheCodeBoxCloseTheScreen)
     for (const char *typed : {"abc", ""}) {
         SelectedCode.clear();
         auto s = open(QStringLiteral("5"));
-        typeInto(s->codeBox(), QString::fromLatin1(typed));
-        pressKey(s->codeBox(), Qt::Key_Return);
+        typeInto(vxtest::child<QLineEdit>(s, "Edit1"), QString::fromLatin1(typed));
+        pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
         EXPECT_FALSE(s->isVisible()) << typed;
         EXPECT_TRUE(messages.calls.empty());
         EXPECT_EQ(SelectedCode, QStringLiteral("5")) << "the last client shown";
@@ -364,7 +364,7 @@ TEST_F(ClientRegisterTest, TheWalkInConsumerIsNeverDeleted)
     for (const Case &c : {Case{"1", "1"}, Case{"1", "000001"}, Case{"1", ""}, Case{"1", "5"}, Case{"5", "1"}}) {
         messages.clear();
         auto s = open(QString::fromLatin1(c.lookup));
-        s->codeBox()->setText(QString::fromLatin1(c.codeBox));
+        vxtest::child<QLineEdit>(s, "Edit1")->setText(QString::fromLatin1(c.codeBox));
         s->BitBtn4Click();
         ASSERT_EQ(messages.calls.size(), 1u) << c.lookup << "/" << c.codeBox;
         EXPECT_EQ(messages.calls[0].title, u8("Atenção"));
@@ -376,9 +376,9 @@ TEST_F(ClientRegisterTest, TheWalkInConsumerIsNeverDeleted)
 TEST_F(ClientRegisterTest, TheCountLineFollowsConfirm)
 {
     auto s = open(QStringLiteral("2"));
-    EXPECT_EQ(s->countText()->text(), QStringLiteral("Quant Clientes.: 6"));
+    EXPECT_EQ(vxtest::child<QLabel>(s, "LabelQuant")->text(), QStringLiteral("Quant Clientes.: 6"));
     buttonFor(s.get(), QStringLiteral("&Confirma / Alterar"))->click();
-    EXPECT_EQ(s->countText()->text(), QStringLiteral("Quant Clientes.: 1"));
+    EXPECT_EQ(vxtest::child<QLabel>(s, "LabelQuant")->text(), QStringLiteral("Quant Clientes.: 1"));
 }
 
 TEST_F(ClientRegisterTest, AccentsLeaveTheNameWhenTheBoxIsLeft)
@@ -421,10 +421,10 @@ TEST_F(SupplierRegisterTest, AnEmptyOrInvalidCodeStaysAsZero)
     vxtest::showAndActivate(&s);
     settle();
     for (const char *typed : {"", "abc", "00", "0"}) {
-        typeInto(s.codeBox(), QString::fromLatin1(typed));
-        pressKey(s.codeBox(), Qt::Key_Return);
-        EXPECT_EQ(s.codeBox()->text(), QStringLiteral("0")) << typed;
-        EXPECT_EQ(QApplication::focusWidget(), s.codeBox()) << typed;
+        typeInto(vxtest::child<QLineEdit>(&s, "Edit1"), QString::fromLatin1(typed));
+        pressKey(vxtest::child<QLineEdit>(&s, "Edit1"), Qt::Key_Return);
+        EXPECT_EQ(vxtest::child<QLineEdit>(&s, "Edit1")->text(), QStringLiteral("0")) << typed;
+        EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&s, "Edit1")) << typed;
         EXPECT_TRUE(s.isVisible());
     }
     EXPECT_TRUE(messages.calls.empty());

@@ -39,19 +39,19 @@ TEST_F(ProductLookupTest, OpensOnTheFirstTwentyByNameWithTheFirstHighlighted)
     addThirty();
     TFormLcPro l;
     EXPECT_EQ(l.windowTitle(), QStringLiteral("Localiza Produto"));
-    EXPECT_TRUE(l.nameOption()->isChecked());
+    EXPECT_TRUE(vxtest::child<QRadioButton>(&l, "RadioButton1")->isChecked());
     const QStringList names = listed(l, QStringLiteral("NOME"));
     ASSERT_EQ(names.size(), 20);
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(names, sorted);
-    EXPECT_EQ(l.chosenName()->text(), names.first());
+    EXPECT_EQ(vxtest::child<QLabel>(&l, "DBText2")->text(), names.first());
     EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(), QStringLiteral("Select  first 20 * from Produtos \norder by nome"));
     EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
     // The list shows code, name and price "0.00" only.
     const int valor = l.rows().columnIndex(QStringLiteral("VALOR"));
-    EXPECT_FALSE(l.list()->isColumnHidden(valor));
-    EXPECT_TRUE(l.list()->isColumnHidden(l.rows().columnIndex(QStringLiteral("CUSTO"))));
+    EXPECT_FALSE(vxtest::child<QTableView>(&l, "DBGrid1")->isColumnHidden(valor));
+    EXPECT_TRUE(vxtest::child<QTableView>(&l, "DBGrid1")->isColumnHidden(l.rows().columnIndex(QStringLiteral("CUSTO"))));
     EXPECT_EQ(l.rows().data(l.rows().index(0, valor), Qt::DisplayRole).toString().right(3), QStringLiteral(",00"));
 }
 
@@ -61,8 +61,8 @@ TEST_F(ProductLookupTest, EveryChangeSearchesNamesOrCodes)
     addProduct(QStringLiteral("000040"), QStringLiteral("CAIXA D'AGUA"), 1, 1);
     TFormLcPro l;
     vxtest::showAndActivate(&l);
-    typeText(l.searchBox(), QStringLiteral("par"));
-    EXPECT_EQ(l.searchBox()->text(), QStringLiteral("PAR"));
+    typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("par"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&l, "Edit1")->text(), QStringLiteral("PAR"));
     EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
               QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE '%PAR%'"));
     const QStringList names = listed(l, QStringLiteral("NOME"));
@@ -71,15 +71,15 @@ TEST_F(ProductLookupTest, EveryChangeSearchesNamesOrCodes)
         EXPECT_TRUE(n.contains(QStringLiteral("PAR"))) << n.toStdString();
 
     // The other option empties the box and lists any 25 products.
-    l.codeOption()->click();
-    EXPECT_TRUE(l.searchBox()->text().isEmpty());
+    vxtest::child<QRadioButton>(&l, "RadioButton2")->click();
+    EXPECT_TRUE(vxtest::child<QLineEdit>(&l, "Edit1")->text().isEmpty());
     EXPECT_EQ(l.rows().count(), 25);
-    typeText(l.searchBox(), QStringLiteral("0001"));
+    typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("0001"));
     EXPECT_EQ(listed(l, QStringLiteral("CODIGO")).size(), 11);   // 000001 and 000010 to 000019
 
     // A quote is part of the pattern, never of the statement.
-    l.nameOption()->click();
-    typeText(l.searchBox(), QStringLiteral("d'agua"));
+    vxtest::child<QRadioButton>(&l, "RadioButton1")->click();
+    typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("d'agua"));
     EXPECT_EQ(listed(l, QStringLiteral("CODIGO")), QStringList{QStringLiteral("000040")});
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -88,7 +88,7 @@ TEST_F(ProductLookupTest, SwitchingOptionsOnAnEmptyBoxStillSearches)
 {
     addThirty();
     TFormLcPro l;
-    l.codeOption()->click();
+    vxtest::child<QRadioButton>(&l, "RadioButton2")->click();
     EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
               QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE CODIGO LIKE '%%'"));
     EXPECT_EQ(l.rows().count(), 25);
@@ -102,21 +102,21 @@ TEST_F(ProductLookupTest, HoweverItClosesItReturnsTheHighlightedCode)
         std::function<void(TFormLcPro &)> close;
     } ways[] = {
         {"close box", [](TFormLcPro &l) { l.close(); }},
-        {"Escape", [](TFormLcPro &l) { pressKey(l.list(), Qt::Key_Escape); }},
-        {"Enter in the list", [](TFormLcPro &l) { pressKey(l.list(), Qt::Key_Return); }},
-        {"double click", [](TFormLcPro &l) { emit l.list()->doubleClicked(l.list()->currentIndex()); }},
+        {"Escape", [](TFormLcPro &l) { pressKey(vxtest::child<QTableView>(&l, "DBGrid1"), Qt::Key_Escape); }},
+        {"Enter in the list", [](TFormLcPro &l) { pressKey(vxtest::child<QTableView>(&l, "DBGrid1"), Qt::Key_Return); }},
+        {"double click", [](TFormLcPro &l) { emit vxtest::child<QTableView>(&l, "DBGrid1")->doubleClicked(vxtest::child<QTableView>(&l, "DBGrid1")->currentIndex()); }},
     };
     for (const auto &w : ways) {
         SelectedCode = QStringLiteral("antes");
         TFormLcPro l;
         vxtest::showAndActivate(&l);
-        typeText(l.searchBox(), QStringLiteral("porca"));
-        pressKey(l.searchBox(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), l.list()) << w.how;
-        pressKey(l.list(), Qt::Key_Down);
-        pressKey(l.list(), Qt::Key_Down);
+        typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("porca"));
+        pressKey(vxtest::child<QLineEdit>(&l, "Edit1"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QTableView>(&l, "DBGrid1")) << w.how;
+        pressKey(vxtest::child<QTableView>(&l, "DBGrid1"), Qt::Key_Down);
+        pressKey(vxtest::child<QTableView>(&l, "DBGrid1"), Qt::Key_Down);
         const QString third = l.rows().value(2, QStringLiteral("CODIGO")).toString();
-        EXPECT_EQ(l.chosenCode()->text(), third) << w.how;
+        EXPECT_EQ(vxtest::child<QLabel>(&l, "DBText1")->text(), third) << w.how;
         w.close(l);
         EXPECT_FALSE(l.isVisible()) << w.how;
         EXPECT_EQ(SelectedCode, third) << w.how;
@@ -128,9 +128,9 @@ TEST_F(ProductLookupTest, ASearchThatFindsNothingReturnsAnEmptyCode)
     addThirty();
     SelectedCode = QStringLiteral("antes");
     TFormLcPro l;
-    typeText(l.searchBox(), QStringLiteral("XYZ"));
+    typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("XYZ"));
     EXPECT_EQ(l.rows().count(), 0);
-    EXPECT_TRUE(l.chosenCode()->text().isEmpty());
+    EXPECT_TRUE(vxtest::child<QLabel>(&l, "DBText1")->text().isEmpty());
     l.reject();
     EXPECT_EQ(SelectedCode, QString());
 }

@@ -93,7 +93,7 @@ TEST_F(ProductBoxesTest, EnterWalksTheFieldsThenTheNavigatorAndTheGrid)
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
     }
     // Enter in the code box leaves it, which shows the product and goes on to "Referencia".
-    pressKey(s->codeBox(), Qt::Key_Return);
+    pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), box(*s, "DBEdit1"));
     EXPECT_TRUE(messages.calls.empty());
 }
@@ -156,7 +156,7 @@ TEST_F(ProductBoxesTest, TextLongerThanTheColumnIsCutWhereItCanBeSeen)
     EXPECT_EQ(box(*s, "DBEdit2")->text(), longName.left(40));
     enterCode(*s, QStringLiteral("abcdefghijklmnopq"));
     EXPECT_EQ(productCount(QStringLiteral("ABCDEFGHIJKLMN")), 1);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("ABCDEFGHIJKLMN"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("ABCDEFGHIJKLMN"));
     ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Produto nao Localizado, Cadastra?")});
     messages.clear();
     enterCode(*s, QStringLiteral("1"));
@@ -256,7 +256,7 @@ TEST_F(ProductBoxesTest, AnInvalidValueHoldsTheCurrentRow)
     typeDate(*s, QStringLiteral("991399"));
     messages.clear();
     child<QToolButton>(*s, "NavNext")->click();
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000001"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000001"));
     auto *grid = child<QTableView>(*s, "DBGrid1");
     grid->setCurrentIndex(s->workingSet().index(1, s->workingSet().columnIndex(QStringLiteral("CODIGO"))));
     EXPECT_EQ(s->workingSet().currentRow(), 0);
@@ -291,7 +291,7 @@ TEST_F(ProductBoxesTest, ClickingARowShowsThatProduct)
     auto *grid = child<QTableView>(*s, "DBGrid1");
     const QModelIndex second = s->workingSet().index(1, s->workingSet().columnIndex(QStringLiteral("NOME")));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000002"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
     EXPECT_EQ(box(*s, "DBEdit2")->text(), QStringLiteral("FEIJAO"));
     EXPECT_EQ(child<QLabel>(*s, "LabelEstoque")->text(), QStringLiteral("4,5"));
     EXPECT_EQ(child<QLabel>(*s, "LabelMargem")->text(), QStringLiteral("50,0%"));
@@ -304,7 +304,7 @@ TEST_F(ProductBoxesTest, ACodeWithAQuoteIsStoredAsTyped)
     auto s = openRegister();
     enterCode(*s, QStringLiteral("d'agua"));
     EXPECT_EQ(productCount(QStringLiteral("D'AGUA")), 1);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("D'AGUA"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("D'AGUA"));
     EXPECT_EQ(child<QLabel>(*s, "LabelEstoque")->text(), QStringLiteral("0,0"));
     click(*s, "BitBtn8");
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where codigo = ?"), {QStringLiteral("D'AGUA")}).toInt(), 1);

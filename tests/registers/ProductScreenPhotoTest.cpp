@@ -131,7 +131,7 @@ TEST_F(ProductPhotoTest, ACodeThatCannotNameAFileStoresNoPhoto)
     addProduct(QStringLiteral("../X"), QStringLiteral("FORA"));
     chooseFile(picture(400, 300));
     auto s = openRegister(QStringLiteral("../X"));
-    ASSERT_EQ(s->codeBox()->text(), QStringLiteral("../X"));
+    ASSERT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("../X"));
     click(*s, "BitBtn7");
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text, QStringLiteral("O codigo \"../X\" não pode ser usado como nome de arquivo da foto."));
@@ -157,7 +157,7 @@ TEST_F(ProductPhotoTest, CloneCopiesEveryFieldButTheCode)
         return int(QDialog::Accepted);
     });
     click(*s, "BitBtn3");
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000030"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000030"));
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("ARROZ"));
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit12")->text(), QStringLiteral("AZUL"));
     // Used once: leaving the command's area disables it.
@@ -208,26 +208,26 @@ TEST_F(ProductPhotoTest, LocByNameMovesToTheChosenProduct)
     vxtest::typeText(date, QStringLiteral("99"));   // an unfinished date is cancelled, not reported
     answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) {
         auto &lookup = static_cast<TFormLcPro &>(d);
-        vxtest::typeText(lookup.searchBox(), QStringLiteral("feij"));
+        vxtest::typeText(vxtest::child<QLineEdit>(&lookup, "Edit1"), QStringLiteral("feij"));
         lookup.accept();
         return int(QDialog::Accepted);
     });
     QTest::keyClick(s.get(), Qt::Key_L, Qt::AltModifier);
     QTest::qWait(250);   // a mnemonic presses its button as an animated click
     EXPECT_EQ(SelectedCode, QStringLiteral("000002"));
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000002"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("FEIJAO"));
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_FALSE(s->workingSet().hasPendingChanges());
     // Nothing chosen: the screen stays where it was.
     answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) {
-        vxtest::typeText(static_cast<TFormLcPro &>(d).searchBox(), QStringLiteral("XYZ"));
+        vxtest::typeText(vxtest::child<QLineEdit>(&d, "Edit1"), QStringLiteral("XYZ"));
         d.reject();
         return int(QDialog::Rejected);
     });
     QTest::keyClick(s.get(), Qt::Key_L, Qt::AltModifier);
     QTest::qWait(250);   // a mnemonic presses its button as an animated click
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000002"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(ProductRegisterTest, OpensOnTheProductChosenInTheLookup)
     auto s = openRegister(QStringLiteral("12"));
     EXPECT_EQ(s->windowTitle(), QStringLiteral(".:  Cadastro de Produto  :."));
     EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormLcPro")});
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000012"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000012"));
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("CAFE 500G"));
     EXPECT_EQ(label(*s, "LabelEstoque"), QStringLiteral("7,5"));
     EXPECT_EQ(label(*s, "LabelMargem"), QStringLiteral("53,7%"));
@@ -71,7 +71,7 @@ TEST_F(ProductRegisterTest, ALookupReturningNothingLeavesTheFirstProduct)
 {
     addShop();
     auto s = openRegister(QStringLiteral("NADA"));
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000001"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000001"));
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("ARROZ 5KG"));
     EXPECT_EQ(label(*s, "LabelEstoque"), QStringLiteral("0,0"));
     EXPECT_EQ(label(*s, "LabelMargem"), QStringLiteral("25,0%"));
@@ -92,7 +92,7 @@ TEST_F(ProductRegisterTest, TypedCodesAreNormalisedAndLookedUp)
     } cases[] = {{"12", "000012", "CAFE 500G"}, {"ab1", "AB1", "PARAFUSO"}, {" 2 ", "000002", "FEIJAO 1KG"}};
     for (const auto &c : cases) {
         enterCode(*s, QString::fromLatin1(c.typed));
-        EXPECT_EQ(s->codeBox()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QString::fromLatin1(c.name)) << c.typed;
         EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(*s, "DBEdit1")) << c.typed;
     }
@@ -110,7 +110,7 @@ TEST_F(ProductRegisterTest, AnsweringNoCreatesNothingAndKeepsTheProduct)
     EXPECT_EQ(messages.calls[0].title, QStringLiteral("Atenção"));
     EXPECT_EQ(messages.calls[0].mode, QStringLiteral("2"));
     EXPECT_EQ(productCount(QStringLiteral("000077")), 0);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000012"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000012"));
     EXPECT_EQ(s->createdFlag(), QStringLiteral("N"));
     EXPECT_EQ(label(*s, "LabelMargem"), QStringLiteral("53,7%"));
 }
@@ -123,7 +123,7 @@ TEST_F(ProductRegisterTest, AnsweringYesCreatesAnEmptyProductAndOffersTheClone)
     EXPECT_EQ(messages.texts(), QStringList{kCreate});
     EXPECT_EQ(productCount(QStringLiteral("000077")), 1);
     EXPECT_TRUE(column(QStringLiteral("000077"), QStringLiteral("nome")).isNull());
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000077"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000077"));
     EXPECT_EQ(s->workingSet().text(QStringLiteral("CODIGO")), QStringLiteral("000077"));
     EXPECT_EQ(s->createdFlag(), QStringLiteral("S"));
     EXPECT_TRUE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
@@ -131,7 +131,7 @@ TEST_F(ProductRegisterTest, AnsweringYesCreatesAnEmptyProductAndOffersTheClone)
     EXPECT_TRUE(child<QLineEdit>(*s, "DBEdit2")->text().isEmpty());
     EXPECT_EQ(label(*s, "LabelEstoque"), QStringLiteral("0,0"));
     // Back in the code box, the count is read again and the clone is no longer offered.
-    s->codeBox()->setFocus(Qt::MouseFocusReason);
+    vxtest::child<QLineEdit>(s, "Edit1")->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(label(*s, "LabelCount"), QStringLiteral("Prod Cadastrado.:004"));
     EXPECT_FALSE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
 }
@@ -169,11 +169,11 @@ TEST_F(ProductRegisterTest, LeavingTheEmptyCodeBoxClosesTheScreen)
     addShop();
     auto s = openRegister();
     click(*s, "BitBtn2");   // &Novo
-    EXPECT_TRUE(s->codeBox()->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), s->codeBox());
+    EXPECT_TRUE(vxtest::child<QLineEdit>(s, "Edit1")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
     EXPECT_EQ(s->workingSet().text(QStringLiteral("CODIGO")), QStringLiteral("000012"));   // the last row
     EXPECT_TRUE(label(*s, "LabelMedio").isEmpty());
-    pressKey(s->codeBox(), Qt::Key_Return);
+    pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(s->result(), int(QDialog::Rejected));
     EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
@@ -193,7 +193,7 @@ TEST_F(ProductRegisterTest, AutomaticNumberingProposesTheNextCode)
     click(*s, "BitBtn1");
     EXPECT_EQ(messages.texts(), QStringList{kCreate});
     EXPECT_EQ(productCount(QStringLiteral("000124")), 1);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000124"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000124"));
 }
 
 TEST_F(ProductRegisterTest, AutomaticNumberingNeedsANumericLastCode)
@@ -208,7 +208,7 @@ TEST_F(ProductRegisterTest, AutomaticNumberingNeedsANumericLastCode)
         click(*s, "BitBtn1");
         ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("|       Ultimo codigo não numerico...        |")}) << withProducts;
         EXPECT_EQ(messages.calls[0].mode, QStringLiteral("1"));
-        EXPECT_TRUE(s->codeBox()->text().isEmpty()) << withProducts;
+        EXPECT_TRUE(vxtest::child<QLineEdit>(s, "Edit1")->text().isEmpty()) << withProducts;
         // The notice does not end the visit: the user types a code instead.
         EXPECT_TRUE(s->isVisible()) << withProducts;
     }
@@ -235,7 +235,7 @@ TEST_F(ProductRegisterTest, ConfirmWritesTheEditsAndTheAuditLine)
     EXPECT_EQ(logs[0][2].toString(), QStringLiteral("MARIA"));
     // It has a ledger line, so no initial stock; the screen stays on the product.
     EXPECT_EQ(initialStockOpenings(), 0);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000001"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000001"));
     EXPECT_EQ(s->workingSet().text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QString::fromUtf8("JOÃO D'ÁVILA"));
     EXPECT_FALSE(s->workingSet().hasPendingChanges());
@@ -264,12 +264,12 @@ TEST_F(ProductRegisterTest, ARefusedInitialStockIsAskedOnceMore)
 {
     addShop();
     modals.on(QStringLiteral("TFormEstIni"), [](QDialog &d) {
-        static_cast<TFormEstIni &>(d).quantityBox()->setText(QStringLiteral("x"));
+        vxtest::child<QLineEdit>(&d, "Edit1")->setText(QStringLiteral("x"));
         d.reject();
         return int(QDialog::Rejected);
     });
     modals.on(QStringLiteral("TFormEstIni"), [](QDialog &d) {
-        static_cast<TFormEstIni &>(d).quantityBox()->setText(QStringLiteral("3"));
+        vxtest::child<QLineEdit>(&d, "Edit1")->setText(QStringLiteral("3"));
         d.reject();
         return int(QDialog::Rejected);
     });
@@ -296,7 +296,7 @@ TEST_F(ProductRegisterTest, AnExistingProductWithoutLedgerLinesGetsTheDialogOnce
 TEST_F(ProductRegisterTest, ConfirmWithoutACodeWritesNothing)
 {
     auto s = openRegister();   // no products at all
-    s->codeBox()->clear();
+    vxtest::child<QLineEdit>(s, "Edit1")->clear();
     child<QPushButton>(*s, "BitBtn8")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("|      Falta informar o codigo do produto.        |")});
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs")).toInt(), 0);
@@ -365,7 +365,7 @@ TEST_F(ProductRegisterTest, PendingEditsStayWhenMovingAndGoWhenTheScreenCloses)
     auto s = openRegister();
     typeInto(child<QLineEdit>(*s, "DBEdit2"), QStringLiteral("MUDADO"));
     child<QToolButton>(*s, "NavNext")->click();
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000002"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
     child<QToolButton>(*s, "NavFirst")->click();
     EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("MUDADO"));
     click(*s, "BitBtn6");   // &Retornar
@@ -392,7 +392,7 @@ TEST_F(ProductRegisterTest, DeletingRemovesTheProductAndItsLedgerLinesOnly)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where codigo = '000001'")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where codigo = '000002'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitprod")).toInt(), 1);
-    EXPECT_EQ(s->codeBox()->text(), QStringLiteral("000002"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
     EXPECT_EQ(label(*s, "LabelEstoque"), QStringLiteral("3,0"));
 }
 

@@ -45,8 +45,8 @@ protected:
     {
         answerModal(QStringLiteral("TFormEstIni"), [quantity](QDialog &d) {
             auto &e = static_cast<TFormEstIni &>(d);
-            e.quantityBox()->setText(quantity);
-            e.confirmButton()->click();
+            vxtest::child<QLineEdit>(&e, "Edit1")->setText(quantity);
+            vxtest::child<QPushButton>(&e, "BitBtn1")->click();
             return d.result();
         });
     }
@@ -58,8 +58,8 @@ protected:
         modals.on(QStringLiteral("TFormLcPro"), [chosen](QDialog &d) {
             auto &lookup = static_cast<TFormLcPro &>(d);
             if (!chosen.isEmpty()) {
-                lookup.codeOption()->click();
-                vxtest::typeText(lookup.searchBox(), chosen);
+                vxtest::child<QRadioButton>(&lookup, "RadioButton2")->click();
+                vxtest::typeText(vxtest::child<QLineEdit>(&lookup, "Edit1"), chosen);
             }
             lookup.reject();
             return int(QDialog::Rejected);
@@ -80,7 +80,7 @@ protected:
     // Types into the code box and leaves it with Enter, as the user does.
     static void enterCode(TFormProd &screen, const QString &code)
     {
-        QLineEdit *box = screen.codeBox();
+        QLineEdit *box = vxtest::child<QLineEdit>(&screen, "Edit1");
         box->setFocus(Qt::MouseFocusReason);
         box->selectAll();
         box->del();

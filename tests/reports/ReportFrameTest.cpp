@@ -122,33 +122,6 @@ TEST_F(ReportFrame, DateErrorsAreToldAsEachScreenTellsThem)
     }
 }
 
-TEST_F(ReportFrame, LedgerBalancesComeFromOneGroupedQuery)
-{
-    exec(QStringLiteral("insert into produtos (id, codigo, nome, estgeral) values (1, '000001', 'A', 50)"));
-    exec(QStringLiteral("insert into produtos (id, codigo, nome, estgeral) values (2, '000002', 'B', 7)"));
-    exec(QStringLiteral("insert into produtos (id, codigo, nome, estgeral) values (3, '000003', 'SEM RAZAO', 9)"));
-    int id = 0;
-    auto ledger = [&](const QString &code, const QVariant &in, const QVariant &out) {
-        exec(QStringLiteral("insert into estfic (id, codigo, data, entrada, saida) values (?, ?, ?, ?, ?)"),
-             {++id, code, QDate(2025, 1, 1), in, out});
-    };
-    ledger(u"000001"_qs, 10.5, QVariant());
-    ledger(u"000001"_qs, QVariant(), 2.25);
-    ledger(u"000001"_qs, 4.0, 1.0);
-    ledger(u"000002"_qs, QVariant(), 3.0);   // only exits: a negative balance
-
-    const LedgerBalances b = LedgerBalances::Recompute();
-    EXPECT_DOUBLE_EQ(b.balance(u"000001"_qs), 11.25);
-    EXPECT_DOUBLE_EQ(b.balance(u"000002"_qs), -3.0);
-    EXPECT_DOUBLE_EQ(b.balance(u"000003"_qs), 0.0);
-    EXPECT_FALSE(b.contains(u"000003"_qs));
-    EXPECT_EQ(b.size(), 2);
-    // Recomputing starts from zero in every product row; the sums query is closed again.
-    EXPECT_EQ(rows(QStringLiteral("select estgeral from produtos order by id")),
-              (QList<QVariantList>{{0.0}, {0.0}, {0.0}}));
-    EXPECT_FALSE(dm().query(u"Pesquisa"_qs).isActive());
-    EXPECT_TRUE(kLedgerSumsSql.contains(u"PLAN (ESTFIC NATURAL)"_qs));
-}
 
 TEST(ReportFrameRules, ProgressPositionInWholeNumbers)
 {

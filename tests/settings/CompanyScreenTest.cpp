@@ -28,7 +28,7 @@ TEST_F(EmpresaTest, ShowsTheRecordWithCaptionsAndHints)
     const QVariantList stored = company();
     for (int i = 0; i < 6; ++i) {
         QLineEdit *box = boxFor(&s, QString::fromUtf8(captions[i]));
-        ASSERT_EQ(box, s.box(i + 1));
+        ASSERT_EQ(box, vxtest::child<QLineEdit>(&s, "DBEdit", i + 1));
         EXPECT_EQ(box->toolTip(), QString::fromUtf8(hints[i]));
         EXPECT_EQ(box->text(), stored[i].toString());
     }
@@ -40,12 +40,12 @@ TEST_F(EmpresaTest, RetornarSavesTheTypedValuesAndRefreshesTheCompanyName)
     CompanyName = QStringLiteral("MERCEARIA BOA VISTA LTDA");
     TFormEmpresa s;
     vxtest::showAndActivate(&s);
-    typeInto(s.box(1), QStringLiteral("padaria d'água ltda"));
-    pressKey(s.box(1), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), s.box(2));
-    typeInto(s.box(4), QStringLiteral("mgx"));
+    typeInto(vxtest::child<QLineEdit>(&s, "DBEdit", 1), QStringLiteral("padaria d'água ltda"));
+    pressKey(vxtest::child<QLineEdit>(&s, "DBEdit", 1), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&s, "DBEdit", 2));
+    typeInto(vxtest::child<QLineEdit>(&s, "DBEdit", 4), QStringLiteral("mgx"));
     for (int i = 4; i <= 6; ++i)
-        pressKey(s.box(i), Qt::Key_Return);
+        pressKey(vxtest::child<QLineEdit>(&s, "DBEdit", i), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), buttonFor(&s, QStringLiteral("Retornar")));
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
 
@@ -64,7 +64,7 @@ TEST_F(EmpresaTest, TheCloseBoxDiscardsTheEdits)
     const QVariantList before = company();
     TFormEmpresa s;
     vxtest::showAndActivate(&s);
-    typeInto(s.box(1), QStringLiteral("OUTRA"));
+    typeInto(vxtest::child<QLineEdit>(&s, "DBEdit", 1), QStringLiteral("OUTRA"));
     s.close();
     EXPECT_EQ(company(), before);
     EXPECT_EQ(CompanyName, QStringLiteral("MERCEARIA BOA VISTA LTDA"));
@@ -77,14 +77,14 @@ TEST_F(EmpresaTest, ARefusedWriteKeepsTheScreenOpenWithTheTypedName)
     CompanyName = QStringLiteral("MERCEARIA BOA VISTA LTDA");
     TFormEmpresa s;
     vxtest::showAndActivate(&s);
-    typeInto(s.box(1), QStringLiteral("NOVA EMPRESA"));
+    typeInto(vxtest::child<QLineEdit>(&s, "DBEdit", 1), QStringLiteral("NOVA EMPRESA"));
     buttonFor(&s, QStringLiteral("Retornar"))->click();
 
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_TRUE(messages.calls[0].text.startsWith(QString::fromUtf8("As alterações da empresa não foram gravadas.")))
         << messages.calls[0].text.toStdString();
     EXPECT_TRUE(s.isVisible());
-    EXPECT_EQ(s.box(1)->text(), QStringLiteral("NOVA EMPRESA"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&s, "DBEdit", 1)->text(), QStringLiteral("NOVA EMPRESA"));
     EXPECT_EQ(CompanyName, QStringLiteral("MERCEARIA BOA VISTA LTDA"));
     EXPECT_EQ(company()[0].toString(), QStringLiteral("MERCEARIA BOA VISTA LTDA"));
 
@@ -103,7 +103,7 @@ TEST_F(EmpresaTest, AWiderColumnOfAnOlderDatabaseIsNotCutByShowingIt)
     exec(QStringLiteral("update empresa set empresa = ?"), {longName});
     TFormEmpresa s;
     vxtest::showAndActivate(&s);
-    typeInto(s.box(3), QStringLiteral("SUMARE"));
+    typeInto(vxtest::child<QLineEdit>(&s, "DBEdit", 3), QStringLiteral("SUMARE"));
     buttonFor(&s, QStringLiteral("Retornar"))->click();
     EXPECT_EQ(company()[0].toString(), longName);
     EXPECT_EQ(company()[2].toString(), QStringLiteral("SUMARE"));
@@ -115,7 +115,7 @@ TEST_F(EmpresaTest, ADatabaseWithoutTheRowGetsIt)
     exec(QStringLiteral("delete from empresa"));
     TFormEmpresa s;
     vxtest::showAndActivate(&s);
-    typeInto(s.box(1), QStringLiteral("LOJA NOVA"));
+    typeInto(vxtest::child<QLineEdit>(&s, "DBEdit", 1), QStringLiteral("LOJA NOVA"));
     buttonFor(&s, QStringLiteral("Retornar"))->click();
     EXPECT_EQ(rows(QStringLiteral("select empresa, scl1, scl5, venda from empresa")),
               (QList<QVariantList>{{QStringLiteral("LOJA NOVA"), 0, 0, 0}}));

@@ -21,7 +21,7 @@ TEST_F(CFGTest, ShapeOfTheScreen)
     EXPECT_EQ(usertest::captionOf(f, "Panel1"), QStringLiteral("Configura Sistema"));
     EXPECT_EQ(usertest::captionOf(f, "CheckBox1"), QStringLiteral("Nao Permite saida no estoque Negativo"));
     EXPECT_EQ(usertest::captionOf(f, "BitBtn1"), QStringLiteral("Confirmar"));
-    EXPECT_EQ(usertest::tabChain(f, f.CheckBox1()), QStringList({QStringLiteral("CheckBox1"), QStringLiteral("BitBtn1")}));
+    EXPECT_EQ(usertest::tabChain(f, vxtest::child<QCheckBox>(&f, "CheckBox1")), QStringList({QStringLiteral("CheckBox1"), QStringLiteral("BitBtn1")}));
 }
 
 TEST_F(CFGTest, TheBoxShowsWhetherSCL1IsOne)
@@ -33,7 +33,7 @@ TEST_F(CFGTest, TheBoxShowsWhetherSCL1IsOne)
     for (const auto &c : cases) {
         exec(QStringLiteral("update empresa set scl1 = ?"), {c.stored.isNull() ? QVariant(QMetaType(QMetaType::Int)) : c.stored});
         TFormCFG f;
-        EXPECT_EQ(f.CheckBox1()->isChecked(), c.ticked) << c.stored.toString().toStdString();
+        EXPECT_EQ(vxtest::child<QCheckBox>(&f, "CheckBox1")->isChecked(), c.ticked) << c.stored.toString().toStdString();
         EXPECT_FALSE(dm().query(QStringLiteral("Empresa")).isActive()) << "the company query is closed";
         EXPECT_EQ(dm().query(QStringLiteral("Empresa")).sql(), QStringLiteral("select * from empresa"));
     }
@@ -51,9 +51,9 @@ TEST_F(CFGTest, ConfirmStoresOneOrZeroAndCloses)
         exec(QStringLiteral("update empresa set scl1 = ?"), {c.before.isNull() ? QVariant(QMetaType(QMetaType::Int)) : c.before});
         TFormCFG f;
         f.show();
-        if (f.CheckBox1()->isChecked() != c.tick)
-            QTest::mouseClick(f.CheckBox1(), Qt::LeftButton, {}, QPoint(5, f.CheckBox1()->height() / 2));
-        f.BitBtn1()->click();
+        if (vxtest::child<QCheckBox>(&f, "CheckBox1")->isChecked() != c.tick)
+            QTest::mouseClick(vxtest::child<QCheckBox>(&f, "CheckBox1"), Qt::LeftButton, {}, QPoint(5, vxtest::child<QCheckBox>(&f, "CheckBox1")->height() / 2));
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
         EXPECT_EQ(scl1(), QVariant(c.after)) << c.after;
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.result(), int(QDialog::Accepted));
@@ -71,8 +71,8 @@ TEST_F(CFGTest, ConfirmSetsEveryCompanyRow)
 {
     exec(QStringLiteral("insert into empresa (empresa, scl1) values ('OUTRA', 0)"));
     TFormCFG f;
-    f.CheckBox1()->setChecked(true);
-    f.BitBtn1()->click();
+    vxtest::child<QCheckBox>(&f, "CheckBox1")->setChecked(true);
+    vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from empresa where scl1 = 1")).toInt(), 2);
 }
 
@@ -81,7 +81,7 @@ TEST_F(CFGTest, ClosingWithoutConfirmChangesNothing)
     exec(QStringLiteral("update empresa set scl1 = 0"));
     TFormCFG f;
     f.show();
-    f.CheckBox1()->setChecked(true);
+    vxtest::child<QCheckBox>(&f, "CheckBox1")->setChecked(true);
     f.close();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(scl1(), QVariant(0));
@@ -93,8 +93,8 @@ TEST_F(CFGTest, AFailedUpdateIsReportedAndTheScreenStaysOpen)
     exec(QStringLiteral("alter table empresa add constraint vx_test_scl1 check (scl1 <> 1)"));
     TFormCFG f;
     f.show();
-    f.CheckBox1()->setChecked(true);
-    f.BitBtn1()->click();
+    vxtest::child<QCheckBox>(&f, "CheckBox1")->setChecked(true);
+    vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(scl1(), QVariant(0));

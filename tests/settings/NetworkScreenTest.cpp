@@ -45,15 +45,15 @@ TEST_F(SetupRedeTest, ShapeOfTheScreen)
     EXPECT_EQ(usertest::captionOf(f, "BitBtn1"), QStringLiteral("&C-Confirmar"));
     EXPECT_EQ(usertest::captionOf(f, "BitBtn2"), QStringLiteral("&R-Retornar"));
     usertest::expectBuddies(f, {{"Label2", "Edit1"}});
-    EXPECT_TRUE(f.Memo1()->isReadOnly());
-    EXPECT_EQ(f.Memo1()->toPlainText(), QStringLiteral("=======   SOMENTE NO SERVIDOR  =======\n"
+    EXPECT_TRUE(vxtest::child<QPlainTextEdit>(&f, "Memo1")->isReadOnly());
+    EXPECT_EQ(vxtest::child<QPlainTextEdit>(&f, "Memo1")->toPlainText(), QStringLiteral("=======   SOMENTE NO SERVIDOR  =======\n"
                                                        "Se esse computador for o SERVIDOR\n"
                                                        "- Não esquecer de instalar o Firebird\n"
                                                        "- Abrir a porte no FIREWALL do windows 3050\n"
                                                        "- Excluir os arquivos na pasta\n"
                                                        "  C:\\tramela\\estoque\n"
                                                        "    - aliases.conf,  firebird.conf ,  gds32.dll"));
-    EXPECT_EQ(usertest::tabChain(f, f.Edit1()),
+    EXPECT_EQ(usertest::tabChain(f, vxtest::child<QLineEdit>(&f, "Edit1")),
               QStringList({QStringLiteral("Edit1"), QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2")}));
 }
 
@@ -78,7 +78,7 @@ TEST_F(SetupRedeTest, LoadsTheFirstLineAsStored)
         if (c.file)
             writeIni(QByteArray(c.file));
         TFormSetupRede f;
-        EXPECT_EQ(f.Edit1()->text(), QString::fromLatin1(c.shown)) << (c.file ? c.file : "(no file)");
+        EXPECT_EQ(vxtest::child<QLineEdit>(&f, "Edit1")->text(), QString::fromLatin1(c.shown)) << (c.file ? c.file : "(no file)");
     }
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -103,9 +103,9 @@ TEST_F(SetupRedeTest, ConfirmWritesTheOnlyLineAndEndsTheProgram)
             writeIni(QByteArray(c.before));
         TFormSetupRede f;
         vxtest::showAndActivate(&f);
-        f.Edit1()->clear();
-        vxtest::typeText(f.Edit1(), QString::fromLatin1(c.typed));
-        f.BitBtn1()->click();
+        vxtest::child<QLineEdit>(&f, "Edit1")->clear();
+        vxtest::typeText(vxtest::child<QLineEdit>(&f, "Edit1"), QString::fromLatin1(c.typed));
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
         EXPECT_EQ(readIni(), QByteArray(c.after)) << c.typed;
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_EQ(messages.calls[0].title, QStringLiteral("Atenção"));
@@ -130,9 +130,9 @@ TEST_F(SetupRedeTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
         ASSERT_TRUE(vx::Paths::ensureDirs());
         arrange();
         TFormSetupRede f;
-        EXPECT_EQ(f.Edit1()->text(), QString());
-        vxtest::typeText(f.Edit1(), QStringLiteral("10.0.0.1"));
-        f.BitBtn1()->click();
+        EXPECT_EQ(vxtest::child<QLineEdit>(&f, "Edit1")->text(), QString());
+        vxtest::typeText(vxtest::child<QLineEdit>(&f, "Edit1"), QStringLiteral("10.0.0.1"));
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(QStringLiteral("SetupRede.Ini"))) << errors[0].toStdString();
         EXPECT_TRUE(messages.calls.empty());
@@ -145,8 +145,8 @@ TEST_F(SetupRedeTest, RetornarClosesWithoutWriting)
     writeIni("192.168.0.10\r\n");
     TFormSetupRede f;
     f.show();
-    f.Edit1()->setText(QStringLiteral("10.0.0.1"));
-    f.BitBtn2()->click();
+    vxtest::child<QLineEdit>(&f, "Edit1")->setText(QStringLiteral("10.0.0.1"));
+    vxtest::child<QPushButton>(&f, "BitBtn2")->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_EQ(readIni(), QByteArray("192.168.0.10\r\n"));

@@ -1,7 +1,6 @@
 #pragma once
 // Finding a screen's controls the way a user does: a box by its caption, a button by its text.
 #include "platform/MemTable.h"
-#include "registers/PartyLookup.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -47,24 +46,5 @@ inline void typeInto(QLineEdit *box, const QString &text)
 inline void leaveTo(QWidget *target) { target->setFocus(Qt::MouseFocusReason); }
 
 inline void settle() { QApplication::processEvents(); }
-
-// A lookup answer: highlights the row with `code` (none when empty) and closes with Enter.
-inline std::function<int(QDialog &)> chooseInLookup(const QString &code)
-{
-    return [code](QDialog &d) {
-        auto &lookup = dynamic_cast<PartyLookup &>(d);
-        if (code.isEmpty()) {
-            lookup.searchBox()->setText(QStringLiteral("NADA QUE EXISTA"));
-        } else {
-            lookup.searchBox()->setText(QString());
-            // The opening list holds 20 by name; search for the code's row if it is not there.
-            if (!lookup.rows().locate(QStringLiteral("CODIGO"), code.toInt()))
-                ADD_FAILURE() << "lookup has no row " << code.toStdString();
-            lookup.list()->setCurrentIndex(lookup.rows().index(lookup.rows().currentRow(), 0));
-        }
-        lookup.accept();
-        return int(QDialog::Accepted);
-    };
-}
 
 } // namespace partiestest

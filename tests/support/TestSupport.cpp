@@ -1,4 +1,6 @@
 #include "support/TestSupport.h"
+#include "core/DataScope.h"
+#include "core/MessageScreen.h"
 #include "core/PasswordHash.h"
 #include "core/Schema.h"
 #include "core/Session.h"
@@ -7,8 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QPushButton>
 #include <QTest>
 
 namespace vxtest {
@@ -86,18 +87,23 @@ void DbTest::SetUp()
     vx::resetApplicationEnd();
     UseMinimalPasswordHashCost(true);
     vx::setClock([] { return fixedNow(); });
-    vx::setMessageHandler([this](const vx::MessageCall &c) {
-        messages.calls.push_back(c);
-        if (messages.answers.empty())
-            return QStringLiteral("S");
-        QString a = messages.answers.front();
-        messages.answers.pop_front();
-        return a;
-    });
     vx::setErrorHandler([this](const QString &t) { errors << t; });
     vx::setApplicationEndHandler([this] { ++endRequests; });
     vx::setModalHandler([this](QDialog &d) {
         const QString cls = QString::fromLatin1(d.metaObject()->className());
+        // Notices and questions are answered from the script, in the dialog the user would see.
+        if (auto *m = qobject_cast<TFormMensagem *>(&d)) {
+            messages.calls.push_back(m->call());
+            messages.dialogs << cls;
+            QString a = QStringLiteral("S");
+            if (!messages.answers.empty()) {
+                a = messages.answers.front();
+                messages.answers.pop_front();
+            }
+            const bool right = a == QStringLiteral("S") || m->call().mode == QStringLiteral("1");
+            m->findChild<QPushButton *>(right ? QStringLiteral("BtnSim") : QStringLiteral("BtnNao"))->click();
+            return m->result();
+        }
         modals.opened << cls;
         auto it = modals.handlers.find(cls);
         if (it == modals.handlers.end() || it->second.empty()) {
@@ -131,6 +137,26 @@ void DbTest::TearDown()
 
 QString DbTest::databasePath() const { return vx::Paths::databaseFile(); }
 
+QString DbTest::testServer() { return qEnvironmentVariable("VX_TEST_SERVER"); }
+
+bool DbTest::reconnectThroughServer()
+{
+    if (testServer().isEmpty())
+        return false;
+    m_dm.reset();
+    m_dm = std::make_unique<TLogon>();
+    const bool ok = m_dm->open(testServer() + u':' + databasePath());
+    EXPECT_TRUE(ok) << m_dm->lastError().toStdString();
+    return ok;
+}
+
+std::unique_ptr<fb::Connection> DbTest::workstation()
+{
+    auto c = std::make_unique<fb::Connection>();
+    c->open(testServer() + u':' + databasePath(), TLogon::connectionUser(), TLogon::connectionPassword());
+    return c;
+}
+
 void DbTest::reconnect()
 {
     m_dm.reset();
@@ -138,39 +164,41 @@ void DbTest::reconnect()
     ASSERT_TRUE(m_dm->open(databasePath())) << m_dm->lastError().toStdString();
 }
 
-static QSqlQuery runQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+// Arrange and assert go straight to the database; a failure fails the test, not the program.
+void DbTest::exec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const auto &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || q.lastError().isValid())
-        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    return q;
+    try {
+        Exec(sql, values, &m_dm->connection());
+    } catch (const vx::Error &e) {
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << e.message().toStdString();
+    }
 }
-
-void DbTest::exec(const QString &sql, const QVariantList &values) { runQuery(m_dm->database(), sql, values).clear(); }
 
 QVariant DbTest::scalar(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = runQuery(m_dm->database(), sql, values);
-    QVariant v = q.next() ? q.value(0) : QVariant();
-    q.clear();
-    return v;
+    try {
+        return Scalar(sql, values, &m_dm->connection());
+    } catch (const vx::Error &e) {
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << e.message().toStdString();
+    }
+    return {};
 }
 
 QList<QVariantList> DbTest::rows(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = runQuery(m_dm->database(), sql, values);
     QList<QVariantList> out;
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < q.record().count(); ++i)
-            r << (q.isNull(i) ? QVariant() : q.value(i));
-        out << r;
+    try {
+        QueryScope q(sql, values, &m_dm->connection());
+        const int n = int(q.columns().size());
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < n; ++i)
+                r << q.value(i);
+            out << r;
+        }
+    } catch (const vx::Error &e) {
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << e.message().toStdString();
     }
-    q.clear();
     return out;
 }
 

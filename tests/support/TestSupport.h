@@ -2,6 +2,7 @@
 // Fixtures shared by every test binary: a real Firebird database per test (copied from a
 // template made once per binary), a temporary file root, and doubles for the seams.
 #include "core/DataModule.h"
+#include "core/FirebirdConnection.h"
 #include "platform/Seams.h"
 #include "support/Typing.h"
 
@@ -29,13 +30,15 @@ QString templateDatabase(bool demo = false);
 // Creates both templates in `dir`, replacing older ones (the fixture step).
 void makeTemplates(const QString &dir);
 
-// Scripted answers and a record of every message shown.
+// Scripted answers and a record of every notice and question shown. They reach the test as
+// the user would see them: a TFormMensagem opened through the modal seam.
 struct MessageLog {
     std::vector<vx::MessageCall> calls;
+    QStringList dialogs;                  // the class of the dialog each one appeared in
     std::deque<QString> answers;          // next answers; "S" when empty
     QStringList texts() const;
     bool contains(const QString &text) const;
-    void clear() { calls.clear(); answers.clear(); }
+    void clear() { calls.clear(); dialogs.clear(); answers.clear(); }
 };
 
 // Handlers per dialog class (metaObject()->className()). A modal screen with no handler fails the
@@ -58,6 +61,14 @@ protected:
     QString databasePath() const;
     TLogon &dm() { return *m_dm; }
     void reconnect();
+    // The Firebird server the run started on 127.0.0.1 (VX_TEST_SERVER, "host/port"); empty
+    // when there is none, and a test that needs one skips.
+    static QString testServer();
+    // The data module reconnected to this test's database through the server, so other
+    // connections (other workstations) can open it too. False when there is no server.
+    bool reconnectThroughServer();
+    // Another workstation: a connection of its own to this test's database, through the server.
+    std::unique_ptr<fb::Connection> workstation();
 
     // Direct database access for arrange and assert.
     void exec(const QString &sql, const QVariantList &values = {});

@@ -17,8 +17,8 @@ TEST_F(LoginScreenTest, LoginMatchesTrimmedAndCaseInsensitive)
     for (const auto &c : cases) {
         ResetSession();
         TFormProtecao form;
-        form.EditNome->setText(QString::fromUtf8(c.name));
-        form.EditSenha->setText(QString::fromUtf8(c.password));
+        vxtest::child<QLineEdit>(&form, "EditNome")->setText(QString::fromUtf8(c.name));
+        vxtest::child<QLineEdit>(&form, "EditSenha")->setText(QString::fromUtf8(c.password));
         form.SpeedButton2Click();
         EXPECT_EQ(CurrentUserName == QStringLiteral("JOAO"), c.ok) << c.name << "/" << c.password;
     }
@@ -36,13 +36,13 @@ TEST_F(LoginScreenTest, FourthFailureEndsTheProgramThreeThenSuccessDoesNot)
 {
     {
         TFormProtecao form;
-        form.EditNome->setText(QStringLiteral("JOAO"));
+        vxtest::child<QLineEdit>(&form, "EditNome")->setText(QStringLiteral("JOAO"));
         for (int i = 0; i < 3; ++i) {
-            form.EditSenha->setText(QStringLiteral("ERRADA"));
+            vxtest::child<QLineEdit>(&form, "EditSenha")->setText(QStringLiteral("ERRADA"));
             form.SpeedButton2Click();
         }
         EXPECT_EQ(endRequests, 0);
-        form.EditSenha->setText(QStringLiteral("abc"));
+        vxtest::child<QLineEdit>(&form, "EditSenha")->setText(QStringLiteral("abc"));
         form.SpeedButton2Click();
         EXPECT_EQ(CurrentUserName, QStringLiteral("JOAO"));
         EXPECT_EQ(endRequests, 0);
@@ -63,8 +63,8 @@ TEST_F(LoginScreenTest, DuplicateUsersBothMatchAndAPlainPasswordIsRewrittenAsHas
     exec(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), 'ANA', ' senha ', 'N', 4)"));
     exec(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), 'ANA', 'SENHA', 'S', 8)"));
     TFormProtecao form;
-    form.EditNome->setText(QStringLiteral("ana"));
-    form.EditSenha->setText(QStringLiteral("senha"));
+    vxtest::child<QLineEdit>(&form, "EditNome")->setText(QStringLiteral("ana"));
+    vxtest::child<QLineEdit>(&form, "EditSenha")->setText(QStringLiteral("senha"));
     form.SpeedButton2Click();
     EXPECT_EQ(OperatorRights, 8) << "the later row's values stay";
     EXPECT_EQ(CurrentUserMaster, QStringLiteral("S"));

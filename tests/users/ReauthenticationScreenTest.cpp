@@ -12,8 +12,8 @@ TEST_F(ReauthenticationScreenTest, ReauthenticationWrongPasswordKeepsTheDialog)
 {
     TFormAcessos d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Operação Restrita"));
-    d.EditNome->setText(QStringLiteral("maria"));
-    d.EditSenha->setText(QStringLiteral("errada"));
+    vxtest::child<QLineEdit>(&d, "EditNome")->setText(QStringLiteral("maria"));
+    vxtest::child<QLineEdit>(&d, "EditSenha")->setText(QStringLiteral("errada"));
     d.SpeedButton1Click();
     EXPECT_EQ(d.result(), 0);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Usuário ou Senha -> Está Incorreta")});

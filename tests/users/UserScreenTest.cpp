@@ -40,20 +40,20 @@ protected:
     {
         QVector<bool> out;
         for (int i = 1; i <= 7; ++i)
-            out << f.checkBox(i)->isChecked();
+            out << vxtest::child<QCheckBox>(&f, "CheckBox", i)->isChecked();
         return out;
     }
 
     static void setTicks(TFormManSen &f, const QVector<int> &boxes)
     {
         for (int i = 1; i <= 7; ++i)
-            if (f.checkBox(i)->isChecked() != boxes.contains(i))
-                QTest::mouseClick(f.checkBox(i), Qt::LeftButton, {}, QPoint(5, f.checkBox(i)->height() / 2));
+            if (vxtest::child<QCheckBox>(&f, "CheckBox", i)->isChecked() != boxes.contains(i))
+                QTest::mouseClick(vxtest::child<QCheckBox>(&f, "CheckBox", i), Qt::LeftButton, {}, QPoint(5, vxtest::child<QCheckBox>(&f, "CheckBox", i)->height() / 2));
     }
 
     static void clickRow(TFormManSen &f, int row)
     {
-        QTableView *grid = f.DBGrid1();
+        QTableView *grid = vxtest::child<QTableView>(&f, "DBGrid1");
         const QModelIndex at = grid->model()->index(row, f.users().columnIndex(QStringLiteral("NOME")));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
     }
@@ -92,7 +92,7 @@ TEST_F(ManSenTest, ShapeOfTheScreen)
     };
     for (const auto &c : captions)
         EXPECT_EQ(usertest::captionOf(f, c[0]), QString::fromUtf8(c[1])) << c[0];
-    EXPECT_EQ(f.Memo1()->toPlainText(),
+    EXPECT_EQ(vxtest::child<QPlainTextEdit>(&f, "Memo1")->toPlainText(),
               QStringLiteral("É Obrigatório deixar uma senha com o tipo MASTER, pois somente uma senha do \n"
                              "tipo MASTER é que é possivel cadastrar novas senhas e acessar determinadas areas \n"
                              "do sistema\n"
@@ -100,12 +100,12 @@ TEST_F(ManSenTest, ShapeOfTheScreen)
                              "  S - Master  (Acesso a todo o sistema\n"
                              "  N - Não master acesso ao sistema  com restruição a determidadas areas\n"
                              "AS SENHAS NÃO PODEM SER REPETIDAS"));
-    EXPECT_TRUE(f.Memo1()->isReadOnly());
-    EXPECT_EQ(f.DBEdit2()->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(f.BitBtn4()->isHidden());
-    EXPECT_EQ(f.DBGrid1()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(vxtest::child<QPlainTextEdit>(&f, "Memo1")->isReadOnly());
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit2")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(vxtest::child<QPushButton>(&f, "BitBtn4")->isHidden());
+    EXPECT_EQ(vxtest::child<QTableView>(&f, "DBGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
     usertest::expectBuddies(f, {{"Label1", "DBEdit1"}, {"Label2", "DBEdit2"}, {"Label3", "DBEdit3"}});
-    EXPECT_EQ(usertest::tabChain(f, f.DBGrid1()),
+    EXPECT_EQ(usertest::tabChain(f, vxtest::child<QTableView>(&f, "DBGrid1")),
               QStringList({QStringLiteral("DBGrid1"), QStringLiteral("DBEdit1"), QStringLiteral("DBEdit2"),
                            QStringLiteral("DBEdit3"), QStringLiteral("CheckBox1"), QStringLiteral("CheckBox2"),
                            QStringLiteral("CheckBox3"), QStringLiteral("CheckBox4"), QStringLiteral("CheckBox5"),
@@ -120,13 +120,13 @@ TEST_F(ManSenTest, OpensOnTheFirstUserWithItsRightsAndNoPassword)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     ASSERT_EQ(f.users().count(), 2);
     EXPECT_EQ(f.users().currentRow(), 0);
-    EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("ADMIN"));
-    EXPECT_EQ(f.DBEdit3()->text(), QStringLiteral("S"));
-    EXPECT_EQ(f.DBEdit2()->text(), QString()) << "a stored password is never shown";
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit3")->text(), QStringLiteral("S"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit2")->text(), QString()) << "a stored password is never shown";
     EXPECT_EQ(ticks(f), kAll);
 
     // Only NOME (120 px) and MASTER (50 px) are shown; the hash column never is.
-    QTableView *grid = f.DBGrid1();
+    QTableView *grid = vxtest::child<QTableView>(&f, "DBGrid1");
     QStringList shown;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         if (!grid->isColumnHidden(c))
@@ -140,8 +140,8 @@ TEST_F(ManSenTest, OpensOnTheFirstUserWithItsRightsAndNoPassword)
     EXPECT_FALSE(dm().query(QStringLiteral("Tramela")).isActive());
 
     clickRow(f, 1);
-    EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("MARIA"));
-    EXPECT_EQ(f.DBEdit3()->text(), QStringLiteral("N"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit3")->text(), QStringLiteral("N"));
     EXPECT_EQ(ticks(f), QVector<bool>({true, false, true, false, false, false, false}));
 }
 
@@ -150,16 +150,16 @@ TEST_F(ManSenTest, NovoThenRetornarWithoutANameDeletesTheRow)
     TFormManSen f;
     vxtest::showAndActivate(&f);
     const qint64 before = scalar(QStringLiteral("select gen_id(senha,0) from geraid")).toLongLong();
-    f.BitBtn3()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn3")->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_EQ(userCount(), 2);
     EXPECT_EQ(currentId(f), before + 1) << "the id comes from the generator SENHA";
     EXPECT_EQ(user(before + 1), QVariantList({QVariant(), QVariant(), QVariant(), QVariant()}));
-    EXPECT_EQ(f.DBEdit1()->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), f.DBEdit1());
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&f, "DBEdit1"));
     EXPECT_EQ(ticks(f), kNone);
 
-    f.BitBtn1()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_EQ(userCount(), 1);
     EXPECT_TRUE(user(before + 1).isEmpty());
@@ -170,15 +170,15 @@ TEST_F(ManSenTest, ANewUserIsStoredWithAHashedPasswordAndItsRights)
 {
     TFormManSen f;
     vxtest::showAndActivate(&f);
-    f.BitBtn3()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn3")->click();
     const qint64 id = currentId(f);
-    vxtest::typeText(f.DBEdit1(), QStringLiteral("joão"));
-    vxtest::typeText(f.DBEdit2(), QStringLiteral("segredo"));
-    vxtest::typeText(f.DBEdit3(), QStringLiteral("n"));
-    EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("JOÃO"));
-    EXPECT_EQ(f.DBEdit3()->text(), QStringLiteral("N"));
+    vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit1"), QStringLiteral("joão"));
+    vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit2"), QStringLiteral("segredo"));
+    vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit3"), QStringLiteral("n"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("JOÃO"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit3")->text(), QStringLiteral("N"));
     setTicks(f, {6, 7});
-    f.BitBtn5()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn5")->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_TRUE(messages.calls.empty());
 
@@ -196,11 +196,11 @@ TEST_F(ManSenTest, ANewUserIsStoredWithAHashedPasswordAndItsRights)
 
     // The screen stays on the user just confirmed, password box emptied again.
     EXPECT_EQ(currentId(f), id);
-    EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("JOÃO"));
-    EXPECT_EQ(f.DBEdit2()->text(), QString());
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("JOÃO"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit2")->text(), QString());
     EXPECT_EQ(ticks(f), QVector<bool>({false, false, false, false, false, true, true}));
 
-    f.BitBtn1()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     EXPECT_EQ(userCount(), 2) << "a named user survives the close";
 }
 
@@ -219,11 +219,11 @@ TEST_F(ManSenTest, ConfirmStoresTheSumOfTheTickedBits)
         clickRow(f, 1);
         ASSERT_EQ(currentId(f), id);
         setTicks(f, c.boxes);
-        f.BitBtn5()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn5")->click();
         EXPECT_EQ(user(id).value(3).toInt(), c.mask) << c.mask;
         EXPECT_EQ(currentId(f), id);
         EXPECT_EQ(ticks(f), users::TicksFromMask(c.mask));
-        f.BitBtn1()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     }
     EXPECT_EQ(user(id).value(0).toString(), QStringLiteral("MARIA"));
     EXPECT_TRUE(user(id).value(1).isNull()) << "no password typed, none stored";
@@ -235,22 +235,22 @@ TEST_F(ManSenTest, TicksAndEditsAreDiscardedWhenMovingToAnotherRow)
     TFormManSen f;
     vxtest::showAndActivate(&f);
     setTicks(f, {});
-    f.DBEdit1()->clear();
-    vxtest::typeText(f.DBEdit1(), QStringLiteral("OUTRO"));
+    vxtest::child<QLineEdit>(&f, "DBEdit1")->clear();
+    vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit1"), QStringLiteral("OUTRO"));
     clickRow(f, 1);
-    EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("MARIA"));
     EXPECT_EQ(ticks(f), kNone);
     clickRow(f, 0);
-    EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("ADMIN"));
     EXPECT_EQ(ticks(f), kAll);
 
     // Reaching a row with the keyboard reloads the boxes as well.
     setTicks(f, {1});
-    f.DBGrid1()->setFocus();
-    QTest::keyClick(f.DBGrid1(), Qt::Key_Down);
+    vxtest::child<QTableView>(&f, "DBGrid1")->setFocus();
+    QTest::keyClick(vxtest::child<QTableView>(&f, "DBGrid1"), Qt::Key_Down);
     EXPECT_EQ(currentId(f), maria);
     EXPECT_EQ(ticks(f), kNone);
-    f.BitBtn5()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn5")->click();
 
     const auto all = rows(QStringLiteral("select nome, codvend from tramela order by id"));
     EXPECT_EQ(all, (QList<QVariantList>{{QStringLiteral("ADMIN"), 127}, {QStringLiteral("MARIA"), 0}}));
@@ -269,10 +269,10 @@ TEST_F(ManSenTest, AnUntouchedPasswordBoxKeepsTheStoredPassword)
         TFormManSen f;
         vxtest::showAndActivate(&f);
         clickRow(f, 1);
-        f.DBEdit3()->clear();
-        vxtest::typeText(f.DBEdit3(), QStringLiteral("s"));
-        vxtest::typeText(f.DBEdit2(), QString::fromLatin1(c.typed));
-        f.BitBtn5()->click();
+        vxtest::child<QLineEdit>(&f, "DBEdit3")->clear();
+        vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit3"), QStringLiteral("s"));
+        vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit2"), QString::fromLatin1(c.typed));
+        vxtest::child<QPushButton>(&f, "BitBtn5")->click();
         const QVariantList row = user(id);
         EXPECT_EQ(row[2].toString(), QStringLiteral("S")) << c.typed;
         if (c.changes) {
@@ -282,7 +282,7 @@ TEST_F(ManSenTest, AnUntouchedPasswordBoxKeepsTheStoredPassword)
         } else {
             EXPECT_EQ(row[1].toString(), oldHash) << c.typed;
         }
-        f.BitBtn1()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     }
 }
 
@@ -304,11 +304,11 @@ TEST_F(ManSenTest, ANameLongerThanFifteenCharactersIsRefusedWithAMessage)
         TFormManSen f;
         vxtest::showAndActivate(&f);
         ASSERT_TRUE(f.users().locate(QStringLiteral("ID"), id));
-        f.DBEdit1()->clear();
-        vxtest::typeText(f.DBEdit1(), c.typed);
-        vxtest::typeText(f.DBEdit2(), QStringLiteral("abc"));
+        vxtest::child<QLineEdit>(&f, "DBEdit1")->clear();
+        vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit1"), c.typed);
+        vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit2"), QStringLiteral("abc"));
         setTicks(f, {1});
-        f.BitBtn5()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn5")->click();
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
         const QVariantList row = user(id);
         if (c.stored.isEmpty()) {
@@ -320,13 +320,13 @@ TEST_F(ManSenTest, ANameLongerThanFifteenCharactersIsRefusedWithAMessage)
             EXPECT_EQ(messages.calls[0].mode, QStringLiteral("1"));
             EXPECT_EQ(row, QVariantList({QStringLiteral("MARIA"), QVariant(), QStringLiteral("N"), 0}))
                 << "nothing written";
-            EXPECT_EQ(f.DBEdit1()->text(), c.typed) << "the typed name stays to be corrected";
+            EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), c.typed) << "the typed name stays to be corrected";
         } else {
             EXPECT_TRUE(messages.calls.empty()) << c.typed.toStdString();
             EXPECT_EQ(row[0].toString(), c.stored);
             EXPECT_EQ(row[3].toInt(), 1);
         }
-        f.BitBtn1()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
         exec(QStringLiteral("delete from tramela where id = ?"), {id});
     }
 }
@@ -335,11 +335,11 @@ TEST_F(ManSenTest, QuotesInNamesAndPasswordsAreStoredAsTyped)
 {
     TFormManSen f;
     vxtest::showAndActivate(&f);
-    f.BitBtn3()->click();
+    vxtest::child<QPushButton>(&f, "BitBtn3")->click();
     const qint64 id = currentId(f);
-    vxtest::typeText(f.DBEdit1(), QStringLiteral("d'avila"));
-    vxtest::typeText(f.DBEdit2(), QStringLiteral("a'b--"));
-    f.BitBtn5()->click();
+    vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit1"), QStringLiteral("d'avila"));
+    vxtest::typeText(vxtest::child<QLineEdit>(&f, "DBEdit2"), QStringLiteral("a'b--"));
+    vxtest::child<QPushButton>(&f, "BitBtn5")->click();
     const QVariantList row = user(id);
     EXPECT_EQ(row[0].toString(), QStringLiteral("D'AVILA"));
     EXPECT_TRUE(VerifyPassword(row[1].toString(), QStringLiteral("A'B--")));
@@ -355,7 +355,7 @@ TEST_F(ManSenTest, ExcluirAsksFirstAndDeletesOnlyOnYes)
         vxtest::showAndActivate(&f);
         clickRow(f, 1);
         messages.answers = {QStringLiteral("N")};
-        f.BitBtn2()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn2")->click();
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_EQ(messages.calls[0].title, QStringLiteral("Excluir"));
         EXPECT_EQ(messages.calls[0].text, QStringLiteral("Deseja Excluir Este Registro ?"));
@@ -367,24 +367,24 @@ TEST_F(ManSenTest, ExcluirAsksFirstAndDeletesOnlyOnYes)
 
         clickRow(f, 1);
         messages.answers = {QStringLiteral("S")};
-        f.BitBtn2()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn2")->click();
         EXPECT_TRUE(user(maria).isEmpty());
         EXPECT_EQ(f.users().count(), 1);
-        EXPECT_EQ(f.DBEdit1()->text(), QStringLiteral("ADMIN"));
+        EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("ADMIN"));
         EXPECT_EQ(ticks(f), kAll);
 
         // The only master may go too; the note on the screen is the only guard.
         messages.answers = {QStringLiteral("S")};
-        f.BitBtn2()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn2")->click();
         EXPECT_EQ(userCount(), 0);
         EXPECT_EQ(f.users().count(), 0);
-        EXPECT_EQ(f.DBEdit1()->text(), QString());
+        EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QString());
         EXPECT_EQ(ticks(f), kNone);
 
         // With no user left there is nothing to ask about or confirm.
         messages.clear();
-        f.BitBtn2()->click();
-        f.BitBtn5()->click();
+        vxtest::child<QPushButton>(&f, "BitBtn2")->click();
+        vxtest::child<QPushButton>(&f, "BitBtn5")->click();
         EXPECT_TRUE(messages.calls.empty());
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     }
@@ -408,11 +408,11 @@ TEST_F(ManSenTest, EnterMovesFromNameToPasswordToMaster)
 {
     TFormManSen f;
     vxtest::showAndActivate(&f);
-    f.DBEdit1()->setFocus();
-    QTest::keyClick(f.DBEdit1(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), f.DBEdit2());
-    QTest::keyClick(f.DBEdit2(), Qt::Key_Enter);
-    EXPECT_EQ(QApplication::focusWidget(), f.DBEdit3());
+    vxtest::child<QLineEdit>(&f, "DBEdit1")->setFocus();
+    QTest::keyClick(vxtest::child<QLineEdit>(&f, "DBEdit1"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&f, "DBEdit2"));
+    QTest::keyClick(vxtest::child<QLineEdit>(&f, "DBEdit2"), Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&f, "DBEdit3"));
     EXPECT_EQ(userCount(), 1);
     EXPECT_TRUE(messages.calls.empty());
 }
