@@ -1,6 +1,12 @@
 #include "app/AllScreens.h"
 #include "platform/ScreenRegistry.h"
+#include "app/CalendarScreen.h"
+#include "registers/ClientLookup.h"
 #include "registers/CostCentreScreen.h"
+#include "registers/InitialStockScreen.h"
+#include "registers/ProductLookup.h"
+#include "registers/SupplierLookup.h"
+#include "users/ReauthenticationScreen.h"
 #include "registers/ClientScreen.h"
 #include "registers/ProductScreen.h"
 #include "registers/GroupScreen.h"
@@ -37,4 +43,12 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    // The screens other screens open: lookups and dialogs.
+    add<TFormLcPro>("TFormLcPro");
+    add<TFormBusca>("TFormBusca");
+    add<TFormBuscaForne>("TFormBuscaForne");
+    add<TFormAcessos>("TFormAcessos");
+    add<TFormCalender>("TFormCalender");
+    vx::registerScreen(QStringLiteral("TFormEstIni"),
+                       [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
 }

@@ -1,3 +1,3 @@
 #pragma once
-// Registers every screen the main window's commands open, by class name.
+// RegisterScreens: every screen of the program in the registry, by class name.
 void RegisterScreens();

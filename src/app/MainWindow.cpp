@@ -153,6 +153,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     m_keyPanel->setFixedWidth(124);
     m_keyPanel->setFrameShape(QFrame::StyledPanel);
     m_statusText = new QLabel(this);
+    m_statusText->setObjectName(QStringLiteral("StatusText"));
     m_statusText->setMinimumWidth(250);
     m_statusText->setFrameShape(QFrame::StyledPanel);
     statusBar()->addWidget(m_keyPanel);
@@ -322,6 +323,10 @@ void TForm1::BackupRestore()
 void TForm1::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    // Restored from minimised, the window keeps the size and the line the user left it with.
+    if (m_shown)
+        return;
+    m_shown = true;
     if (CurrentUserName.trimmed().isEmpty()) {
         QTimer::singleShot(0, this, [this] { close(); });
         return;

@@ -1,4 +1,5 @@
 #pragma once
+// TForm1, ":: Controle de Vardenix": the main window, its ribbon of commands and the start-up.
 #include "users/Rights.h"
 
 #include <QMainWindow>
@@ -37,8 +38,6 @@ public:
     static const QList<Command> &commands();
     vx::Ribbon *ribbon() const { return m_ribbon; }
     QToolButton *button(const QString &tab, const QString &caption) const;
-    QLabel *statusText() const { return m_statusText; }
-    QLabel *centralPicture() const { return m_picture; }
 
     // Runs a command as its button does: access rule, then the screen, modally.
     void runCommand(const Command &command);
@@ -75,6 +74,7 @@ private:
     bool m_numLock = true;
     bool m_scrollLock = false;
     bool m_closing = false;
+    bool m_shown = false;
     bool m_builtInPicture = false;
     QEvent *m_lastKey = nullptr;
     QPointer<QWidget> m_lastKeyReceiver;

@@ -1,4 +1,5 @@
 #pragma once
+// WriteAuditLine: the audit log LOGS, one line per login, logout, product change and movement.
 #include <QString>
 
 // The audit line every writer uses: one LOGS row with the date and time as text, what happened

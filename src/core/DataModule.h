@@ -1,6 +1,7 @@
 #pragma once
-// TLogon, NamedQuery, ExecNamedQuery, CloseSharedQueries: the data module. It owns the one
-// database connection and the fixed set of named queries that every screen runs its SQL on.
+// TLogon, NamedQuery, ExecNamedQuery, CloseSharedQueries: the data module.
+// It owns the one database connection and the fixed set of named queries every screen runs its
+// SQL on.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
-// QueryScope, TransactionScope, Exec, Scalar, LoadTable, WritePendingRows, RefusalMessage: how
-// every screen and rule reads and writes the database, and the one place a database refusal
+// QueryScope, TransactionScope, Exec, LoadTable, WritePendingRows, RefusalMessage: the data scopes.
+// How every screen and rule reads and writes the database, and the one place a database refusal
 // becomes Portuguese.
 //
 // Each statement runs in the transaction of the innermost open TransactionScope of its

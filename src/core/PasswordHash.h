@@ -1,4 +1,5 @@
 #pragma once
+// HashPassword, VerifyPassword: how user passwords are stored (Argon2id) and checked.
 #include <QString>
 
 // Passwords are compared trimmed and case-insensitively, so the hash is of the trimmed,

@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide values: set once by start-up, login, re-authentication and the lookups, read
-// everywhere; they live until the program ends.
+// ServerAddress, CurrentUserName, OperatorRights, CompanyName, SelectedCode...: the process-wide values.
+// Set by start-up, login, re-authentication and the lookups, read everywhere; they live until the
+// program ends.
 #include <QString>
 
 extern QString ServerAddress;      // server in force, empty for the local file

@@ -1,5 +1,5 @@
 #pragma once
-// The helpers every statement is built with, and the answers "S"/"N" of the validity tests.
+// QuotedSql, FloatToSqlText, DateToSqlText, TestRightBit, PadNumberLeft, StripAccents: the statement helpers.
 #include <QString>
 
 QString QuotedSql(const QString &text);               // d'agua -> 'd''agua'

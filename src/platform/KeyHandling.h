@@ -1,4 +1,5 @@
 #pragma once
+// installEnterAsTab, setUpperCase: how Enter and typed letters behave in every screen.
 #include <QWidget>
 #include <functional>
 

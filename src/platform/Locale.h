@@ -1,7 +1,7 @@
 #pragma once
-// The workstation's number and date formats, fixed to Brazilian Portuguese: decimal comma,
-// thousands point, short dates "dd/mm/yy" with two-digit years in the window that starts
-// 50 years before the current year. These are the only conversions the program uses.
+// FormatFloat, StrToFloat, StrToDate, DateToStr: the Brazilian number and date formats.
+// Decimal comma, thousands point, short dates "dd/mm/yy" with two-digit years in the window that
+// starts 50 years before the current year. These are the only conversions the program uses.
 #include <QDate>
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// vx::MaskEdit: the masked date box "  /  /  ".
 #include <QLineEdit>
 
 namespace vx {

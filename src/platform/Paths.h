@@ -1,4 +1,5 @@
 #pragma once
+// vx::Paths: where every file of the system lives.
 #include <QString>
 
 // Every file of the system. On Windows the system's own folders under C:\Tramela are used;

@@ -1,4 +1,5 @@
 #pragma once
+// vx::Pictogram: the program's own drawn pictures.
 #include <QIcon>
 #include <QPixmap>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// vx::Ribbon: the main window's tabs of large command buttons.
 #include <QIcon>
 #include <QTabWidget>
 

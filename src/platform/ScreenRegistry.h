@@ -1,6 +1,7 @@
 #pragma once
-// The screen registry: every screen by its class name, so a screen opens another without
-// knowing its layer. The program registers them all at start; tests register stand-ins.
+// vx::registerScreen, OpenModalScreen(className): the screens by class name.
+// A screen opens another without knowing its layer. The program registers them all at start;
+// tests register stand-ins.
 #include <QString>
 #include <QStringList>
 #include <functional>

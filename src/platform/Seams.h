@@ -1,6 +1,6 @@
 #pragma once
-// The only global hooks of the program. The program installs nothing and gets the real
-// behaviour; tests replace them (see tests/support).
+// vx::showMessage, runModal, showPlatformError, now, requestApplicationEnd, runGuarded: the seams.
+// The only global hooks of the program: it gets the real behaviour, tests replace them.
 #include <QDateTime>
 #include <QString>
 #include <functional>

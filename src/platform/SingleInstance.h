@@ -1,4 +1,5 @@
 #pragma once
+// vx::SingleInstance: one running copy of the program per workstation.
 #include <QLockFile>
 #include <QString>
 #include <memory>

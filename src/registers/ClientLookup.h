@@ -1,4 +1,5 @@
 #pragma once
+// TFormBusca, "Pesquisa Cliente": the client lookup, by name or by address.
 #include "registers/PartyLookup.h"
 
 // Client lookup: by name or by address.

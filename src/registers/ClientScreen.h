@@ -1,4 +1,5 @@
 #pragma once
+// TFormCliente, ".:  Cadastro de Cliente  :.": the client register.
 #include "registers/PartyScreen.h"
 
 // Client register. Client 1 is the walk-in consumer and is never deleted; on close the last

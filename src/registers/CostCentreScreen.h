@@ -1,4 +1,5 @@
 #pragma once
+// TFormCCustos, ".: Centro de Custo :.": the cost centres.
 #include "registers/NumberedNamesScreen.h"
 
 // Cost centres.

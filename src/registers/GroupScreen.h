@@ -1,4 +1,5 @@
 #pragma once
+// TFormTipos, ".: CATEGORIAS DOS PRODUTOS :.": the product groups.
 #include "registers/NumberedNamesScreen.h"
 
 // Product groups (categories).

@@ -1,5 +1,5 @@
 #pragma once
-// Groups and cost centres: a register of numbered names, one screen told apart by its setup.
+// NumberedNamesScreen: the groups (TFormTipos) and cost centres (TFormCCustos) register.
 // The screen never edits its working set: every write is a statement, then the set is read again.
 #include "registers/RegisterRules.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The client and supplier lookups: one dialog, told apart by their setup. Whatever way the
-// dialog closes, SelectedCode holds the highlighted code (empty for an empty list).
+// PartyLookup: the client (TFormBusca) and supplier (TFormBuscaForne) lookups, "Busca".
+// One dialog, told apart by its setup. Whatever way it closes, SelectedCode holds the highlighted
+// code (empty for an empty list).
 #include <QDialog>
 #include <QVector>
 #include <memory>

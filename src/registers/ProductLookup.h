@@ -1,7 +1,8 @@
 #pragma once
-// The product lookup: the first 20 products by name on opening, then the first 25 whose name
-// (or code) contains the typed text, on every change. However it closes, SelectedCode holds the
-// highlighted code, or an empty text when the list is empty: there is no cancel.
+// TFormLcPro, "Localiza Produto": the product lookup.
+// The first 20 products by name on opening, then the first 25 whose name (or code) contains the
+// typed text, on every change. However it closes, SelectedCode holds the highlighted code, or an
+// empty text when the list is empty: there is no cancel.
 #include <QDialog>
 #include <memory>
 

@@ -6,6 +6,8 @@
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 
+#include <QSaveFile>
+
 #include <cmath>
 
 namespace products {
@@ -84,6 +86,23 @@ QString PhotoFile(const QString &code)
         if (forbidden.contains(c) || c.unicode() < 32)
             return {};
     return vx::Paths::productPhoto(code);
+}
+
+QString StorePhoto(const QString &code, const QString &chosen, QImage *shown)
+{
+    const QString file = PhotoFile(code);
+    if (file.isEmpty())
+        return QStringLiteral("O codigo \"%1\" não pode ser usado como nome de arquivo da foto.").arg(code);
+    const QImage picture(chosen);
+    if (picture.isNull())
+        return QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(chosen);
+    const QImage photo = picture.scaled(PhotoSize(picture.width(), picture.height()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    *shown = photo;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !photo.save(&out, "JPG") || !out.commit())
+        return QStringLiteral("Não foi possível gravar a foto em \"%1\".").arg(file);
+    return {};
 }
 
 QHash<QString, int> TextColumnWidths()

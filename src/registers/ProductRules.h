@@ -2,6 +2,7 @@
 // products: the rules of the product register as plain functions of texts and the database, so
 // they can be driven without the screen.
 #include <QHash>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -28,6 +29,11 @@ QSize PhotoSize(int width, int height);
 // The photo file of a code; empty when the code cannot be a file name inside the images
 // folder (a slash, a colon or another character no file name may hold).
 QString PhotoFile(const QString &code);
+
+// Stores `chosen` as the photo of `code`, scaled to PhotoSize. The picture is read before the old
+// photo is touched, and the new file replaces the old one only once fully written. Returns what
+// went wrong, in Portuguese, or an empty text; `shown` gets the scaled picture once it was read.
+QString StorePhoto(const QString &code, const QString &chosen, QImage *shown);
 
 // Widths in characters of the text columns of PRODUTOS, as the database declares them.
 QHash<QString, int> TextColumnWidths();

@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QPixmap>
-#include <QSaveFile>
 
 using vx::BoundField;
 
@@ -438,29 +437,12 @@ void TFormProd::BitBtn7Click()
     choose.setNameFilters({QStringLiteral("All (*.jpg *.jpeg)"), QStringLiteral("JPEG Image File (*.jpg)")});
     if (OpenModalScreen(choose) != QDialog::Accepted || choose.selectedFiles().isEmpty())
         return;
-    const QString chosen = choose.selectedFiles().first();
-    const QString code = ui->Edit1->text().trimmed();
-    const QString file = products::PhotoFile(code);
-    if (file.isEmpty()) {
-        ShowMessageBox(kTitle, QStringLiteral("O codigo \"%1\" não pode ser usado como nome de arquivo da foto.").arg(code),
-                       kNotice);
-        return;
-    }
-    // The new picture is read before the old photo is touched: a file that is not a picture
-    // leaves the stored photo as it was.
-    const QImage picture(chosen);
-    if (picture.isNull()) {
-        ShowMessageBox(kTitle, QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(chosen), kNotice);
-        return;
-    }
-    const QSize size = products::PhotoSize(picture.width(), picture.height());
-    const QImage photo =
-        picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    ui->Image1->setPixmap(QPixmap::fromImage(photo));
-    // Written beside the old file and put in its place only when complete.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || !photo.save(&out, "JPG") || !out.commit())
-        ShowMessageBox(kTitle, QStringLiteral("Não foi possível gravar a foto em \"%1\".").arg(file), kNotice);
+    QImage shown;
+    const QString problem = products::StorePhoto(ui->Edit1->text().trimmed(), choose.selectedFiles().first(), &shown);
+    if (!shown.isNull())
+        ui->Image1->setPixmap(QPixmap::fromImage(shown));
+    if (!problem.isEmpty())
+        ShowMessageBox(kTitle, problem, kNotice);
 }
 
 void TFormProd::BitBtn8Click()
@@ -509,7 +491,8 @@ void TFormProd::BitBtn8Click()
         openInitialStock(code);
     else
         ui->Edit1->setFocus(Qt::OtherFocusReason);
-    if (ledger::LineCount(code) == 0)
+    // A code typed but never created has no product to give stock to.
+    if (ledger::LineCount(code) == 0 && products::CodeExists(code))
         openInitialStock(code);
     m_created = QStringLiteral("N");
 }

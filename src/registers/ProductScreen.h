@@ -1,8 +1,8 @@
 #pragma once
-// TFormProd, "Cadastro de Produtos": the product register. Every product is held in a working
-// set; the boxes edit its current row and "&Confirme/Atualizar" writes the pending changes back.
-// The code box finds a product by its code or creates it, and the stock shown is summed from
-// the ledger.
+// TFormProd, ".:  Cadastro de Produto  :.": the product register.
+// Every product is held in a working set; the boxes edit its current row and
+// "&Confirme/Atualizar" writes the pending changes back. The code box finds a product by its code
+// or creates it, and the stock shown is summed from the ledger.
 #include <QDialog>
 #include <QVariant>
 #include <memory>

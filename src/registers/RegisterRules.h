@@ -1,6 +1,6 @@
 #pragma once
-// Rules shared by the small registers (groups, cost centres, clients, suppliers), as plain
-// functions of texts and the database so they can be driven without a screen.
+// registers: the rules of the small registers (groups, cost centres, clients, suppliers).
+// Plain functions of texts and the database, so they can be driven without a screen.
 #include "platform/Errors.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// TFormBuscaForne, "Pesquisa Fornecedor": the supplier lookup, by name.
 #include "registers/PartyLookup.h"
 
 // Supplier lookup: by name only.

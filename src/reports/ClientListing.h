@@ -1,4 +1,5 @@
 #pragma once
+// TFormRelCli, "Relação de Clientes", and its report form TFormListCliQui: the client listing.
 #include "reports/RegisterListing.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
-// What the stock reports share: the selection lists of the filter screens, date checks and
-// their messages, ledger balances, the progress bar, number formatting, the standard page
-// header with the company block, the report form that previews or prints, and the output choice.
+// reports: the frame every stock report shares (selection lists, dates, progress, page header).
+// Also the date checks and their messages, number formatting, the standard page header with the
+// company block, the report form that previews or prints, and the output choice.
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// TFormRelFor, "Relacao de Fornecedor", and its report form TFormForQui: the supplier listing.
 #include "reports/RegisterListing.h"
 
 #include <memory>

@@ -1,6 +1,5 @@
 #pragma once
-// TFormSetupRede, "Configuração de Rede": the workstation's server address, kept as line 1 of
-// SetupRede.Ini.
+// TFormSetupRede, "..::  Setup da Rede::..": the workstation's server address, line 1 of SetupRede.Ini.
 #include <QDialog>
 #include <memory>
 

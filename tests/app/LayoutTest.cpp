@@ -1,36 +1,40 @@
-// What holds for every screen of the registers: each box is found by its caption.
-#include "support/ScreenDriver.h"
-#include "registers/ClientLookup.h"
-#include "registers/SupplierLookup.h"
-#include "registers/CostCentreScreen.h"
-#include "registers/ClientScreen.h"
-#include "registers/GroupScreen.h"
-#include "registers/SupplierScreen.h"
-#include "registers/RegisterRules.h"
-#include "settings/CompanyScreen.h"
+// What holds for every screen the main window can open: each box is found by its caption
+// (keyboard users and screen readers rely on it). New screens are covered once registered.
+#include "app/AllScreens.h"
+#include "platform/ScreenRegistry.h"
+#include "support/TestSupport.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
-class LayoutTest : public vxtest::DbTest {};
+class LayoutTest : public vxtest::DbTest {
+protected:
+    bool demoData() const override { return true; }
+};
 
-TEST_F(LayoutTest, EveryBoxIsTheBuddyOfItsCaption)
+TEST_F(LayoutTest, EveryBoxOfEveryScreenIsTheBuddyOfItsCaption)
 {
-    const std::function<std::unique_ptr<QDialog>()> screens[] = {
-        [] { return std::make_unique<TFormBusca>(); },   [] { return std::make_unique<TFormBuscaForne>(); },
-        [] { return std::make_unique<TFormTipos>(); },   [] { return std::make_unique<TFormCCustos>(); },
-        [] { return std::make_unique<TFormCliente>(); }, [] { return std::make_unique<TFormForne>(); },
-        [] { return std::make_unique<TFormEmpresa>(); },
-    };
-    for (const auto &make : screens) {
-        auto s = make();
+    vx::clearScreens();
+    RegisterScreens();
+    const QStringList screens = vx::registeredScreens();
+    EXPECT_GE(screens.size(), 15);
+    for (const QString &name : screens) {
+        std::unique_ptr<QDialog> s = vx::createScreen(name, nullptr);
+        ASSERT_NE(s, nullptr) << name.toStdString();
         for (QLineEdit *box : s->findChildren<QLineEdit *>()) {
+            // The editor inside a spin box or a list is the control's own.
+            if (!box->objectName().isEmpty() && box->parentWidget() && box->parentWidget()->inherits("QAbstractSpinBox"))
+                continue;
             bool captioned = false;
             for (QLabel *l : s->findChildren<QLabel *>())
                 captioned |= l->buddy() == box && !l->text().isEmpty();
-            EXPECT_TRUE(captioned) << s->metaObject()->className() << " " << box->objectName().toStdString();
+            EXPECT_TRUE(captioned) << name.toStdString() << " " << box->objectName().toStdString();
         }
     }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 } // namespace
-

@@ -94,7 +94,7 @@ TEST_F(ShellTest, StartUpCleansProductsAndShowsTheOperator)
     login(w, QStringLiteral("joao"), QStringLiteral("abc"));
     EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormProtecao")});
     w.show();
-    EXPECT_EQ(w.statusText()->text(), QStringLiteral("|  MERCEARIA BOA VISTA   |   Operador: JOAO   | "));
+    EXPECT_EQ(child<QLabel>(&w, "StatusText")->text(), QStringLiteral("|  MERCEARIA BOA VISTA   |   Operador: JOAO   | "));
     EXPECT_EQ(w.windowTitle(), QStringLiteral(":: Controle de Vardenix"));
     EXPECT_EQ(w.ribbon()->currentIndex(), 0);
     w.close();
@@ -109,6 +109,24 @@ TEST_F(ShellTest, StartUpCleansProductsAndShowsTheOperator)
         shot.loadCentralPicture(QString(), false);
         shot.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-window.png"));
     }
+}
+
+TEST_F(ShellTest, ShowingTheWindowAgainKeepsItsSizeAndItsLine)
+{
+    TForm1 w;
+    login(w, QStringLiteral("joao"), QStringLiteral("abc"));
+    w.show();
+    QLabel *line = child<QLabel>(&w, "StatusText");
+    const QString shown = line->text();
+    // The user leaves it smaller; it is minimised and restored later, by then another name is current.
+    w.showNormal();
+    w.setGeometry(10, 10, 640, 480);
+    CompanyName = QStringLiteral("OUTRA EMPRESA");
+    w.hide();
+    w.show();
+    EXPECT_EQ(line->text(), shown);
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.size(), QSize(640, 480));
 }
 
 TEST_F(ShellTest, UnopenableDatabaseShowsTheErrorAndNoLogin)
@@ -146,31 +164,50 @@ TEST_F(ShellTest, AbortarOnTheConnectionDialogEndsWithoutLoginOrError)
 
 TEST_F(ShellTest, RibbonHasEveryTabGroupAndCaption)
 {
+    // The command table as the user sees it, tab by tab; blanks inside captions are the system's.
+    const struct {
+        const char *tab, *group;
+        std::vector<const char *> captions;
+        const char *exit;
+    } expected[] = {
+        {"Principal", "Vendas",
+         {"Cadastro Produtos", "Movimenta Estoque (Ent/Sai)", "Altera Lançamento", "Composição de Produto",
+          "Controle de Compras", "Relatório do Estoque", "Resumo Compras", "Ficha do Produto"},
+         "Sair do Sistema"},
+        {"Rel Estoque", "Relatorios",
+         {"Posição do Estoque Atual", "Balancete mensal p/mês", "Estoque  por Fornecedor", " Saida  Centro de Custo",
+          "Saida por Cliente", "Ficha de Movimento", "Listagem dos Produtos", "Relatorio de Entrada", "Relatorio de Saida",
+          "Estoque Minimo", "Inventário", "Contar Estoque"},
+         "Sair do Sistema"},
+        {"Relatórios ", "Relatórios",
+         {"Etiqueta Argoxs", "Etiquetas Cod Barra (Grandes)", "&Z-Etiquetas Cod Barra (Pequenas)", "Listagem de Fornecedor",
+          "Listagem de Clientes", "Tabela de Venda", "Relatório validade produtos"},
+         "Sair Sistema"},
+        {"Cadastros", "Cadastros",
+         {"Cadastro da empresa", "Cadastro Clientes", "Cadastro produtos", "Cadastro Fornecedor", "Centro de Custos Despesas",
+          "Grupo  Categorias", "Manutenção de Senhas"},
+         "Sair Sistema"},
+        {"Configuração", "Configurações",
+         {"Configura Rede (IP Servidor)", "Altera Imagem Central do Sistema", "Inicializar Arquivos", "Exporta  para Excel/CSV",
+          "Configuraçao do Sistema", " Backup Restore"},
+         "Sair do Sistema"},
+    };
     TForm1 w;
-    const QStringList tabs{QStringLiteral("Principal"), QStringLiteral("Rel Estoque"), QStringLiteral("Relatórios "),
-                           QStringLiteral("Cadastros"), QStringLiteral("Configuração")};
     ASSERT_EQ(w.ribbon()->count(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(w.ribbon()->tabText(i), tabs[i]);
-        QStringList captions;
-        for (QToolButton *b : w.ribbon()->buttons(i))
+        const auto &e = expected[i];
+        EXPECT_EQ(w.ribbon()->tabText(i), QString::fromUtf8(e.tab));
+        QStringList captions, want;
+        for (QToolButton *b : w.ribbon()->buttons(i)) {
             captions << b->text();
-        QStringList expected;
-        for (const auto &c : TForm1::commands())
-            if (c.tab == tabs[i])
-                expected << c.caption;
-        const bool shortExit = i == 2 || i == 3;
-        expected << (shortExit ? QStringLiteral("Sair Sistema") : QStringLiteral("Sair do Sistema"));
-        EXPECT_EQ(captions, expected) << tabs[i].toStdString();
-        EXPECT_EQ(w.ribbon()->groupCaptions(i).last(), QStringLiteral("Sair"));
-        for (QToolButton *b : w.ribbon()->buttons(i))
             EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        }
+        for (const char *c : e.captions)
+            want << QString::fromUtf8(c);
+        want << QString::fromUtf8(e.exit);
+        EXPECT_EQ(captions, want) << e.tab;
+        EXPECT_EQ(w.ribbon()->groupCaptions(i), QStringList({QString::fromUtf8(e.group), QStringLiteral("Sair")})) << e.tab;
     }
-    EXPECT_EQ(w.ribbon()->groupCaptions(0).first(), QStringLiteral("Vendas"));
-    EXPECT_EQ(w.ribbon()->groupCaptions(4).first(), QStringLiteral("Configurações"));
-    EXPECT_EQ(TForm1::commands().size(), 40);
-    EXPECT_NE(w.button(QStringLiteral("Rel Estoque"), QStringLiteral("Estoque  por Fornecedor")), nullptr) << "double blanks kept";
-    EXPECT_NE(w.button(QStringLiteral("Configuração"), QStringLiteral(" Backup Restore")), nullptr) << "leading blank kept";
 }
 
 TEST_F(ShellTest, RightsAreCheckedOrAuthorised)

@@ -249,6 +249,26 @@ TEST_P(PartyRegisterTest, ExcluirDeletesTheCurrentRowWhenConfirmed)
     EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(s, "Edit1"));
 }
 
+TEST_P(PartyRegisterTest, WhatWasTypedAndNotConfirmedSurvivesMovingAroundUntilConfirmed)
+{
+    const QString stored = nameOf(3);
+    auto s = open(QStringLiteral("3"));
+    typeInto(nameBox(s.get()), QStringLiteral("NOME DO TRES"));
+    enterCode(s.get(), QStringLiteral("4"));           // in the table, not in the one-row set: read again
+    typeInto(boxFor(s.get(), QStringLiteral("CEP")), QStringLiteral("11111-111"));
+    enterCode(s.get(), QStringLiteral("77"));          // "Cadastra?" yes: inserted, read again
+    ASSERT_TRUE(messages.contains(u8(GetParam().notRegistered)));
+    enterCode(s.get(), QStringLiteral("2"));
+    buttonFor(s.get(), QStringLiteral("&Excluir"))->click();   // deleted, read again
+    EXPECT_EQ(rowsWithCode(2), 0);
+    EXPECT_EQ(nameOf(3), stored) << "nothing written yet";
+    confirm(s.get())->click();
+    EXPECT_EQ(nameOf(3), QStringLiteral("NOME DO TRES"));
+    EXPECT_EQ(scalar(QStringLiteral("select cep from %1 where codigo = 4").arg(table())).toString(), QStringLiteral("11111-111"));
+    EXPECT_EQ(rowsWithCode(77), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_P(PartyRegisterTest, EnterWalksTheFieldsInOrder)
 {
     auto s = open(QStringLiteral("2"));
@@ -306,6 +326,8 @@ const std::vector<Typed> kSupplierFields = {
     {"homepage", "PAGINA", "WWW.Forn.com.BR", QStringLiteral("www.forn.com.br")},
     {"Contato", "CONTATO", "sr. zé", u8("SR. ZÉ")},
 };
+
+void PrintTo(const PartyCase &c, std::ostream *os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Parties, PartyRegisterTest,

@@ -396,4 +396,37 @@ TEST_F(ProductRegisterTest, DeletingRemovesTheProductAndItsLedgerLinesOnly)
     EXPECT_EQ(label(*s, "LabelEstoque"), QStringLiteral("3,0"));
 }
 
+TEST_F(ProductRegisterTest, DeletingAProductGoneElsewhereDeletesNothingAndSaysSo)
+{
+    addShop();
+    auto s = openRegister();
+    // Another workstation deleted 000001 and, numbering automatically, gave its code to a new
+    // product with a stock line of 7.
+    exec(QStringLiteral("delete from produtos where codigo = '000001'"));
+    addProduct(QStringLiteral("000001"), QStringLiteral("PRODUTO NOVO"));
+    addLine(QStringLiteral("000001"), 7.0, 0.0);
+    click(*s, "BitBtn5");
+    ASSERT_EQ(messages.calls.size(), 2u);
+    EXPECT_EQ(messages.calls[1].text, QString::fromUtf8("O produto 000001 já foi excluído em outra estação.\nNada foi excluído."));
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("nome")).toString(), QStringLiteral("PRODUTO NOVO"));
+    EXPECT_EQ(ledgerLines(QStringLiteral("000001")), 1) << "the new product's stock line stays";
+}
+
+TEST_F(ProductRegisterTest, ARefusedCreateLeavesNoInitialStockForAProductThatIsNotThere)
+{
+    addShop();
+    exec(QStringLiteral("create exception e_bloqueio 'Cadastro bloqueado'"));
+    exec(QStringLiteral("create trigger t_bloqueio for produtos before insert as begin exception e_bloqueio; end"));
+    auto s = openRegister();
+    enterCode(*s, QStringLiteral("99"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Produto nao Localizado, Cadastra?")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Cadastro bloqueado")));
+    EXPECT_EQ(s->createdFlag(), QStringLiteral("N"));
+    click(*s, "BitBtn8");
+    EXPECT_EQ(initialStockOpenings(), 0);
+    EXPECT_EQ(productCount(QStringLiteral("000099")), 0);
+    EXPECT_EQ(ledgerLines(QStringLiteral("000099")), 0);
+}
+
 } // namespace

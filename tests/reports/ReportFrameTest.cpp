@@ -117,6 +117,7 @@ TEST_F(ReportFrame, DateErrorsAreToldAsEachScreenTellsThem)
             EXPECT_EQ(messages.calls[0].title, c.title);
             EXPECT_EQ(messages.calls[0].text, c.text);
             EXPECT_EQ(messages.calls[0].mode, u"1"_qs);
+            EXPECT_EQ(messages.dialogs, QStringList{u"TFormMensagem"_qs}) << "every notice in the one message dialog";
         }
         EXPECT_EQ(first->hasFocus(), c.focusMoves);
     }

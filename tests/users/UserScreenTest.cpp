@@ -390,6 +390,23 @@ TEST_F(ManSenTest, ExcluirAsksFirstAndDeletesOnlyOnYes)
     }
 }
 
+TEST_F(ManSenTest, ConfirmingAUserDeletedElsewhereSaysSoAndKeepsTheTicks)
+{
+    const qint64 maria = addUser(QStringLiteral("MARIA"), QVariant(), QStringLiteral("N"), 0);
+    TFormManSen f;
+    vxtest::showAndActivate(&f);
+    clickRow(f, 1);
+    exec(QStringLiteral("delete from tramela where id = ?"), {maria});   // another workstation
+    setTicks(f, {2, 7});
+    vxtest::child<QPushButton>(&f, "BitBtn5")->click();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text,
+              QStringLiteral("As alterações do usuário não foram gravadas.\nO registro foi excluído por outra estação."));
+    EXPECT_EQ(ticks(f), QVector<bool>({false, true, false, false, false, false, true})) << "the ticks stay on the screen";
+    EXPECT_TRUE(user(maria).isEmpty()) << "nothing brought back";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(ManSenTest, ClosingRemovesEveryUnnamedRow)
 {
     const qint64 unnamed = addUser(QVariant(), QStringLiteral("x"), QStringLiteral("N"), 3);

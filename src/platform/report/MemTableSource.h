@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::MemTableSource: an in-memory table as a report's data.
 
 #include "ReportDataSource.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::Document, Page: a report laid out into pages, ready to draw or write.
 
 #include "ReportTypes.h"
 

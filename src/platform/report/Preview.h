@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::PreviewWindow, showReport: the report preview ("Visualização") and the output choice.
 
 #include "PageModel.h"
 

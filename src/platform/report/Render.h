@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::render*, writePdf, writeText, writeCsv: drawing and writing a laid-out report.
 
 #include "PageModel.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::Report, Band, items: a band report described in millimetres.
 
 #include "PageModel.h"
 #include "ReportDataSource.h"

@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::ReportDataSource: the rows a report reads, first to last.
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #pragma once
+// vx::report::Align, TextStyle, PageSetup...: the report engine's shared types.
 
 #include <QHashFunctions>
 #include <QMarginsF>

@@ -1,4 +1,5 @@
 #pragma once
+// vx::report text measuring: the width and lines of a text in millimetres.
 
 #include "ReportTypes.h"
 
