@@ -266,6 +266,11 @@ void MemTable::deleteCurrent()
     m_rows.removeAt(m_view[m_current]);
     rebuildView();
     endResetModel();
+    keepCursorInRange();
+}
+
+void MemTable::keepCursorInRange()
+{
     if (m_current >= m_view.size())
         m_current = int(m_view.size()) - 1;
     if (m_current < 0)
@@ -542,12 +547,7 @@ void MemTable::discardChanges()
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.appended; }), m_rows.end());
     rebuildView();
     endResetModel();
-    if (m_current >= m_view.size())
-        m_current = int(m_view.size()) - 1;
-    if (m_current < 0)
-        first();
-    else
-        setCurrentRow(m_current);
+    keepCursorInRange();
 }
 
 int MemTable::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_view.size()); }

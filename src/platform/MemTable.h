@@ -158,6 +158,7 @@ private:
     };
 
     void rebuildView();
+    void keepCursorInRange();   // after rows went: the same row number, or the last
     QVariant coerce(int col, const QVariant &v) const;
     int storageRowOfKey(int keyCol, const QVariant &key) const;
 

@@ -104,10 +104,10 @@ TFormProd::TFormProd(QWidget *parent)
     wire.click("BitBtn6", &TFormProd::BitBtn6Click);
     wire.click("BitBtn7", &TFormProd::BitBtn7Click);
     wire.click("BitBtn8", &TFormProd::BitBtn8Click);
-    wire.click("NavFirst", &TFormProd::NavFirstClick);
-    wire.click("NavPrior", &TFormProd::NavPriorClick);
-    wire.click("NavNext", &TFormProd::NavNextClick);
-    wire.click("NavLast", &TFormProd::NavLastClick);
+    wire.click("NavFirst", [this] { navigate(&vx::MemTable::first); });
+    wire.click("NavPrior", [this] { navigate(&vx::MemTable::prior); });
+    wire.click("NavNext", [this] { navigate(&vx::MemTable::next); });
+    wire.click("NavLast", [this] { navigate(&vx::MemTable::last); });
     vx::onFirstShow(this, [this] { FormShow(); });
 
     vx::runGuarded([this] {
@@ -196,28 +196,13 @@ void TFormProd::gridRowChosen(int row)
     showCurrentProduct();
 }
 
-void TFormProd::NavFirstClick()
+// The navigator moves only once what was typed in the product being left is posted.
+void TFormProd::navigate(void (vx::MemTable::*move)())
 {
-    if (m_form->post())
-        m_set->first(), showCurrentProduct();
-}
-
-void TFormProd::NavPriorClick()
-{
-    if (m_form->post())
-        m_set->prior(), showCurrentProduct();
-}
-
-void TFormProd::NavNextClick()
-{
-    if (m_form->post())
-        m_set->next(), showCurrentProduct();
-}
-
-void TFormProd::NavLastClick()
-{
-    if (m_form->post())
-        m_set->last(), showCurrentProduct();
+    if (!m_form->post())
+        return;
+    (m_set->*move)();
+    showCurrentProduct();
 }
 
 QString TFormProd::currentCode() const { return m_form->hasRow() ? m_set->text(col("CODIGO")) : QString(); }

@@ -38,10 +38,6 @@ public:
     void BitBtn6Click();   // "&Retornar"
     void BitBtn7Click();   // "Cadastro/Altera &Foto"
     void BitBtn8Click();   // "&Confirme/Atualizar"
-    void NavFirstClick();
-    void NavPriorClick();
-    void NavNextClick();
-    void NavLastClick();
 
     void done(int result) override;   // FormClose
 
@@ -51,6 +47,7 @@ private:
     void reloadRows(const QVariant &keepId = QVariant());
     void syncGridToCurrent();
     void gridRowChosen(int row);
+    void navigate(void (vx::MemTable::*move)());
     void showLists();
     void showCurrentProduct();
     void photoDisplay();
