@@ -1,7 +1,7 @@
 #include "core/Audit.h"
+#include "core/DataModule.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
-#include "core/DataModule.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 

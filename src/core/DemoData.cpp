@@ -1,5 +1,5 @@
-#include "core/Schema.h"
 #include "core/DataScope.h"
+#include "core/Schema.h"
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 

@@ -1,9 +1,9 @@
 #include "core/Schema.h"
-#include "core/PasswordHash.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
+#include "core/PasswordHash.h"
+#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "registers/InitialStockScreen.h"
 #include "ui_InitialStockScreen.h"
 
-#include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"

@@ -1,8 +1,8 @@
 #include "registers/NumberedNamesScreen.h"
 #include "ui_NumberedNamesScreen.h"
 
-#include "core/DataScope.h"
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "core/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"

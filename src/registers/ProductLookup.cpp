@@ -1,10 +1,10 @@
 #include "registers/ProductLookup.h"
 #include "ui_ProductLookup.h"
 
-#include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"

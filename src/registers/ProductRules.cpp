@@ -1,10 +1,10 @@
 #include "registers/ProductRules.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "stock/LedgerRules.h"
+#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
+#include "stock/LedgerRules.h"
 
 #include <QSaveFile>
 

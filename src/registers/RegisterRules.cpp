@@ -1,6 +1,6 @@
 #include "registers/RegisterRules.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
+#include "core/SqlHelpers.h"
 #include "platform/MemTable.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "reports/ReportFrame.h"
 
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
+#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"

@@ -1,7 +1,7 @@
 #include "users/CredentialsForm.h"
 #include "platform/KeyHandling.h"
-#include "platform/Wiring.h"
 #include "platform/Seams.h"
+#include "platform/Wiring.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "users/LoginScreen.h"
-#include "users/CredentialsForm.h"
 #include "core/Audit.h"
-#include "users/UserRules.h"
-#include "core/Session.h"
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
+#include "core/Session.h"
 #include "platform/KeyHandling.h"
 #include "platform/Paths.h"
 #include "platform/Pictograms.h"
 #include "platform/Seams.h"
+#include "users/CredentialsForm.h"
+#include "users/UserRules.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "users/ReauthenticationScreen.h"
-#include "users/UserRules.h"
-#include "core/Session.h"
-#include "users/CredentialsForm.h"
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
+#include "core/Session.h"
 #include "platform/Seams.h"
+#include "users/CredentialsForm.h"
+#include "users/UserRules.h"
 
 #include <QLabel>
 #include <QLineEdit>

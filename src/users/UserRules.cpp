@@ -1,8 +1,8 @@
 #include "users/UserRules.h"
-#include "core/PasswordHash.h"
-#include "core/SqlHelpers.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
+#include "core/PasswordHash.h"
+#include "core/SqlHelpers.h"
 
 #include "platform/Errors.h"
 #include "platform/MemTable.h"

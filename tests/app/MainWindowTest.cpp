@@ -1,16 +1,16 @@
 #include "app/AllScreens.h"
-#include "core/PasswordHash.h"
-#include "core/Session.h"
-#include "users/LoginScreen.h"
 #include "app/CalendarScreen.h"
 #include "app/MainWindow.h"
+#include "core/PasswordHash.h"
+#include "core/Session.h"
 #include "platform/Paths.h"
 #include "platform/Ribbon.h"
-#include "support/TestSupport.h"
-#include "users/UsersSupport.h"
 #include "platform/ScreenRegistry.h"
+#include "support/TestSupport.h"
+#include "users/LoginScreen.h"
 #include "users/ReauthenticationScreen.h"
 #include "users/UserScreen.h"
+#include "users/UsersSupport.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/CalendarScreen.h"
 #include "core/ConnectionErrorScreen.h"
-#include "core/Session.h"
 #include "core/MessageScreen.h"
+#include "core/Session.h"
 #include "platform/Seams.h"
 #include "support/TestSupport.h"
 

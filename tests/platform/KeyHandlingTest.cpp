@@ -1,7 +1,7 @@
 #include "platform/KeyHandling.h"
-#include "platform/Wiring.h"
 #include "platform/MaskEdit.h"
 #include "platform/SingleInstance.h"
+#include "platform/Wiring.h"
 #include "support/Typing.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Groups and cost centres: the twin registers of numbered names.
-#include "support/ScreenDriver.h"
 #include "registers/CostCentreScreen.h"
 #include "registers/GroupScreen.h"
+#include "support/ScreenDriver.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Client and supplier lookups: opening list, searches on every change, keys, and the code they
 // leave in SelectedCode however they close.
-#include "support/ScreenDriver.h"
 #include "core/Session.h"
 #include "registers/ClientLookup.h"
 #include "registers/SupplierLookup.h"
+#include "support/ScreenDriver.h"
 
 #include <QHeaderView>
 #include <QRadioButton>

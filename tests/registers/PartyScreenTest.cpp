@@ -1,9 +1,9 @@
 // Clients and suppliers: the twin registers, driven as a user does through captions and keys.
-#include "registers/RegistersSupport.h"
 #include "core/Session.h"
 #include "platform/Locale.h"
-#include "registers/PartyScreen.h"
 #include "registers/ClientScreen.h"
+#include "registers/PartyScreen.h"
+#include "registers/RegistersSupport.h"
 #include "registers/SupplierScreen.h"
 
 #include <QTest>

@@ -1,7 +1,6 @@
-// The product register driven as a user does: the code box, the commands, the boxes and what
-// reaches the database.
+// The product register driven as a user does: the code box, the commands, every box and its
+// rules, the photo and the clone, against a real database.
 #include "ProductsSupport.h"
-
 #include "core/Session.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
@@ -9,6 +8,8 @@
 #include "registers/InitialStockScreen.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
@@ -427,6 +428,529 @@ TEST_F(ProductRegisterTest, ARefusedCreateLeavesNoInitialStockForAProductThatIsN
     EXPECT_EQ(initialStockOpenings(), 0);
     EXPECT_EQ(productCount(QStringLiteral("000099")), 0);
     EXPECT_EQ(ledgerLines(QStringLiteral("000099")), 0);
+}
+
+} // namespace
+
+using productstest::ProductsTest;
+using vxtest::pressKey;
+using vxtest::typeText;
+
+namespace {
+
+class ProductBoxesTest : public ProductsTest {
+protected:
+    void SetUp() override
+    {
+        ProductsTest::SetUp();
+        exec(QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), 1, 'BEBIDAS')"));
+        exec(QStringLiteral("insert into fornecedor (id, codigo, nome) values (GEN_ID(FORNE,1), 9, 'CEASA')"));
+        addProduct(QStringLiteral("000001"), QStringLiteral("ARROZ"), 10, 12.5);
+        addProduct(QStringLiteral("000002"), QStringLiteral("FEIJAO"), 4, 6);
+        addLine(QStringLiteral("000001"), 1.0, QVariant());
+        addLine(QStringLiteral("000002"), 1.0, QVariant());
+    }
+    QLineEdit *box(TFormProd &s, const char *name) { return child<QLineEdit>(s, name); }
+    vx::MaskEdit *dateBox(TFormProd &s) { return child<vx::MaskEdit>(s, "DBEdit15"); }
+    void typeDate(TFormProd &s, const QString &digits)
+    {
+        vx::MaskEdit *d = dateBox(s);
+        d->setFocus(Qt::MouseFocusReason);
+        d->selectAll();
+        pressKey(d, Qt::Key_Delete);
+        d->home(false);
+        typeText(d, digits);
+        pressKey(d, Qt::Key_Return);
+    }
+};
+
+TEST_F(ProductBoxesTest, EveryCaptionNamesItsBox)
+{
+    auto s = openRegister();
+    const struct {
+        const char *caption, *box;
+    } pairs[] = {
+        {"Codigo", "Edit1"},         {"Referencia", "DBEdit1"},       {"Grupo/Familia", "DBLookupComboBox1"},
+        {"Produto", "DBEdit2"},      {"Descrição", "DBEdit3"},        {"Obs", "DBEdit4"},
+        {"Cor", "DBEdit5"},          {"NCM", "DBEdit6"},              {"Unidade", "DBEdit7"},
+        {"Est.Min", "DBEdit8"},      {"Fornecedor", "DBLookupComboBox2"}, {"Est.Max", "DBEdit9"},
+        {"ICMS I/Fiscal", "DBEdit10"}, {"Localização", "DBEdit11"},   {"Serie", "DBEdit12"},
+        {"Aliq IPI %", "DBEdit13"},  {"Marca", "DBEdit14"},           {"Validade\nProduto", "DBEdit15"},
+        {"Num/Tamanho", "DBEdit16"}, {"Custo", "DBEdit17"},           {"Venda", "DBEdit18"},
+        {"Estoque ->", "LabelEstoque"}, {"Custo Medio", "LabelMedio"}, {"Margem", "LabelMargem"},
+    };
+    for (const auto &p : pairs) {
+        QLabel *caption = nullptr;
+        for (QLabel *l : s->findChildren<QLabel *>())
+            if (l->text() == QString::fromUtf8(p.caption))
+                caption = l;
+        ASSERT_NE(caption, nullptr) << p.caption;
+        ASSERT_NE(caption->buddy(), nullptr) << p.caption;
+        EXPECT_EQ(caption->buddy()->objectName(), QString::fromLatin1(p.box)) << p.caption;
+    }
+    const struct {
+        const char *button, *caption;
+    } commands[] = {
+        {"BitBtn1", "Novo numeração\n&Automatico"}, {"BitBtn2", "&Novo"},      {"BitBtn3", "Copiar/Clonar Reg"},
+        {"BitBtn4", "&Loc p/Nome"},                 {"BitBtn5", "&Excluir"},   {"BitBtn6", "&Retornar"},
+        {"BitBtn7", "Cadastro/Altera &Foto"},       {"BitBtn8", "&Confirme/Atualizar"},
+    };
+    for (const auto &c : commands)
+        EXPECT_EQ(child<QPushButton>(*s, c.button)->text(), QString::fromUtf8(c.caption)) << c.button;
+    EXPECT_EQ(child<QLabel>(*s, "Panel1")->text(), QStringLiteral("Cadastro de Produtos"));
+    EXPECT_EQ(child<QGroupBox>(*s, "GroupBox1")->title(), QStringLiteral("| Cadastro de Produtos |"));
+    EXPECT_EQ(child<QGroupBox>(*s, "GroupBox2")->title(), QStringLiteral("Foto do Produto"));
+}
+
+TEST_F(ProductBoxesTest, EnterWalksTheFieldsThenTheNavigatorAndTheGrid)
+{
+    auto s = openRegister();
+    const char *order[] = {"DBLookupComboBox1", "DBEdit2",  "DBEdit3",  "DBEdit4",  "DBEdit5",  "DBEdit6",
+                           "DBEdit7",           "DBEdit8",  "DBLookupComboBox2", "DBEdit9", "DBEdit10", "DBEdit11",
+                           "DBEdit12",          "DBEdit13", "DBEdit14", "DBEdit15", "DBEdit16", "DBEdit17",
+                           "DBEdit18",          "DBNavigator1", "DBGrid1", "Edit1"};
+    box(*s, "DBEdit1")->setFocus(Qt::MouseFocusReason);
+    for (const char *next : order) {
+        pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+    }
+    // Enter in the code box leaves it, which shows the product and goes on to "Referencia".
+    pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), box(*s, "DBEdit1"));
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(ProductBoxesTest, Tooltips)
+{
+    auto s = openRegister();
+    const struct {
+        const char *control, *tip;
+    } tips[] = {
+        {"Edit1", "Digitar o codigo do produto e teclar ENTER\npara CADASTRAR novo produto utilize a tecla novo\n"
+                  "o sistema criará seguencialmente o proximo codigo\nse não sabe o codigo do produto pode-se usar o botão\n"
+                  "\"Localizar\", a busca será feira atraves do nome do produto\nou parte do nome"},
+        {"DBEdit2", "Nome do produto \"tente abreviar para que caiba no espaço (40 Caracteres)"},
+        {"DBEdit7", "Informar a Unidade \"EX: PC, KG, MT UN....\""},
+        {"DBEdit17", "Custo do produto, \"só usar a virgula para separar centavos\""},
+        {"DBEdit18", "Valor de venda do produto, \"só usar a virgula para separar centavos\""},
+        {"DBEdit8", "Informar a quantidade minima que\ndeve haver no estoque deste produto\n"
+                    "informação necessaria para que o sistema \npossa atraves de relatorio solicitar reposição"},
+        {"DBEdit11", "Informe aqui a localização\ndo produto no seu estoque\nEx:  A-001  (Estante A Prateleira 001)"},
+        {"BitBtn3", "Esse comando é utilizado para clonar\nos dados de outro registro\nevitando a necessidade de redigita-lo"},
+    };
+    for (const auto &t : tips)
+        EXPECT_EQ(s->findChild<QWidget *>(QString::fromLatin1(t.control))->toolTip(), QString::fromUtf8(t.tip)) << t.control;
+}
+
+TEST_F(ProductBoxesTest, TextBoxesStoreWhatTheRulesSay)
+{
+    auto s = openRegister();
+    const struct {
+        const char *box, *typed, *shown, *column;
+    } cases[] = {
+        {"DBEdit1", "ref-1a", "REF-1A", "referencia"},
+        {"DBEdit2", "joão d'ávila", "JOÃO D'ÁVILA", "nome"},
+        {"DBEdit3", "Caixa d'água 1.000L", "Caixa d'água 1.000L", "extendida"},
+        {"DBEdit4", "frágil", "FRÁGIL", "memo"},
+        {"DBEdit6", "2202.10.00", "2202.10.00", "ncm"},
+        {"DBEdit7", "k.", "K,", "unidade"},
+        {"DBEdit10", "t1", "t1", "impfiscal"},
+        {"DBEdit11", "a-001", "A-001", "locacao"},
+        {"DBEdit14", "tio joão", "TIO JOÃO", "garantia"},
+        {"DBEdit16", "42", "42", "numero"},
+    };
+    for (const auto &c : cases) {
+        typeInto(box(*s, c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(box(*s, c.box)->text(), QString::fromUtf8(c.shown)) << c.box;
+    }
+    click(*s, "BitBtn8");
+    for (const auto &c : cases)
+        EXPECT_EQ(column(QStringLiteral("000001"), QString::fromLatin1(c.column)).toString(), QString::fromUtf8(c.shown)) << c.box;
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ProductBoxesTest, TextLongerThanTheColumnIsCutWhereItCanBeSeen)
+{
+    auto s = openRegister();
+    const QString longName = QStringLiteral("PARAFUSO SEXTAVADO ZINCADO 10MM X 50MM ROSCA TOTAL");
+    typeInto(box(*s, "DBEdit2"), longName);
+    EXPECT_EQ(box(*s, "DBEdit2")->text(), longName.left(40));
+    enterCode(*s, QStringLiteral("abcdefghijklmnopq"));
+    EXPECT_EQ(productCount(QStringLiteral("ABCDEFGHIJKLMN")), 1);
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("ABCDEFGHIJKLMN"));
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Produto nao Localizado, Cadastra?")});
+    messages.clear();
+    enterCode(*s, QStringLiteral("1"));
+    typeInto(box(*s, "DBEdit7"), QStringLiteral("UNI"));
+    EXPECT_EQ(box(*s, "DBEdit7")->text(), QStringLiteral("UN"));
+    click(*s, "BitBtn8");
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("nome")).toString(), longName.left(40));
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("unidade")).toString(), QStringLiteral("UN"));
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(ProductBoxesTest, CorAndSerieAreOneColumn)
+{
+    auto s = openRegister();
+    typeInto(box(*s, "DBEdit5"), QStringLiteral("azul"));
+    EXPECT_EQ(box(*s, "DBEdit12")->text(), QStringLiteral("AZUL"));
+    typeInto(box(*s, "DBEdit12"), QStringLiteral("s-10"));
+    EXPECT_EQ(box(*s, "DBEdit5")->text(), QStringLiteral("S-10"));
+    click(*s, "BitBtn8");
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("cor")).toString(), QStringLiteral("S-10"));
+}
+
+TEST_F(ProductBoxesTest, NumberBoxes)
+{
+    auto s = openRegister();
+    const struct {
+        const char *box, *typed, *shown, *column;
+        QVariant stored;
+    } cases[] = {
+        {"DBEdit8", "1a2", "12", "minimo", 12.0},          // letters never get in
+        {"DBEdit9", "2,5", "2,5", "maximo", 2.5},
+        {"DBEdit13", "", "", "ipi", QVariant()},            // an empty box clears the value
+        {"DBEdit17", "6.5", "6,50", "custo", 6.5},          // "." becomes "," in money boxes
+        {"DBEdit18", "1.234,5", "1,23", "valor", QVariant()},   // a second comma is refused; see below
+    };
+    for (const auto &c : cases) {
+        typeInto(box(*s, c.box), QString::fromLatin1(c.typed));
+        if (QString::fromLatin1(c.box) == QStringLiteral("DBEdit18"))
+            continue;
+        EXPECT_EQ(box(*s, c.box)->text(), QString::fromLatin1(c.shown)) << c.box;
+    }
+    // "1.234,5" in a money box reads "1,234,5": not a number. The user is told, stays in the
+    // box, and nothing is written until it is mended.
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("O valor \"1,234,5\" digitado em Venda não é um número.")});
+    EXPECT_EQ(QApplication::focusWidget(), box(*s, "DBEdit18"));
+    messages.clear();
+    click(*s, "BitBtn8");
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("O valor \"1,234,5\" digitado em Venda não é um número.")});
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("000001"), QStringLiteral("custo")).toDouble(), 10.0);
+    typeInto(box(*s, "DBEdit18"), QStringLiteral("1234,5"));
+    EXPECT_EQ(box(*s, "DBEdit18")->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(child<QLabel>(*s, "LabelMargem")->text(), QStringLiteral("18892,3%"));
+    messages.clear();
+    click(*s, "BitBtn8");
+    EXPECT_TRUE(messages.calls.empty());
+    for (const auto &c : cases) {
+        if (QString::fromLatin1(c.box) == QStringLiteral("DBEdit18"))
+            continue;
+        const QVariant v = column(QStringLiteral("000001"), QString::fromLatin1(c.column));
+        EXPECT_EQ(v.isNull(), c.stored.isNull()) << c.box;
+        if (!c.stored.isNull()) {
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.stored.toDouble()) << c.box;
+        }
+    }
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("000001"), QStringLiteral("valor")).toDouble(), 1234.5);
+}
+
+TEST_F(ProductBoxesTest, APointInAQuantityIsRefusedNotMisread)
+{
+    auto s = openRegister();
+    typeInto(box(*s, "DBEdit8"), QStringLiteral("1.5"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("O valor \"1.5\" digitado em Est.Min não é um número.")});
+    typeInto(box(*s, "DBEdit8"), QStringLiteral("1,5"));
+    click(*s, "BitBtn8");
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("000001"), QStringLiteral("minimo")).toDouble(), 1.5);
+}
+
+TEST_F(ProductBoxesTest, TheExpiryDate)
+{
+    auto s = openRegister();
+    typeDate(*s, QStringLiteral("310225"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("A data \"31/02/25\" digitada em Validade não é válida.\nDigite a data como dd/mm/aa.")});
+    EXPECT_EQ(QApplication::focusWidget(), dateBox(*s));
+    EXPECT_EQ(dateBox(*s)->maskedText(), QStringLiteral("31/02/25"));   // kept to be mended
+    typeDate(*s, QStringLiteral("050325"));
+    click(*s, "BitBtn8");
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("validade")).toDate(), QDate(2025, 3, 5));
+    typeDate(*s, QString());
+    click(*s, "BitBtn8");
+    EXPECT_TRUE(column(QStringLiteral("000001"), QStringLiteral("validade")).isNull());
+}
+
+TEST_F(ProductBoxesTest, AnInvalidValueHoldsTheCurrentRow)
+{
+    auto s = openRegister();
+    typeDate(*s, QStringLiteral("991399"));
+    messages.clear();
+    child<QToolButton>(*s, "NavNext")->click();
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000001"));
+    auto *grid = child<QTableView>(*s, "DBGrid1");
+    grid->setCurrentIndex(s->workingSet().index(1, s->workingSet().columnIndex(QStringLiteral("CODIGO"))));
+    EXPECT_EQ(s->workingSet().currentRow(), 0);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(messages.calls.size(), 2u);   // once per attempt
+}
+
+TEST_F(ProductBoxesTest, GroupAndSupplierLists)
+{
+    auto s = openRegister();
+    auto *groups = child<QComboBox>(*s, "DBLookupComboBox1");
+    auto *suppliers = child<QComboBox>(*s, "DBLookupComboBox2");
+    EXPECT_EQ(groups->currentIndex(), -1);
+    ASSERT_EQ(groups->count(), 1);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("BEBIDAS"));
+    groups->setCurrentIndex(0);
+    suppliers->setCurrentIndex(0);
+    click(*s, "BitBtn8");
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("classe")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("fornecedor")).toInt(), 9);
+    child<QToolButton>(*s, "NavNext")->click();
+    EXPECT_EQ(groups->currentIndex(), -1);
+    child<QToolButton>(*s, "NavPrior")->click();
+    EXPECT_EQ(groups->currentText(), QStringLiteral("BEBIDAS"));
+    EXPECT_EQ(suppliers->currentText(), QStringLiteral("CEASA"));
+}
+
+TEST_F(ProductBoxesTest, ClickingARowShowsThatProduct)
+{
+    addLine(QStringLiteral("000002"), 4.0, 0.5);
+    auto s = openRegister();
+    auto *grid = child<QTableView>(*s, "DBGrid1");
+    const QModelIndex second = s->workingSet().index(1, s->workingSet().columnIndex(QStringLiteral("NOME")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
+    EXPECT_EQ(box(*s, "DBEdit2")->text(), QStringLiteral("FEIJAO"));
+    EXPECT_EQ(child<QLabel>(*s, "LabelEstoque")->text(), QStringLiteral("4,5"));
+    EXPECT_EQ(child<QLabel>(*s, "LabelMargem")->text(), QStringLiteral("50,0%"));
+    EXPECT_EQ(QApplication::focusWidget(), box(*s, "DBEdit1"));
+}
+
+TEST_F(ProductBoxesTest, ACodeWithAQuoteIsStoredAsTyped)
+{
+    answerInitialStock(QStringLiteral("0"));
+    auto s = openRegister();
+    enterCode(*s, QStringLiteral("d'agua"));
+    EXPECT_EQ(productCount(QStringLiteral("D'AGUA")), 1);
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("D'AGUA"));
+    EXPECT_EQ(child<QLabel>(*s, "LabelEstoque")->text(), QStringLiteral("0,0"));
+    click(*s, "BitBtn8");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where codigo = ?"), {QStringLiteral("D'AGUA")}).toInt(), 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace
+
+using productstest::ProductsTest;
+
+namespace {
+
+class ProductPhotoTest : public ProductsTest {
+protected:
+    void SetUp() override
+    {
+        ProductsTest::SetUp();
+        addProduct(QStringLiteral("000001"), QStringLiteral("ARROZ"), 10, 12.5);
+        addProduct(QStringLiteral("000002"), QStringLiteral("FEIJAO"), 4, 6);
+        addLine(QStringLiteral("000001"), 1.0, QVariant());
+        addLine(QStringLiteral("000002"), 1.0, QVariant());
+        ASSERT_TRUE(m_pictures.isValid());
+    }
+    QString picture(int w, int h, const char *format = "JPG")
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        const QString path = m_pictures.filePath(QStringLiteral("foto_%1x%2.jpg").arg(w).arg(h));
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    }
+    void chooseFile(const QString &path)
+    {
+        answerModal(QStringLiteral("QFileDialog"), [path](QDialog &d) {
+            auto &f = static_cast<QFileDialog &>(d);
+            EXPECT_EQ(f.nameFilters(), (QStringList{QStringLiteral("All (*.jpg *.jpeg)"), QStringLiteral("JPEG Image File (*.jpg)")}));
+            f.selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+    QSize storedSize(const QString &code) { return QImage(vx::Paths::productPhoto(code)).size(); }
+    bool photoShown(TFormProd &s)
+    {
+        const QPixmap p = child<QLabel>(s, "Image1")->pixmap();
+        return !p.isNull();
+    }
+
+    QTemporaryDir m_pictures;
+};
+
+TEST_F(ProductPhotoTest, PicturesAreScaledToTheStoredSize)
+{
+    const struct {
+        int w, h, ew, eh;
+    } cases[] = {{1000, 750, 268, 188}, {800, 1200, 133, 198}, {100, 50, 268, 134}, {60, 200, 59, 198}};
+    auto s = openRegister();
+    for (const auto &c : cases) {
+        chooseFile(picture(c.w, c.h));
+        click(*s, "BitBtn7");
+        EXPECT_EQ(storedSize(QStringLiteral("000001")), QSize(c.ew, c.eh)) << c.w << "x" << c.h;
+        EXPECT_TRUE(photoShown(*s));
+    }
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ProductPhotoTest, ThePhotoFollowsTheCurrentProduct)
+{
+    QImage(300, 200, QImage::Format_RGB32).save(vx::Paths::productPhoto(QStringLiteral("000002")), "JPG");
+    auto s = openRegister();
+    EXPECT_FALSE(photoShown(*s));
+    child<QToolButton>(*s, "NavNext")->click();
+    EXPECT_TRUE(photoShown(*s));
+    child<QToolButton>(*s, "NavPrior")->click();
+    EXPECT_FALSE(photoShown(*s));
+}
+
+TEST_F(ProductPhotoTest, AFileThatIsNoPictureLeavesTheOldPhoto)
+{
+    chooseFile(picture(1000, 750));
+    auto s = openRegister();
+    click(*s, "BitBtn7");
+    const QString stored = vx::Paths::productPhoto(QStringLiteral("000001"));
+    QFile f(stored);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const QString notAPicture = m_pictures.filePath(QStringLiteral("texto.jpg"));
+    QFile t(notAPicture);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("isto nao e uma foto");
+    t.close();
+    chooseFile(notAPicture);
+    click(*s, "BitBtn7");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("Não foi possível abrir a imagem")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(ProductPhotoTest, CancellingTheChoiceChangesNothing)
+{
+    modals.on(QStringLiteral("QFileDialog"), [](QDialog &) { return int(QDialog::Rejected); });
+    auto s = openRegister();
+    click(*s, "BitBtn7");
+    EXPECT_FALSE(QFile::exists(vx::Paths::productPhoto(QStringLiteral("000001"))));
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(ProductPhotoTest, AMissingImagesFolderIsReported)
+{
+    QDir(vx::Paths::imagesDir()).removeRecursively();
+    chooseFile(picture(400, 300));
+    auto s = openRegister();
+    click(*s, "BitBtn7");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("Não foi possível gravar a foto")));
+    EXPECT_FALSE(QDir(vx::Paths::imagesDir()).exists());   // the screen creates no folder
+}
+
+TEST_F(ProductPhotoTest, ACodeThatCannotNameAFileStoresNoPhoto)
+{
+    addProduct(QStringLiteral("../X"), QStringLiteral("FORA"));
+    chooseFile(picture(400, 300));
+    auto s = openRegister(QStringLiteral("../X"));
+    ASSERT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("../X"));
+    click(*s, "BitBtn7");
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text, QStringLiteral("O codigo \"../X\" não pode ser usado como nome de arquivo da foto."));
+    EXPECT_FALSE(QFile::exists(vx::Paths::estoqueDir() + QStringLiteral("/X.jpg")));
+}
+
+TEST_F(ProductPhotoTest, CloneCopiesEveryFieldButTheCode)
+{
+    exec(QStringLiteral("update produtos set referencia = 'R1', classe = '3', extendida = 'longa', memo = 'OBS', cor = 'AZUL', "
+                        "ncm = '1006', unidade = 'KG', minimo = 2, fornecedor = 9, maximo = 20, impfiscal = 'T1', "
+                        "locacao = 'A-001', ipi = 5, garantia = 'CAMIL', validade = '2026-01-31', numero = '5', "
+                        "medio = 9.5 where codigo = '000001'"));
+    answerInitialStock(QStringLiteral("0"));
+    auto s = openRegister();
+    enterCode(*s, QStringLiteral("30"));
+    ASSERT_TRUE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+    modals.on(QStringLiteral("QInputDialog"), [](QDialog &d) {
+        auto &ask = static_cast<QInputDialog &>(d);
+        EXPECT_EQ(ask.windowTitle(), QStringLiteral("Clonar Codigo"));
+        EXPECT_EQ(ask.labelText(), QStringLiteral("Digiteo Codigo a ser clonado.."));
+        EXPECT_TRUE(ask.textValue().isEmpty());
+        ask.setTextValue(QStringLiteral("1"));
+        return int(QDialog::Accepted);
+    });
+    click(*s, "BitBtn3");
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000030"));
+    EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("ARROZ"));
+    EXPECT_EQ(child<QLineEdit>(*s, "DBEdit12")->text(), QStringLiteral("AZUL"));
+    // Used once: leaving the command's area disables it.
+    EXPECT_FALSE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+    click(*s, "BitBtn8");
+    const char *same[] = {"referencia", "classe", "nome",    "extendida", "memo",     "cor",    "ncm",
+                          "unidade",    "minimo", "fornecedor", "maximo", "impfiscal", "locacao", "ipi",
+                          "garantia",   "validade", "numero", "custo",    "valor"};
+    for (const char *c : same)
+        EXPECT_EQ(column(QStringLiteral("000030"), QString::fromLatin1(c)), column(QStringLiteral("000001"), QString::fromLatin1(c))) << c;
+    EXPECT_TRUE(column(QStringLiteral("000030"), QStringLiteral("medio")).isNull());
+    EXPECT_EQ(productCount(QStringLiteral("000001")), 1);
+}
+
+TEST_F(ProductPhotoTest, CloningFromAnUnknownCodeSaysSo)
+{
+    answerInitialStock(QStringLiteral("0"));
+    auto s = openRegister();
+    enterCode(*s, QStringLiteral("30"));
+    modals.on(QStringLiteral("QInputDialog"), [](QDialog &d) {
+        static_cast<QInputDialog &>(d).setTextValue(QStringLiteral("999"));
+        return int(QDialog::Accepted);
+    });
+    messages.clear();
+    click(*s, "BitBtn3");
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Produto não Localizado")});
+    EXPECT_TRUE(child<QLineEdit>(*s, "DBEdit2")->text().isEmpty());
+}
+
+TEST_F(ProductPhotoTest, TheCloneIsOfferedOnlyRightAfterACreate)
+{
+    auto s = openRegister();
+    EXPECT_FALSE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+    enterCode(*s, QStringLiteral("2"));
+    EXPECT_FALSE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+    enterCode(*s, QStringLiteral("31"));
+    EXPECT_TRUE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+    answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) { d.reject(); return int(QDialog::Rejected); });
+    click(*s, "BitBtn4");
+    EXPECT_FALSE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+}
+
+TEST_F(ProductPhotoTest, LocByNameMovesToTheChosenProduct)
+{
+    auto s = openRegister();
+    vx::MaskEdit *date = child<vx::MaskEdit>(*s, "DBEdit15");
+    date->setFocus(Qt::MouseFocusReason);
+    vxtest::typeText(date, QStringLiteral("99"));   // an unfinished date is cancelled, not reported
+    answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) {
+        auto &lookup = static_cast<TFormLcPro &>(d);
+        vxtest::typeText(vxtest::child<QLineEdit>(&lookup, "Edit1"), QStringLiteral("feij"));
+        lookup.accept();
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(s.get(), Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(250);   // a mnemonic presses its button as an animated click
+    EXPECT_EQ(SelectedCode, QStringLiteral("000002"));
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
+    EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("FEIJAO"));
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_FALSE(s->workingSet().hasPendingChanges());
+    // Nothing chosen: the screen stays where it was.
+    answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) {
+        vxtest::typeText(vxtest::child<QLineEdit>(&d, "Edit1"), QStringLiteral("XYZ"));
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(s.get(), Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(250);   // a mnemonic presses its button as an animated click
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000002"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The company record.
-#include "support/ScreenDriver.h"
 #include "core/Session.h"
 #include "settings/CompanyScreen.h"
+#include "support/ScreenDriver.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "settings/ConfigurationScreen.h"
 
-#include "support/TestSupport.h"
 #include "support/ScreenShape.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "settings/NetworkScreen.h"
 
 #include "platform/Paths.h"
-#include "support/TestSupport.h"
 #include "support/ScreenShape.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "users/UsersSupport.h"
 #include "core/Session.h"
+#include "users/UsersSupport.h"
 
 #include <QTest>
 

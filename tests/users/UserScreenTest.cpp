@@ -3,8 +3,8 @@
 
 #include "core/PasswordHash.h"
 #include "platform/MemTable.h"
-#include "support/TestSupport.h"
 #include "support/ScreenShape.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
