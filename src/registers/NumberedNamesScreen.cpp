@@ -64,8 +64,7 @@ NumberedNamesScreen::NumberedNamesScreen(const NumberedNamesSetup &setup, QWidge
     ui->DBGrid1->setModel(m_set);
     connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_set->setCurrentRow(current.row()); });
-    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, [this] { vx::runGuarded([this] { DBGrid1CellClick(); }); });
-    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { vx::runGuarded([this] { DBGrid1CellClick(); }); });
+    wire.cellClick("DBGrid1", &NumberedNamesScreen::DBGrid1CellClick);
     new KeyReleaseHook(ui->DBGrid1, [this] { DBGrid1CellClick(); });
 
     // FormCreate
