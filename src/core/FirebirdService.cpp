@@ -2,6 +2,7 @@
 #include "core/FirebirdDetail.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace fb {
 namespace {
@@ -90,24 +91,67 @@ QByteArray timeoutItem()
     return b;
 }
 
+// Drains the service's text output until the service ends, calling onRound between reads.
+void drainOutput(ServiceHandle &svc, const std::function<bool()> &onRound)
+{
+    const QByteArray send = timeoutItem();
+    const QByteArray receive(1, char(isc_info_svc_line));
+    QByteArray answer(16000, '\0');
+    for (;;) {
+        svc.query(send, receive, answer);
+        const char *p = answer.constData();
+        const char *end = p + answer.size();
+        bool more = false;
+        while (p < end && *p != char(isc_info_end)) {
+            const char tag = *p++;
+            if (tag == char(isc_info_svc_line)) {
+                const int n = readShort(p);
+                p += 2 + n;
+                more = more || n > 0;
+            } else if (tag == char(isc_info_truncated) || tag == char(isc_info_svc_timeout) ||
+                       tag == char(isc_info_data_not_ready)) {
+                more = true;
+            } else {
+                break;
+            }
+        }
+        if (!more)
+            return;
+        if (onRound && !onRound())
+            throw vx::DbError(QStringLiteral("Operação cancelada."));
+    }
+}
+
 } // namespace
 
 void BackupDatabase(const ServiceTarget &target, const QString &database, const QString &backupFile,
                     const Progress &progress)
 {
-    QFile out(backupFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw vx::DbError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(backupFile, out.errorString()));
     ServiceHandle svc(target);
     QByteArray request;
     request += char(isc_action_svc_backup);
     appendShortString(request, char(isc_spb_dbname), database.toUtf8());
+    if (target.server.trimmed().isEmpty()) {
+        // The embedded engine runs in this process: it writes the file itself, as gbak does.
+        appendShortString(request, char(isc_spb_bkp_file), backupFile.toUtf8());
+        request += char(isc_spb_verbose);   // its output tells a backup still working from one that ended
+        svc.start(request);
+        drainOutput(svc, [&] { return !progress || progress(QFileInfo(backupFile).size()); });
+        if (QFileInfo(backupFile).size() == 0)
+            throw vx::DbError(QStringLiteral("A cópia de segurança de %1 não foi gravada.").arg(database));
+        return;
+    }
+
+    // A server writes on its own disks: the backup comes here through the service connection.
+    QFile out(backupFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw vx::DbError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(backupFile, out.errorString()));
     appendShortString(request, char(isc_spb_bkp_file), QByteArrayLiteral("stdout"));
     svc.start(request);
 
     const QByteArray send = timeoutItem();
     const QByteArray receive(1, char(isc_info_svc_to_eof));
-    QByteArray answer(60000, '\0');
+    QByteArray answer(65000, '\0');
     qint64 done = 0;
     for (;;) {
         svc.query(send, receive, answer);
