@@ -104,21 +104,33 @@ void TFormKitItens::BitBtn1Click()
     ui->Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormKitItens::Edit1Enter() { clearInputs(); }
+void TFormKitItens::Edit1Enter()
+{
+    if (!m_backToCode)
+        clearInputs();
+}
+
+void TFormKitItens::backToCode()
+{
+    // The refused code stays in the box to be corrected.
+    m_backToCode = true;
+    ui->Edit1->setFocus(Qt::OtherFocusReason);
+    m_backToCode = false;
+}
 
 void TFormKitItens::Edit1Exit()
 {
     ui->Edit1->setText(products::NormaliseCode(ui->Edit1->text()));
     if (!kits::KitExists(ui->Edit4->text())) {
         plainMessage(QStringLiteral("  Selecione uma composição..  "));
-        ui->Edit1->setFocus(Qt::OtherFocusReason);
+        backToCode();
         return;
     }
     if (const auto product = kits::FindProduct(ui->Edit1->text())) {
         ui->Edit2->setText(product->name);
     } else {
         plainMessage(QStringLiteral("         Produto não localizado          "));
-        ui->Edit1->setFocus(Qt::OtherFocusReason);
+        backToCode();
     }
 }
 

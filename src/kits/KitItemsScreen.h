@@ -34,8 +34,10 @@ private:
     void clearInputs();
     void readLines();
     static void plainMessage(const QString &text);
+    void backToCode();
 
     std::unique_ptr<Ui::TFormKitItens> ui;
     vx::MemTable *m_lines;
     QString m_kitFound;        // the header code when that kit exists
+    bool m_backToCode = false;
 };
