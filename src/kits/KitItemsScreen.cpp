@@ -158,7 +158,7 @@ void TFormKitItens::BitBtn3Click()
         } catch (const vx::DbError &e) {
             // The line stays in the boxes to be confirmed again.
             showInputs(true);
-            ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("O produto da composição"), e),
+            ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações da composição"), e),
                            QStringLiteral("1"));
             return;
         }
@@ -175,7 +175,7 @@ void TFormKitItens::BitBtn2Click()
         try {
             kits::DeleteKitLine(m_lines->integer(QStringLiteral("ID")));
         } catch (const vx::DbError &e) {
-            ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("A exclusão do produto da composição"), e),
+            ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações da composição"), e),
                            QStringLiteral("1"));
         }
     }

@@ -164,7 +164,7 @@ void TFormKit::BitBtn3Click()
     try {
         kits::DeleteKit(id, code);
     } catch (const vx::DbError &e) {
-        ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("A exclusão do kit"), e), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do kit"), e), QStringLiteral("1"));
         return;
     }
     m_form->cancel();

@@ -170,4 +170,24 @@ TEST_F(KitItemsTest, WithoutAKitNovoProdDoesNothing)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitprod")).toInt(), 0);
 }
 
+TEST_F(KitItemsTest, ARefusedLineIsToldAndStaysInTheBoxes)
+{
+    addKit(QStringLiteral("ALM001"), QStringLiteral("ALMOCO"), 20);
+    addProduct(QStringLiteral("000012"), QStringLiteral("FRANGO"), 8);
+    exec(QStringLiteral("create exception e_recusa 'Composição bloqueada'"));
+    exec(QStringLiteral("create trigger t_recusa for kitprod before insert as begin exception e_recusa; end"));
+    auto s = open(QStringLiteral("ALM001"));
+    addByKeyboard(*s, QStringLiteral("12"), QStringLiteral("2"));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.startsWith(QString::fromUtf8("As alterações da composição não foram gravadas.")))
+        << messages.calls[0].text.toStdString();
+    EXPECT_EQ(boxFor(s.get(), QStringLiteral("Cod Produto"))->text(), QStringLiteral("000012"));
+    EXPECT_EQ(boxFor(s.get(), QStringLiteral("Quantidade"))->text(), QStringLiteral("2"));
+
+    exec(QStringLiteral("drop trigger t_recusa"));
+    buttonFor(s.get(), QStringLiteral("Confirma"))->click();
+    EXPECT_EQ(rows(QStringLiteral("select codprod, quant from kitprod")), (QList<QVariantList>{{QStringLiteral("000012"), 2.0}}));
+    EXPECT_EQ(cost(*s), QStringLiteral("16,00"));
+}
+
 } // namespace

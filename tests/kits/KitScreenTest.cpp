@@ -232,4 +232,24 @@ TEST_F(KitScreenTest, TheViewerListsEveryKitAndClosesOnAKey)
     EXPECT_EQ(SelectedCode, QStringLiteral("CAIPIRINHA"));
 }
 
+// A write the database refuses is told, and what was typed stays to be confirmed again.
+TEST_F(KitScreenTest, ARefusedWriteIsToldAndKeepsTheTypedName)
+{
+    addKit(QStringLiteral("ALM001"), QStringLiteral("ALMOCO"), 20);
+    exec(QStringLiteral("create exception e_recusa 'Kit bloqueado'"));
+    exec(QStringLiteral("create trigger t_recusa for kitmaster before update as begin exception e_recusa; end"));
+    TFormKit s;
+    vxtest::showAndActivate(&s);
+    typeInto(boxFor(&s, QStringLiteral("Nome")), QStringLiteral("ALMOCO DE DOMINGO"));
+    buttonFor(&s, QStringLiteral("Confirma"))->click();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.startsWith(QString::fromUtf8("As alterações do kit não foram gravadas.")))
+        << messages.calls[0].text.toStdString();
+    EXPECT_EQ(boxFor(&s, QStringLiteral("Nome"))->text(), QStringLiteral("ALMOCO DE DOMINGO"));
+
+    exec(QStringLiteral("drop trigger t_recusa"));
+    buttonFor(&s, QStringLiteral("Confirma"))->click();
+    EXPECT_EQ(scalar(QStringLiteral("select nome from kitmaster")).toString(), QStringLiteral("ALMOCO DE DOMINGO"));
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Kits, products and a company for the kit prints' tests, and the preview they open.
-#include "support/TestSupport.h"
+#include "kits/KitsSupport.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
@@ -9,28 +9,13 @@
 
 namespace kitreportstest {
 
-class KitReportsTest : public vxtest::DbTest {
+class KitReportsTest : public kitstest::KitsTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        KitsTest::SetUp();
         exec(QStringLiteral("update empresa set empresa = 'RESTAURANTE SABOR DE MINAS', endereco = 'RUA DAS ACÁCIAS, 10', "
                             "cidade = 'BELO HORIZONTE', estado = 'MG', cnpj = '12.345.678/0001-90'"));
-    }
-    void addProduct(const QString &code, const QString &name, double cost)
-    {
-        exec(QStringLiteral("insert into produtos (id, codigo, nome, custo) values (GEN_ID(PRODUTO,1), ?, ?, ?)"),
-             {code, name, cost});
-    }
-    void addKit(const QString &code, const QString &name, double value)
-    {
-        exec(QStringLiteral("insert into kitmaster (id, codigo, nome, valot) values (GEN_ID(KITMASTER,1), ?, ?, ?)"),
-             {code, name, value});
-    }
-    void addLine(const QString &kit, const QString &product, const QString &name, double quantity)
-    {
-        exec(QStringLiteral("insert into kitprod (id, codigo, codprod, nome, quant) values (GEN_ID(KITPROD,1), ?, ?, ?, ?)"),
-             {kit, product, name, quantity});
     }
     // Runs the report form as the kit register does and returns what the preview showed.
     vx::report::Document run(QDialog &form)
