@@ -1,5 +1,8 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "kits/KitHelpScreen.h"
+#include "kits/KitLookup.h"
+#include "kits/KitScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
@@ -11,6 +14,8 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/KitListingReport.h"
+#include "reports/KitSheetReport.h"
 #include "reports/SupplierListing.h"
 #include "settings/CompanyScreen.h"
 #include "settings/ConfigurationScreen.h"
@@ -43,12 +48,17 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    add<TFormKit>("TFormKit");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
     add<TFormBuscaForne>("TFormBuscaForne");
     add<TFormAcessos>("TFormAcessos");
     add<TFormCalender>("TFormCalender");
+    add<TFormVerKits>("TFormVerKits");
+    add<TFormAjuCom>("TFormAjuCom");
+    add<TFormImpKits>("TFormImpKits");
+    add<TFormImpPratoQui>("TFormImpPratoQui");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
 }
