@@ -1,6 +1,7 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
 #include "platform/ScreenRegistry.h"
+#include "registers/CleanUpScreen.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
 #include "registers/CostCentreScreen.h"
@@ -11,7 +12,9 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/ExportScreen.h"
 #include "reports/SupplierListing.h"
+#include "reports/TextViewerScreen.h"
 #include "settings/CompanyScreen.h"
 #include "settings/ConfigurationScreen.h"
 #include "settings/NetworkScreen.h"
@@ -43,6 +46,8 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    add<TFormLimpa>("TFormLimpa");
+    add<TFormExpExcel>("TFormExpExcel");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
@@ -51,4 +56,6 @@ void RegisterScreens()
     add<TFormCalender>("TFormCalender");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
+    vx::registerScreen(QStringLiteral("TFormVisao"),
+                       [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormVisao>(QString(), parent); });
 }
