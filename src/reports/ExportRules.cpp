@@ -19,23 +19,6 @@ namespace {
 
 const char *const kCodePage = "windows-1252";
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString cannotWrite(const QString &path, const QString &why)
 {
     return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(QDir::toNativeSeparators(path), why);
@@ -65,16 +48,21 @@ QString CsvField(const QVariant &value)
 {
     if (value.isNull())
         return QString();
-    if (isNumber(value))
-        return vx::FloatToStr(value.toDouble());
-    if (value.typeId() == QMetaType::QDate)
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        QString text = value.toString();
+        if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+            text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        return text;
+    }
+    case QMetaType::QDate:
         return vx::DateToStr(value.toDate());
-    if (value.typeId() == QMetaType::QDateTime)
+    case QMetaType::QDateTime:
         return vx::DateTimeToStr(value.toDateTime());
-    QString text = value.toString();
-    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return text;
+    default:
+        return value.canConvert<double>() ? vx::FloatToStr(value.toDouble()) : value.toString();
+    }
 }
 
 QString BuildCsv(const ExportList &list, const std::function<void(int)> &progress)
