@@ -2,6 +2,8 @@
 // or not at all.
 #include "registers/CleanUpScreen.h"
 
+#include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenShape.h"
 
@@ -194,6 +196,55 @@ TEST_F(CleanUpTest, AGroupThatFailsHalfwayIsLeftAsItWasAndTheActionStops)
     EXPECT_FALSE(messages.contains(QStringLiteral("Processo concluido ")));
     EXPECT_TRUE(s->isVisible());
     EXPECT_FALSE(vxtest::child<QPushButton>(s, "BitBtn3")->isEnabled()) << "stays disabled until the screen closes";
+}
+
+} // namespace
+
+namespace {
+
+class CleanUpWhileAnotherWorkstationWritesTest : public CleanUpTest {
+protected:
+    void SetUp() override
+    {
+        CleanUpTest::SetUp();
+        if (!reconnectThroughServer())
+            GTEST_SKIP() << "no Firebird server started (scripts/test starts one)";
+        SetLockTimeoutSeconds(1);
+    }
+    void TearDown() override
+    {
+        SetLockTimeoutSeconds(5);
+        CleanUpTest::TearDown();
+    }
+};
+
+TEST_F(CleanUpWhileAnotherWorkstationWritesTest, ALedgerLineHeldElsewhereKeepsTheProductsAndTheirLedger)
+{
+    auto other = workstation();
+    auto holding = std::make_unique<fb::Transaction>(*other);
+    {
+        fb::Statement st(*other, holding.get());
+        st.prepare(QStringLiteral("update estfic set historico = 'CORRIGIDO' where codigo = '000002'"));
+        st.execute();
+    }
+    {
+        auto s = open();
+        choose(*s, QStringLiteral("SNNNN"));
+        buttonFor(s.get(), QStringLiteral("Confirmar"))->click();
+        EXPECT_EQ(counts(), (QList<int>{2, 3, 1, 1, 1, 1}));
+        ASSERT_FALSE(messages.calls.empty());
+        EXPECT_TRUE(messages.calls.back().text.contains(QStringLiteral("outra estação"))) << messages.calls.back().text.toStdString();
+        EXPECT_TRUE(s->isVisible());
+    }
+    holding->commit();
+
+    // Once the other workstation is done, the same clean-up goes through.
+    messages.clear();
+    auto s = open();
+    choose(*s, QStringLiteral("SNNNN"));
+    buttonFor(s.get(), QStringLiteral("Confirmar"))->click();
+    EXPECT_EQ(counts(), (QList<int>{0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Processo concluido "));
 }
 
 } // namespace
