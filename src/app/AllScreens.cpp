@@ -4,6 +4,7 @@
 #include "kits/KitLookup.h"
 #include "kits/KitScreen.h"
 #include "platform/ScreenRegistry.h"
+#include "registers/CleanUpScreen.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
 #include "registers/CostCentreScreen.h"
@@ -14,9 +15,11 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/ExportScreen.h"
 #include "reports/KitListingReport.h"
 #include "reports/KitSheetReport.h"
 #include "reports/SupplierListing.h"
+#include "reports/TextViewerScreen.h"
 #include "settings/CompanyScreen.h"
 #include "settings/ConfigurationScreen.h"
 #include "settings/NetworkScreen.h"
@@ -49,6 +52,8 @@ void RegisterScreens()
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
     add<TFormKit>("TFormKit");
+    add<TFormLimpa>("TFormLimpa");
+    add<TFormExpExcel>("TFormExpExcel");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
@@ -61,4 +66,6 @@ void RegisterScreens()
     add<TFormImpPratoQui>("TFormImpPratoQui");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
+    vx::registerScreen(QStringLiteral("TFormVisao"),
+                       [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormVisao>(QString(), parent); });
 }
