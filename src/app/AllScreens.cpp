@@ -1,5 +1,10 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "labels/ArgoxLabelScreen.h"
+#include "labels/LabelLayoutScreen.h"
+#include "labels/LargeLabelScreen.h"
+#include "labels/SmallLabelScreen.h"
+#include "labels/TypedCodesScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
@@ -43,6 +48,12 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    add<TFormEtiqueta>("TFormEtiqueta");
+    add<TFormEtiqsimples>("TFormEtiqsimples");
+    add<TFormEtiqueta2>("TFormEtiqueta2");
+    add<TFormEtiqForm>("TFormEtiqForm");
+    add<TFormAjuEti1>("TFormAjuEti1");
+    add<TFormAjuEti2>("TFormAjuEti2");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
