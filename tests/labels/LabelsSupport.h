@@ -7,6 +7,9 @@
 #include "platform/report/Render.h"
 
 #include <QDir>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -47,10 +50,13 @@ protected:
         return &m_shown;
     }
 
-    // Every barcode a scanner reads on each page, as "TYPE:value", sorted. The PDF and the page
-    // images stay in VX_LABEL_PDF_DIR when it is set, to be looked at.
+    // What a scanner reads off each barcode of the printed pages, in printing order (page, row,
+    // left to right): the PDF is rasterised with pdftoppm, each symbol cut out with a white
+    // margin and read alone with zbarimg, as "TYPE:value" ("" when nothing is read). The files
+    // stay in VX_LABEL_PDF_DIR when it is set, to be looked at.
     QStringList scannedCodes(const vx::report::Document &doc, const QString &name)
     {
+        using vx::report::Element;
         if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
             ADD_FAILURE() << "zbarimg and pdftoppm are needed (scripts/install-deps)";
@@ -62,22 +68,48 @@ protected:
         QDir().mkpath(dir);
         const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
         EXPECT_TRUE(vx::report::writePdf(doc, pdf));
+        constexpr int dpi = 300;
         QProcess raster;
-        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
                                                   QStringLiteral("-png"), pdf, dir + u'/' + name});
         EXPECT_TRUE(raster.waitForFinished(60000));
         EXPECT_EQ(raster.exitCode(), 0) << raster.readAllStandardError().toStdString();
-        QStringList codes;
         const QStringList pages = QDir(dir).entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
         EXPECT_EQ(pages.size(), doc.pages.size());
-        for (const QString &page : pages) {
-            QProcess scan;
-            scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), dir + u'/' + page});
-            EXPECT_TRUE(scan.waitForFinished(60000));
-            for (const QString &line : QString::fromUtf8(scan.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-                codes.append(line.trimmed());
+
+        QStringList codes;
+        const double px = dpi / 25.4;
+        for (int i = 0; i < pages.size() && i < doc.pages.size(); ++i) {
+            const QImage image(dir + u'/' + pages[i]);
+            // The bars of one symbol: the boxes of one barcode item in one row.
+            QMap<QPair<int, double>, QRectF> symbols;
+            QMap<QPair<int, QString>, double> leftOf;
+            for (const Element &e : doc.pages[i].elements) {
+                if (e.kind != Element::Kind::Box || !e.name.startsWith(QStringLiteral("Barra")))
+                    continue;
+                const auto item = qMakePair(e.band, e.name);
+                if (!leftOf.contains(item))
+                    leftOf[item] = e.rect.left();
+                QRectF &r = symbols[qMakePair(e.band, leftOf[item])];
+                r = r.isNull() ? e.rect : r.united(e.rect);
+            }
+            int n = 0;
+            for (const QRectF &r : symbols) {
+                const QRect cut = QRectF(r.left() * px, r.top() * px, r.width() * px, r.height() * px)
+                                      .adjusted(-2, -1, 2, 1).toAlignedRect();
+                QImage alone(cut.width() + 120, cut.height() + 120, QImage::Format_Grayscale8);
+                alone.fill(Qt::white);
+                QPainter painter(&alone);
+                painter.drawImage(60, 60, image.copy(cut));
+                painter.end();
+                const QString file = dir + QStringLiteral("/%1-p%2-s%3.png").arg(name).arg(i + 1).arg(++n);
+                alone.save(file);
+                QProcess scan;
+                scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), file});
+                EXPECT_TRUE(scan.waitForFinished(60000));
+                codes.append(QString::fromUtf8(scan.readAllStandardOutput()).trimmed().replace(u'\n', u'+'));
+            }
         }
-        codes.sort();
         return codes;
     }
 

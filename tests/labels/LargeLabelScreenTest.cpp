@@ -104,8 +104,8 @@ TEST_F(LargeLabels, OnePerProductFourPerRowScansBackAsPrinted)
     // The 13-digit code is EAN-13; the 12-digit code and the others are Code 39.
     EXPECT_EQ(scannedCodes(doc, QStringLiteral("grandes")),
               (QStringList{QStringLiteral("CODE-39:000101"), QStringLiteral("CODE-39:000102"),
-                           QStringLiteral("CODE-39:789123456789"), QStringLiteral("CODE-39:CX-10"),
-                           QStringLiteral("EAN-13:7891234567895")}));
+                           QStringLiteral("CODE-39:789123456789"), QStringLiteral("EAN-13:7891234567895"),
+                           QStringLiteral("CODE-39:CX-10")}));
 }
 
 TEST_F(LargeLabels, CopiesAndLabelsPerRow)
