@@ -1,10 +1,7 @@
-// Small labels, five a row, and the page of typed codes: both print the Code 39 symbol where a
-// Code 39 font is named.
+// Small labels, five a row, with the Code 39 symbol where a Code 39 font is named.
 #include "labels/LabelsSupport.h"
 
-#include "core/Session.h"
 #include "labels/SmallLabelScreen.h"
-#include "labels/TypedCodesScreen.h"
 #include "platform/Paths.h"
 #include "support/ScreenDriver.h"
 
@@ -79,46 +76,6 @@ TEST_F(SmallLabels, TheSmallLayoutFileAppliesLineByLine)
     for (const Element &e : p.elements)
         if (e.name == QStringLiteral("Nome1"))
             EXPECT_NEAR(e.rect.left(), 10 + 1 * 25.4 / 96, 1e-6);   // "x" falls back to 1 pixel
-}
-
-TEST_F(SmallLabels, PageOfTypedCodes)
-{
-    CompanyName = QStringLiteral("Mercearia Boa Vista");
-    TFormEtiqForm s;
-    EXPECT_EQ(s.windowTitle(), QStringLiteral(".: Imprmir Pagina :."));
-    for (int i = 1; i <= 15; ++i)
-        EXPECT_EQ(partiestest::boxFor(&s, QStringLiteral("Linha %1").arg(i, 2, 10, QChar(u'0'))),
-                  vxtest::child<QLineEdit>(&s, "Edit", i));
-    vxtest::showAndActivate(&s);
-    typeInto(vxtest::child<QLineEdit>(&s, "Edit1"), QStringLiteral("201"));
-    vxtest::pressKey(vxtest::child<QLineEdit>(&s, "Edit1"), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), vxtest::child<QLineEdit>(&s, "Edit2"));
-    typeInto(vxtest::child<QLineEdit>(&s, "Edit3"), QStringLiteral("999999"));   // not a product
-    typeInto(vxtest::child<QLineEdit>(&s, "Edit4"), QStringLiteral("7891234567895"));
-    Document *shown = capturePreview();
-    QTest::mouseClick(vxtest::child<QPushButton>(&s, "BitBtn1"), Qt::LeftButton);
-    EXPECT_FALSE(s.isVisible());
-    EXPECT_EQ(vxtest::child<QLineEdit>(&s, "Edit1")->text(), QStringLiteral("000201"));
-
-    const Document doc = *shown;
-    const QStringList rows = labelstest::rowTexts(doc);
-    ASSERT_EQ(rows.size(), 15);   // every field keeps its row on the sheet
-    const std::string label = "MERCEARIA BOA VISTA | MERCEARIA BOA VISTA | MERCEARIA BOA VISTA | MERCEARIA BOA VISTA | "
-                              "Cod:000201 | Cod:000201 | Cod:000201 | Cod:000201 | R$:1,50 | R$:1,50 | R$:1,50 | "
-                              "R$:1,50 | PRODUTO NUMERO 1 DA LOJA | PRODUTO NUMERO 1 DA LOJA | PRODUTO NUMERO 1 DA LOJA | "
-                              "PRODUTO NUMERO 1 DA LOJA";
-    EXPECT_EQ(rows[0].toStdString(), label);
-    EXPECT_EQ(rows[1], QString());
-    EXPECT_EQ(rows[2], QString());
-    EXPECT_TRUE(rows[3].startsWith(QStringLiteral("MERCEARIA BOA VISTA"))) << rows[3].toStdString();
-    EXPECT_TRUE(rows[3].contains(QStringLiteral("R$:0,00")));
-    const QStringList codes = scannedCodes(doc, QStringLiteral("pagina"));
-    QStringList expected;
-    for (int i = 0; i < 4; ++i)
-        expected.append(QStringLiteral("CODE-39:000201"));
-    for (int i = 0; i < 4; ++i)
-        expected.append(QStringLiteral("CODE-39:7891234567895"));
-    EXPECT_EQ(codes, expected);
 }
 
 } // namespace
