@@ -1,17 +1,14 @@
 #include "labels/ArgoxLabelScreen.h"
 #include "ui_ArgoxLabelScreen.h"
 
-#include "core/DataModule.h"
 #include "core/Session.h"
 #include "labels/BarcodeRules.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "registers/ProductRules.h"
 
 #include <QPainter>
-#include <QScopeGuard>
 
 using namespace vx::report;
 
@@ -55,7 +52,7 @@ TFormArgQui::TFormArgQui(const QVector<labels::RollRow> &rows, QWidget *parent) 
     }
 }
 
-TFormEtiqueta2::TFormEtiqueta2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormEtiqueta2>())
+TFormEtiqueta2::TFormEtiqueta2(QWidget *parent) : CodeRangeScreen(parent), ui(std::make_unique<Ui::TFormEtiqueta2>())
 {
     ui->setupUi(this);
     ui->Edit3->setText(QStringLiteral("1"));
@@ -69,26 +66,15 @@ TFormEtiqueta2::TFormEtiqueta2(QWidget *parent) : QDialog(parent), ui(std::make_
     ui->Image1->setPixmap(QPixmap::fromImage(sample));
 
     vx::Wiring<TFormEtiqueta2> wire(this);
-    wire.exit("Edit1", &TFormEtiqueta2::Edit1Exit);
-    wire.exit("Edit2", &TFormEtiqueta2::Edit2Exit);
-    wire.enterMovesTo("Edit1", "Edit2");
-    wire.enterMovesTo("Edit2", "Edit3");
     wire.enterMovesTo("Edit3", "BitBtn2");
     wire.click("SpeedButton1", &TFormEtiqueta2::SpeedButton1Click);
     wire.click("SpeedButton2", &TFormEtiqueta2::SpeedButton2Click);
     wire.click("BitBtn2", &TFormEtiqueta2::BitBtn2Click);
     wire.click("BitBtn1", [this] { close(); });
-    vx::runGuarded([this] {
-        const auto [first, last] = labels::CodeRange();
-        ui->Edit1->setText(first);
-        ui->Edit2->setText(last);
-    });
+    bindRange(ui->Edit1, ui->Edit2, ui->BitBtn2, "Edit3");
 }
 
 TFormEtiqueta2::~TFormEtiqueta2() = default;
-
-void TFormEtiqueta2::Edit1Exit() { ui->Edit1->setText(products::NormaliseCode(ui->Edit1->text())); }
-void TFormEtiqueta2::Edit2Exit() { ui->Edit2->setText(products::NormaliseCode(ui->Edit2->text())); }
 
 void TFormEtiqueta2::lookUp(QLineEdit *box)
 {
@@ -105,26 +91,13 @@ void TFormEtiqueta2::SpeedButton2Click() { lookUp(ui->Edit2); }
 
 void TFormEtiqueta2::BitBtn2Click()
 {
-    ui->BitBtn2->setEnabled(false);
-    const auto enable = qScopeGuard([this] { ui->BitBtn2->setEnabled(true); });
-    Edit1Exit();
-    Edit2Exit();
     int quantity = 1;
     if (!vx::TryStrToInt(ui->Edit3->text(), quantity)) {
         quantity = 1;
         ui->Edit3->setText(QStringLiteral("1"));
     }
-    const QVector<labels::RollRow> rows =
-        labels::ArgoxRows(labels::ProductsInRange(ui->Edit1->text(), ui->Edit2->text()), quantity);
-    {
-        TFormArgQui form(rows, this);
+    printRange([&](const QVector<labels::LabelProduct> &products) {
+        TFormArgQui form(labels::ArgoxRows(products, quantity), this);
         form.Preview();
-    }
-    close();
-}
-
-void TFormEtiqueta2::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
+    });
 }

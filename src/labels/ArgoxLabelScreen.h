@@ -1,6 +1,7 @@
 #pragma once
 // TFormEtiqueta2, "Etiquetas Codigo de Barra / Impressora ARGOX": a roll of labels three across,
 // a number of each product of a range; TFormArgQui is its print form.
+#include "labels/CodeRangeScreen.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelRules.h"
 
@@ -18,18 +19,15 @@ public:
     explicit TFormArgQui(const QVector<labels::RollRow> &rows, QWidget *parent = nullptr);
 };
 
-class TFormEtiqueta2 : public QDialog {
+class TFormEtiqueta2 : public labels::CodeRangeScreen {
     Q_OBJECT
 public:
     explicit TFormEtiqueta2(QWidget *parent = nullptr);   // FormCreate
     ~TFormEtiqueta2() override;
 
-    void Edit1Exit();
-    void Edit2Exit();
     void SpeedButton1Click();   // product lookup for the first code
     void SpeedButton2Click();   // and for the last
     void BitBtn2Click();        // "Confirmar"
-    void done(int result) override;
 
 private:
     void lookUp(QLineEdit *box);

@@ -19,6 +19,17 @@ Document LabelReport::Preview()
     return showReport(m_report, Output::Preview, m_parent);
 }
 
+Band *LabelReport::setUpSheet(PageSetup page, double topMm, const QString &title, double pointSize, double rowHeightMm)
+{
+    page.margins = QMarginsF(10, topMm, 10, 7);
+    m_report.setPage(page);
+    m_report.setTitle(title);
+    TextStyle font;
+    font.pointSize = pointSize;
+    m_report.setDefaultFont(font);
+    return m_report.addBand(BandKind::Detail, rowHeightMm, QStringLiteral("QRSubDetail1"));
+}
+
 DataText *LabelReport::addText(Band *band, const QString &name, Text text, double x, double y, double width,
                                Align align)
 {

@@ -28,6 +28,9 @@ public:
     vx::report::Document Preview();
 
 protected:
+    // The paper with its top margin, the title, and the one repeated band of a row of labels.
+    vx::report::Band *setUpSheet(vx::report::PageSetup page, double topMm, const QString &title, double pointSize,
+                                 double rowHeightMm);
     using Text = std::function<QString(const vx::report::RowView &)>;
     // A text of the row at (x, y) mm; an empty result prints nothing.
     vx::report::DataText *addText(vx::report::Band *band, const QString &name, Text text, double x, double y,

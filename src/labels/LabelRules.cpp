@@ -114,24 +114,31 @@ QVector<SheetRow> TypedCodesSheet(const QVector<std::optional<LabelProduct>> &fi
     return rows;
 }
 
+SheetColumns SheetColumnsOf(int position)
+{
+    return {QStringLiteral("COD%1").arg(position), QStringLiteral("NOM%1").arg(position),
+            QStringLiteral("CUS%1").arg(position)};
+}
+
 void FillSheetTable(vx::MemTable &table, const QVector<SheetRow> &rows)
 {
     table.clear();
     if (table.columns().isEmpty()) {
         table.addColumn(QStringLiteral("INDEX"), QMetaType::QString);
         for (int p = 1; p <= 5; ++p) {
-            table.addColumn(QStringLiteral("COD%1").arg(p), QMetaType::QString);
-            table.addColumn(QStringLiteral("NOM%1").arg(p), QMetaType::QString);
-            table.addColumn(QStringLiteral("CUS%1").arg(p), QMetaType::QString);
+            const SheetColumns c = SheetColumnsOf(p);
+            for (const QString &name : {c.code, c.name, c.price})
+                table.addColumn(name, QMetaType::QString);
         }
     }
     for (const SheetRow &r : rows) {
         table.append();
         table.setValue(QStringLiteral("INDEX"), r.index);
         for (int p = 0; p < 5; ++p) {
-            table.setValue(QStringLiteral("COD%1").arg(p + 1), r.labels[p].code);
-            table.setValue(QStringLiteral("NOM%1").arg(p + 1), r.labels[p].name);
-            table.setValue(QStringLiteral("CUS%1").arg(p + 1), r.labels[p].price);
+            const SheetColumns c = SheetColumnsOf(p + 1);
+            table.setValue(c.code, r.labels[p].code);
+            table.setValue(c.name, r.labels[p].name);
+            table.setValue(c.price, r.labels[p].price);
         }
     }
     table.first();

@@ -49,6 +49,12 @@ QVector<SheetRow> SmallLabelSheet(const QVector<LabelProduct> &products);
 // The page of typed codes: one row per field, the product found in all four positions.
 QVector<SheetRow> TypedCodesSheet(const QVector<std::optional<LabelProduct>> &fields);
 
+// Column names of label position 1 to 5 in the sheet table: COD1, NOM1, CUS1...
+struct SheetColumns {
+    QString code, name, price;
+};
+SheetColumns SheetColumnsOf(int position);
+
 // The sheet as the report reads it: INDEX, COD1..COD5, NOM1..NOM5, CUS1..CUS5, in row order.
 void FillSheetTable(vx::MemTable &table, const QVector<SheetRow> &rows);
 

@@ -1,7 +1,6 @@
 #include "labels/LargeLabelScreen.h"
 #include "ui_LargeLabelScreen.h"
 
-#include "core/DataModule.h"
 #include "core/Session.h"
 #include "labels/LabelLayoutRules.h"
 #include "labels/LabelLayoutScreen.h"
@@ -9,9 +8,6 @@
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "registers/ProductRules.h"
-
-#include <QScopeGuard>
 
 using namespace vx::report;
 
@@ -28,22 +24,12 @@ TFormEtiqBar::TFormEtiqBar(const QVector<labels::SheetRow> &rows, int perRow, bo
 {
     using labels::PixelsToMm;
     const QVector<int> layout = labels::ReadPrintValues(labels::LargeLabelFile(), 8);
-    PageSetup page = a4 ? PageSetup::a4() : PageSetup::letter();
-    page.margins = QMarginsF(10, layout[5], 10, 7);
-    m_report.setPage(page);
-    m_report.setTitle(QStringLiteral("Etiquetas Codigo de Barra"));
+    Band *band = setUpSheet(a4 ? PageSetup::a4() : PageSetup::letter(), layout[5],
+                            QStringLiteral("Etiquetas Codigo de Barra"), layout[7], PixelsToMm(layout[0]));
     labels::FillSheetTable(m_table, rows);
-
-    TextStyle font;
-    font.family = QStringLiteral("Arial");
-    font.pointSize = layout[7];
-    m_report.setDefaultFont(font);
-    Band *band = m_report.addBand(BandKind::Detail, PixelsToMm(layout[0]), QStringLiteral("QRSubDetail1"));
     const QString heading = companyText.left(20);
     for (int p = 1; p <= 4; ++p) {
-        const QString code = QStringLiteral("COD%1").arg(p);
-        const QString name = QStringLiteral("NOM%1").arg(p);
-        const QString price = QStringLiteral("CUS%1").arg(p);
+        const auto [code, name, price] = labels::SheetColumnsOf(p);
         const bool printed = p <= perRow;
         auto shown = [printed, code](const RowView &row) { return printed && !row.value(code).toString().isEmpty(); };
         const double x = PixelsToMm(layout[p]);
@@ -64,53 +50,34 @@ TFormEtiqBar::TFormEtiqBar(const QVector<labels::SheetRow> &rows, int perRow, bo
     }
 }
 
-TFormEtiqueta::TFormEtiqueta(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormEtiqueta>())
+TFormEtiqueta::TFormEtiqueta(QWidget *parent) : CodeRangeScreen(parent), ui(std::make_unique<Ui::TFormEtiqueta>())
 {
     ui->setupUi(this);
     vx::setUpperCase(ui->Edit3);
     ui->Edit3->setText(CompanyName.toUpper());
-
     vx::Wiring<TFormEtiqueta> wire(this);
-    wire.exit("Edit1", &TFormEtiqueta::Edit1Exit);
-    wire.exit("Edit2", &TFormEtiqueta::Edit2Exit);
-    wire.enterMovesTo("Edit1", "Edit2");
-    wire.enterMovesTo("Edit2", "CheckBox1");
     wire.click("BitBtn2", &TFormEtiqueta::BitBtn2Click);
     wire.click("BitBtn1", [this] { close(); });
     wire.click("BitBtn6", &TFormEtiqueta::BitBtn6Click);
     wire.click("BitBtn3", &TFormEtiqueta::BitBtn3Click);
-
-    vx::runGuarded([this] {
-        const auto [first, last] = labels::CodeRange();
-        ui->Edit1->setText(first);
-        ui->Edit2->setText(last);
-    });
+    bindRange(ui->Edit1, ui->Edit2, ui->BitBtn2, "CheckBox1");
 }
 
 TFormEtiqueta::~TFormEtiqueta() = default;
 
-void TFormEtiqueta::Edit1Exit() { ui->Edit1->setText(products::NormaliseCode(ui->Edit1->text())); }
-void TFormEtiqueta::Edit2Exit() { ui->Edit2->setText(products::NormaliseCode(ui->Edit2->text())); }
-
 void TFormEtiqueta::BitBtn2Click()
 {
-    ui->BitBtn2->setEnabled(false);
-    const auto enable = qScopeGuard([this] { ui->BitBtn2->setEnabled(true); });
-    Edit1Exit();
-    Edit2Exit();
     const QList<QRadioButton *> perRow{ui->RadioButton1, ui->RadioButton2, ui->RadioButton3, ui->RadioButton4};
     int columns = 4;
     for (int i = 0; i < perRow.size(); ++i)
         if (perRow[i]->isChecked())
             columns = i + 1;
-    const QVector<labels::SheetRow> rows =
-        labels::LargeLabelSheet(labels::ProductsInRange(ui->Edit1->text(), ui->Edit2->text()),
-                                ui->ComboBox1->currentIndex(), columns, ui->CheckBox1->isChecked());
-    {
-        TFormEtiqBar form(rows, columns, ui->RadioButton6->isChecked(), ui->Edit3->text(), this);
+    printRange([&](const QVector<labels::LabelProduct> &products) {
+        TFormEtiqBar form(labels::LargeLabelSheet(products, ui->ComboBox1->currentIndex(), columns,
+                                                  ui->CheckBox1->isChecked()),
+                          columns, ui->RadioButton6->isChecked(), ui->Edit3->text(), this);
         form.Preview();
-    }
-    close();
+    });
 }
 
 void TFormEtiqueta::BitBtn6Click()
@@ -124,10 +91,4 @@ void TFormEtiqueta::BitBtn3Click()
 {
     TFormAjuEti1 adjust(this);
     OpenModalScreen(adjust);
-}
-
-void TFormEtiqueta::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }

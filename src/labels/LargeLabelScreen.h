@@ -1,6 +1,7 @@
 #pragma once
 // TFormEtiqueta, "Etiquetas Codigo de Barra": large barcode labels for a range of products, one
 // to four a row; TFormEtiqBar is its print form.
+#include "labels/CodeRangeScreen.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelRules.h"
 
@@ -18,18 +19,15 @@ public:
                  QWidget *parent = nullptr);
 };
 
-class TFormEtiqueta : public QDialog {
+class TFormEtiqueta : public labels::CodeRangeScreen {
     Q_OBJECT
 public:
     explicit TFormEtiqueta(QWidget *parent = nullptr);   // FormCreate
     ~TFormEtiqueta() override;
 
-    void Edit1Exit();
-    void Edit2Exit();
     void BitBtn2Click();   // "Confirmar": prints the labels and closes
     void BitBtn6Click();   // "Formatar Pagina": the page of typed codes
     void BitBtn3Click();   // "Ajustar Etiqueta na folha"
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFormEtiqueta> ui;

@@ -1,15 +1,11 @@
 #include "labels/SmallLabelScreen.h"
 #include "ui_SmallLabelScreen.h"
 
-#include "core/DataModule.h"
 #include "labels/LabelLayoutRules.h"
 #include "labels/LabelLayoutScreen.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "registers/ProductRules.h"
-
-#include <QScopeGuard>
 
 using namespace vx::report;
 
@@ -25,20 +21,11 @@ TFormEtiqSimpQui::TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a
 {
     using labels::PixelsToMm;
     const QVector<int> layout = labels::ReadPrintValues(labels::SmallLabelFile(), 9);
-    PageSetup page = a4 ? PageSetup::a4() : PageSetup::letter();
-    page.margins = QMarginsF(10, layout[8], 10, 7);
-    m_report.setPage(page);
-    m_report.setTitle(QStringLiteral("Etiquetas Simples"));
+    Band *band = setUpSheet(a4 ? PageSetup::a4() : PageSetup::letter(), layout[8], QStringLiteral("Etiquetas Simples"), 7,
+                            PixelsToMm(layout[0]));
     labels::FillSheetTable(m_table, rows);
-
-    TextStyle font;
-    font.pointSize = 7;
-    m_report.setDefaultFont(font);
-    Band *band = m_report.addBand(BandKind::Detail, PixelsToMm(layout[0]), QStringLiteral("QRSubDetail1"));
     for (int p = 1; p <= 5; ++p) {
-        const QString code = QStringLiteral("COD%1").arg(p);
-        const QString name = QStringLiteral("NOM%1").arg(p);
-        const QString price = QStringLiteral("CUS%1").arg(p);
+        const auto [code, name, price] = labels::SheetColumnsOf(p);
         auto shown = [code](const RowView &row) { return !row.value(code).toString().isEmpty(); };
         const double x = PixelsToMm(layout[p]);
         addText(band, QStringLiteral("Nome%1").arg(p),
@@ -56,52 +43,29 @@ TFormEtiqSimpQui::TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a
     }
 }
 
-TFormEtiqsimples::TFormEtiqsimples(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormEtiqsimples>())
+TFormEtiqsimples::TFormEtiqsimples(QWidget *parent)
+    : CodeRangeScreen(parent), ui(std::make_unique<Ui::TFormEtiqsimples>())
 {
     ui->setupUi(this);
     vx::Wiring<TFormEtiqsimples> wire(this);
-    wire.exit("Edit1", &TFormEtiqsimples::Edit1Exit);
-    wire.exit("Edit2", &TFormEtiqsimples::Edit2Exit);
-    wire.enterMovesTo("Edit1", "Edit2");
-    wire.enterMovesTo("Edit2", "BitBtn2");
     wire.click("BitBtn2", &TFormEtiqsimples::BitBtn2Click);
     wire.click("BitBtn1", [this] { close(); });
     wire.click("BitBtn3", &TFormEtiqsimples::BitBtn3Click);
-    vx::runGuarded([this] {
-        const auto [first, last] = labels::CodeRange();
-        ui->Edit1->setText(first);
-        ui->Edit2->setText(last);
-    });
+    bindRange(ui->Edit1, ui->Edit2, ui->BitBtn2, "BitBtn2");
 }
 
 TFormEtiqsimples::~TFormEtiqsimples() = default;
 
-void TFormEtiqsimples::Edit1Exit() { ui->Edit1->setText(products::NormaliseCode(ui->Edit1->text())); }
-void TFormEtiqsimples::Edit2Exit() { ui->Edit2->setText(products::NormaliseCode(ui->Edit2->text())); }
-
 void TFormEtiqsimples::BitBtn2Click()
 {
-    ui->BitBtn2->setEnabled(false);
-    const auto enable = qScopeGuard([this] { ui->BitBtn2->setEnabled(true); });
-    Edit1Exit();
-    Edit2Exit();
-    const QVector<labels::SheetRow> rows =
-        labels::SmallLabelSheet(labels::ProductsInRange(ui->Edit1->text(), ui->Edit2->text()));
-    {
-        TFormEtiqSimpQui form(rows, ui->RadioButton6->isChecked(), this);
+    printRange([this](const QVector<labels::LabelProduct> &products) {
+        TFormEtiqSimpQui form(labels::SmallLabelSheet(products), ui->RadioButton6->isChecked(), this);
         form.Preview();
-    }
-    close();
+    });
 }
 
 void TFormEtiqsimples::BitBtn3Click()
 {
     TFormAjuEti2 adjust(this);
     OpenModalScreen(adjust);
-}
-
-void TFormEtiqsimples::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }

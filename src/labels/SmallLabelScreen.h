@@ -1,6 +1,7 @@
 #pragma once
 // TFormEtiqsimples, ".: Etiquetas Simples": small labels, five a row, for a range of products;
 // TFormEtiqSimpQui is its print form.
+#include "labels/CodeRangeScreen.h"
 #include "labels/LabelReport.h"
 #include "labels/LabelRules.h"
 
@@ -17,17 +18,14 @@ public:
     TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a4, QWidget *parent = nullptr);
 };
 
-class TFormEtiqsimples : public QDialog {
+class TFormEtiqsimples : public labels::CodeRangeScreen {
     Q_OBJECT
 public:
     explicit TFormEtiqsimples(QWidget *parent = nullptr);   // FormCreate
     ~TFormEtiqsimples() override;
 
-    void Edit1Exit();
-    void Edit2Exit();
     void BitBtn2Click();   // "Confirmar"
     void BitBtn3Click();   // "Ajustar Etiqueta na folha"
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFormEtiqsimples> ui;

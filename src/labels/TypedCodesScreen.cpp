@@ -25,21 +25,12 @@ TFormEtiqBar3::TFormEtiqBar3(const QVector<labels::SheetRow> &rows, const QStrin
     using labels::PixelsToMm;
     const QVector<int> defaults{71, 8, 184, 360, 536, 7};
     const QVector<int> layout = labels::ReadPrintValues(labels::LargeLabelFile(), 6, defaults, defaults);
-    PageSetup page = PageSetup::letter();
-    page.margins = QMarginsF(10, layout[5], 10, 7);
-    m_report.setPage(page);
-    m_report.setTitle(QStringLiteral("Etiquetas Codigo de Barra"));
+    Band *band = setUpSheet(PageSetup::letter(), layout[5], QStringLiteral("Etiquetas Codigo de Barra"), 7,
+                            PixelsToMm(layout[0]));
     labels::FillSheetTable(m_table, rows);
-
-    TextStyle font;
-    font.pointSize = 7;
-    m_report.setDefaultFont(font);
-    Band *band = m_report.addBand(BandKind::Detail, PixelsToMm(layout[0]), QStringLiteral("QRSubDetail1"));
     const QString head = heading.left(25);
     for (int p = 1; p <= 4; ++p) {
-        const QString code = QStringLiteral("COD%1").arg(p);
-        const QString name = QStringLiteral("NOM%1").arg(p);
-        const QString price = QStringLiteral("CUS%1").arg(p);
+        const auto [code, name, price] = labels::SheetColumnsOf(p);
         // A row prints only when its first position holds a code.
         auto shown = [](const RowView &row) { return !row.value(QStringLiteral("COD1")).toString().isEmpty(); };
         const double x = PixelsToMm(layout[p]);
