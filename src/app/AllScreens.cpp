@@ -3,6 +3,11 @@
 #include "kits/KitHelpScreen.h"
 #include "kits/KitLookup.h"
 #include "kits/KitScreen.h"
+#include "labels/ArgoxLabelScreen.h"
+#include "labels/LabelLayoutScreen.h"
+#include "labels/LargeLabelScreen.h"
+#include "labels/SmallLabelScreen.h"
+#include "labels/TypedCodesScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "registers/CleanUpScreen.h"
 #include "registers/ClientLookup.h"
@@ -54,6 +59,12 @@ void RegisterScreens()
     add<TFormKit>("TFormKit");
     add<TFormLimpa>("TFormLimpa");
     add<TFormExpExcel>("TFormExpExcel");
+    add<TFormEtiqueta>("TFormEtiqueta");
+    add<TFormEtiqsimples>("TFormEtiqsimples");
+    add<TFormEtiqueta2>("TFormEtiqueta2");
+    add<TFormEtiqForm>("TFormEtiqForm");
+    add<TFormAjuEti1>("TFormAjuEti1");
+    add<TFormAjuEti2>("TFormAjuEti2");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
