@@ -10,7 +10,7 @@
 #include "reports/ExportRules.h"
 #include "reports/ExportScreen.h"
 #include "stock/LedgerRules.h"
-#include "support/TestSupport.h"
+#include "support/BenchShop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,16 +95,7 @@ int main(int argc, char **argv)
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
 
-    QTemporaryDir root;
-    vx::Paths::setRoot(root.path());
-    vx::Paths::ensureDirs();
-    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
-    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TLogon dm;
-    if (!dm.open(vx::Paths::databaseFile())) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 2;
-    }
+    bench::Shop shop;
     vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("N"); });
     QStringList errors;
     vx::setErrorHandler([&](const QString &text) { errors << text; });
