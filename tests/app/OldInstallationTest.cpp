@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,18 @@ TEST_F(OldInstallationTest, AccentsReadAndWrittenAsTheOldWorkstationsDo)
     EXPECT_TRUE(loginPicture);
     EXPECT_TRUE(isRed(child<QLabel>(&w, "Image1")));
     EXPECT_EQ(child<QLabel>(&w, "StatusText")->text(), QString::fromUtf8("|  PADARIA SÃO JOÃO LTDA   |   Operador: ADMIN   | "));
+
+    // A picture chosen here is saved so the old workstations read it too.
+    const QString other = folder + QString::fromUtf8("/fachada é.png");
+    ASSERT_TRUE(red.save(other));
+    modals.on(QStringLiteral("QFileDialog"), [other](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(other);
+        return int(QDialog::Accepted);
+    });
+    w.button(QStringLiteral("Configuração"), QStringLiteral("Altera Imagem Central do Sistema"))->click();
+    QFile logo(vx::Paths::templogoIni());
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logo.readAll(), vx::ToWindows1252(QDir::toNativeSeparators(other)) + "\r\n");
 
     editCompany(w);
     addBread();
