@@ -272,6 +272,11 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
     p.close();
     EXPECT_EQ(scalar(QStringLiteral("select codigo from produtos where nome = ?"), {sugar}).toString(), QStringLiteral("000001"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from produtos where nome like ?"), {QString::fromUtf8("%PÃO%")}).toInt(), 2);
+    NamedQuery &lookup = ExecNamedQuery(QStringLiteral("Pesquisa"),
+                                        QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE ") + QuotedSql(QString::fromUtf8("%ÇÚ%")),
+                                        QStringLiteral("open"));
+    EXPECT_EQ(lookup.text(QStringLiteral("CODIGO")), QStringLiteral("000001")) << "the lookups' search";
+    lookup.close();
     EXPECT_EQ(scalar(QStringLiteral("select nome || ' - ' || codigo from produtos where codigo = '000001'")).toString(),
               QString::fromUtf8("AÇÚCAR REFINADO - 000001"));
 }
