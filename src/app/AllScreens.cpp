@@ -1,6 +1,8 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
 #include "platform/ScreenRegistry.h"
+#include "purchasing/OrderListLookup.h"
+#include "purchasing/PurchaseOrderScreen.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
 #include "registers/CostCentreScreen.h"
@@ -43,12 +45,14 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    add<TFormCompras>("TFormCompras");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
     add<TFormBuscaForne>("TFormBuscaForne");
     add<TFormAcessos>("TFormAcessos");
     add<TFormCalender>("TFormCalender");
+    add<TFormVerPedComp>("TFormVerPedComp");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
 }
