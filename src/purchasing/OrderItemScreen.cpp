@@ -27,6 +27,12 @@ void DotToComma(QLineEdit *box)
     });
 }
 
+void EnterPressesButtons(QWidget *screen)
+{
+    for (QPushButton *b : screen->findChildren<QPushButton *>())
+        vx::events::onEnter(b, [b] { b->click(); });
+}
+
 namespace {
 QLineEdit *addBox(QDialog *d, QGridLayout *grid, int row, const char *name, const QString &caption, int maxLength = 0)
 {
@@ -106,6 +112,7 @@ OrderItemScreen::OrderItemScreen(const Setup &setup, int order, std::optional<Cu
         Edit5->setText(vx::FloatToStr(i.ipi));
     }
 
+    EnterPressesButtons(this);
     vx::Wiring<OrderItemScreen> wire(this);
     wire.enterChain({"Edit1", "Edit3", "Edit2", "Edit4", "Edit5", "BitBtn1"});
     wire.exit("Edit1", &OrderItemScreen::Edit1Exit);

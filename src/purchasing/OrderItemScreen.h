@@ -14,6 +14,8 @@ namespace purchasing {
 
 // A typed "." becomes "," (the decimal comma) in a box not bound to a working set.
 void DotToComma(QLineEdit *box);
+// Enter on any push button of the screen presses it, as a click does.
+void EnterPressesButtons(QWidget *screen);
 
 // The order item dialog; the changed item, when there is one, is replaced on "Confirmar".
 class OrderItemScreen : public QDialog {

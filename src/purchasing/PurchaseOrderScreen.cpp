@@ -153,6 +153,7 @@ TFormCompras::TFormCompras(QWidget *parent)
                              {QStringLiteral("APLICACAO"), 15},
                              {QStringLiteral("PAGAMENTO"), 15}});
 
+    purchasing::EnterPressesButtons(this);
     vx::Wiring<TFormCompras> wire(this);
     wire.enterChain({"DBEdit1", "DBEdit3", "DBEdit4", "DBEdit2", "DBEdit6", "BitBtn4"});
     wire.enterMovesTo("DBEdit7", "DBEdit3");
@@ -253,7 +254,9 @@ void TFormCompras::BitBtn1Click()
             return;
         }
         showOrder(purchasing::TakeNewOrder());
-        m_form->box(QStringLiteral("DATA"))->setFocus(Qt::OtherFocusReason);
+        QLineEdit *date = m_form->box(QStringLiteral("DATA"));
+        date->setFocus(Qt::OtherFocusReason);
+        date->selectAll();
     }
     refreshTotals();
 }
