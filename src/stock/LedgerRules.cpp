@@ -1,9 +1,13 @@
 #include "stock/LedgerRules.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ledger {
 
@@ -18,8 +22,26 @@ double SumValue(const QVariant &sum)
 
 namespace {
 
-Sums readSums(const QString &sql)
+// A statement without rows: on the named query, or on the other connection given.
+void run(const QString &queryName, const QString &sql, fb::Connection *on)
 {
+    if (on)
+        Exec(sql, {}, on);
+    else
+        ExecNamedQuery(queryName, sql, QStringLiteral("exec"));
+}
+
+Sums readSums(const QString &sql, fb::Connection *on = nullptr)
+{
+    if (on) {
+        QueryScope q(sql, {}, on);
+        Sums s;
+        if (q.next()) {
+            s.exits = SumValue(q.value(0));
+            s.entries = SumValue(q.value(1));
+        }
+        return s;
+    }
     NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), sql, QStringLiteral("open"));
     Sums s;
     // A column the statement did not return reads as an unreadable sum: 0.
@@ -43,8 +65,8 @@ QString AllTimeBalanceSql(const QString &code)
     return QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = ") + QuotedSql(code);
 }
 
-Sums AllTimeSums(const QString &code) { return readSums(AllTimeBalanceSql(code)); }
-double AllTimeBalance(const QString &code) { return AllTimeSums(code).balance(); }
+Sums AllTimeSums(const QString &code, fb::Connection *on) { return readSums(AllTimeBalanceSql(code), on); }
+double AllTimeBalance(const QString &code, fb::Connection *on) { return AllTimeSums(code, on).balance(); }
 
 QString DatedWindowSql(const QDate &today)
 {
@@ -53,7 +75,10 @@ QString DatedWindowSql(const QDate &today)
 }
 
 QString DatedBalanceSql(const QString &code, const QDate &today) { return AllTimeBalanceSql(code) + DatedWindowSql(today); }
-double DatedBalance(const QString &code, const QDate &today) { return readSums(DatedBalanceSql(code, today)).balance(); }
+double DatedBalance(const QString &code, const QDate &today, fb::Connection *on)
+{
+    return readSums(DatedBalanceSql(code, today), on).balance();
+}
 
 QString LotBalanceSql(const QString &code, const QString &lot, const QDate &today)
 {
@@ -112,6 +137,163 @@ void PostInitialStock(const QString &code, const QDate &date, double quantity)
                        + QuotedSql(code) + u',' + DateToSqlText(vx::DateToStr(date)) + u','
                        + QuotedSql(QStringLiteral("Estoque Inicial")) + u',' + QuotedSql(FloatToSqlText(quantity)) + u')',
                    QStringLiteral("exec"));
+}
+
+// ---------------------------------------------------------------- writing lines
+
+QString NumberSql(double value) { return QuotedSql(FloatToSqlText(value)); }
+
+qint64 NextLineId(fb::Connection *on)
+{
+    const QString sql = QStringLiteral("SELECT GEN_ID(ESTFIC,1) AS teste FROM GeraID");
+    if (on)
+        return Scalar(sql, {}, on).toLongLong();
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("QGeraId"), sql, QStringLiteral("open"));
+    const qint64 id = q.value(QStringLiteral("teste")).toLongLong();
+    q.close();
+    if (id <= 0)
+        throw vx::DbError(QStringLiteral("GeraID has no row: no ledger id could be drawn"));
+    return id;
+}
+
+LineInsert &LineInsert::add(const QString &column, const QString &literal)
+{
+    m_columns << column;
+    m_values << literal;
+    return *this;
+}
+
+LineInsert &LineInsert::drawnId(const QString &column, qint64 id) { return add(column, QuotedSql(QString::number(id))); }
+LineInsert &LineInsert::generatedId(const QString &column) { return add(column, QStringLiteral("GEN_ID(ESTFIC,1)")); }
+LineInsert &LineInsert::text(const QString &column, const QString &value) { return add(column, QuotedSql(value)); }
+LineInsert &LineInsert::number(const QString &column, double value) { return add(column, NumberSql(value)); }
+LineInsert &LineInsert::date(const QString &column, const QDate &value)
+{
+    return add(column, DateToSqlText(vx::DateToStr(value)));
+}
+
+QString LineInsert::sql() const
+{
+    return QStringLiteral("insert into EstFic (") + m_columns.join(u',') + QStringLiteral(")  values (")
+           + m_values.join(u',') + u')';
+}
+
+void LineInsert::execute(fb::Connection *on) const { run(QStringLiteral("Atualiza"), sql(), on); }
+
+// ---------------------------------------------------------------- products moved by a line
+
+LockedProduct LockProduct(const QString &code, fb::Connection *on)
+{
+    fb::Connection &c = on ? *on : SystemConnection();
+    if (!ActiveTransaction(c))
+        throw vx::Error(QStringLiteral("LockProduct needs the caller's TransactionScope"));
+    QueryScope q(QStringLiteral("select codigo, medio, custo, minimo from produtos where codigo = ? with lock"), {code}, &c);
+    LockedProduct p;
+    // Every row of the code is fetched, so every one is locked; the first gives the values.
+    while (q.next()) {
+        if (p.found)
+            continue;
+        p.found = true;
+        p.code = q.text(QStringLiteral("CODIGO"));
+        p.average = q.number(QStringLiteral("MEDIO"));
+        p.lastCost = q.number(QStringLiteral("CUSTO"));
+        p.minimum = q.number(QStringLiteral("MINIMO"));
+    }
+    return p;
+}
+
+QHash<QString, LockedProduct> LockProducts(const QStringList &codes, fb::Connection *on)
+{
+    QStringList ordered = codes;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    QHash<QString, LockedProduct> out;
+    for (const QString &code : ordered)
+        out.insert(code, LockProduct(code, on));
+    return out;
+}
+
+std::optional<double> AverageAfterEntry(double stock, double average, double quantity, double unitCost)
+{
+    const long double s = stock, m = average, q = quantity, c = unitCost;
+    const long double units = s + q;
+    if (units == 0)
+        return std::nullopt;
+    const long double r = (s * m + q * c) / units;
+    if (!std::isfinite(double(r)))
+        return std::nullopt;
+    return double(r);
+}
+
+void WriteEntryCost(const QString &code, const EntryCost &e, fb::Connection *on)
+{
+    if (const auto average = AverageAfterEntry(e.stock, e.average, e.quantity, e.unitCost)) {
+        try {
+            run(QStringLiteral("atualiza"),
+                QStringLiteral("update produtos set medio = ") + NumberSql(*average) + QStringLiteral(" where codigo = ")
+                    + QuotedSql(code),
+                on);
+        } catch (const vx::DbError &err) {
+            // The average is a courtesy: a value the column refuses leaves the old one. Losing the
+            // connection or the row lock is another matter, and the unit must not go on.
+            if (IsConflict(err) || IsConnectionLost(err))
+                throw;
+        }
+    }
+    run(QStringLiteral("atualiza"),
+        QStringLiteral("update produtos set Custo = ") + NumberSql(e.unitCost) + QStringLiteral(" where codigo = ") + QuotedSql(code),
+        on);
+}
+
+bool WriteReceiptCost(const QString &code, const EntryCost &e, double salePrice, fb::Connection *on)
+{
+    const auto average = AverageAfterEntry(e.stock, e.average, e.quantity, e.unitCost);
+    if (!average)
+        return false;
+    run(QStringLiteral("atualiza"),
+        QStringLiteral("update produtos set medio = ") + NumberSql(*average) + QStringLiteral(",custo = ") + NumberSql(e.unitCost)
+            + QStringLiteral(",Valor = ") + NumberSql(salePrice) + QStringLiteral(" where codigo = ") + QuotedSql(code),
+        on);
+    return true;
+}
+
+void WriteSupplier(const QString &code, int supplier, fb::Connection *on)
+{
+    run(QStringLiteral("atualiza"),
+        QStringLiteral("update produtos set fornecedor = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), supplier))
+            + QStringLiteral(" where codigo = ") + QuotedSql(code),
+        on);
+}
+
+// ---------------------------------------------------------------- company switches
+
+int NegativeStockSwitch(fb::Connection *on)
+{
+    const QString sql = QStringLiteral("select * from Empresa");
+    if (on) {
+        QueryScope q(sql, {}, on);
+        return q.next() ? int(q.integer(QStringLiteral("SCL1"))) : 0;
+    }
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("empresa"), sql, QStringLiteral("open"));
+    const int value = q.integer(QStringLiteral("SCL1"));
+    q.close();
+    return value;
+}
+
+bool ExitRefused(int negativeStockSwitch, double datedBalance, double quantity)
+{
+    if (negativeStockSwitch != 1)
+        return false;
+    return std::round((datedBalance - quantity) * 1e6) < 0;
+}
+
+QString MinimumStockWarning(double minimum, double shownStock, double quantity)
+{
+    const double after = shownStock - quantity;
+    if (!(minimum > 0 && minimum > after))
+        return QString();
+    return QStringLiteral("Produto com estoque inferior ao minimo. \rminimo: ") + vx::FloatToStr(minimum)
+           + QStringLiteral("   Estoque atual: ") + vx::FormatFloat(QStringLiteral("0"), after);
 }
 
 } // namespace ledger

@@ -5,9 +5,20 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
+
+namespace fb {
+class Connection;
+}
 
 namespace ledger {
+
+// Every rule below runs on the data module's connection, through its named queries, and inside
+// the caller's open TransactionScope when there is one (a receipt line, a posting): its statements
+// then commit or roll back with the caller's unit. `on` names another connection instead (a
+// second workstation in one process: the tests and benchmarks); null means the data module's.
 
 // What a sum read from the ledger counts as: a null sum (no rows) or one that cannot be read as
 // a number counts as 0. The one decision every balance makes.
@@ -23,13 +34,13 @@ struct Sums {
 // All-time rule: every row of the code, whatever its date (rows dated in the future count).
 // The equality on CODIGO is what lets Firebird walk the ESTFIC(CODIGO) index.
 QString AllTimeBalanceSql(const QString &code);
-Sums AllTimeSums(const QString &code);
-double AllTimeBalance(const QString &code);
+Sums AllTimeSums(const QString &code, fb::Connection *on = nullptr);
+double AllTimeBalance(const QString &code, fb::Connection *on = nullptr);
 
 // Dated-window rule: the rows from 1 January 2001 to `today` inclusive.
 QString DatedWindowSql(const QDate &today);
 QString DatedBalanceSql(const QString &code, const QDate &today);
-double DatedBalance(const QString &code, const QDate &today);
+double DatedBalance(const QString &code, const QDate &today, fb::Connection *on = nullptr);
 
 // Lot rule: the rows of one lot (SDATA) within the dated window.
 QString LotBalanceSql(const QString &code, const QString &lot, const QDate &today);
@@ -70,5 +81,98 @@ qint64 DeleteLines(const QString &code);
 
 // The initial stock of a product: one entry line, "Estoque Inicial", on the date given.
 void PostInitialStock(const QString &code, const QDate &date, double quantity);
+
+// ---------------------------------------------------------------- writing lines
+
+// A number as every ledger writer puts it into SQL: three decimals, a point, quoted ('2.500'),
+// integer columns included (Firebird converts the text; '12.500' into an INTEGER becomes 13).
+QString NumberSql(double value);
+
+// The next line id, drawn ahead from the ESTFIC generator through GeraID. Generators are outside
+// transactions: an id drawn by a unit that rolls back is simply never used.
+qint64 NextLineId(fb::Connection *on = nullptr);
+
+// One ESTFIC row as a writer inserts it: the columns in the writer's own order, each value put
+// in the one safe way for its kind. For example the single movement:
+//   LineInsert().drawnId("id", NextLineId()).text("pagamento", ...).number("entrada", q)...execute();
+// and a receipt line: LineInsert().generatedId("id").text("pagamento", ...)...execute();
+// The text is "insert into EstFic (<columns>)  values (<values>)".
+class LineInsert {
+public:
+    LineInsert &drawnId(const QString &column, qint64 id);        // '123'
+    LineInsert &generatedId(const QString &column);               // GEN_ID(ESTFIC,1), inline
+    LineInsert &text(const QString &column, const QString &value); // QuotedSql
+    LineInsert &number(const QString &column, double value);       // NumberSql
+    LineInsert &date(const QString &column, const QDate &value);   // DateToSqlText
+    QString sql() const;
+    void execute(fb::Connection *on = nullptr) const;              // on Atualiza
+
+private:
+    LineInsert &add(const QString &column, const QString &literal);
+    QStringList m_columns, m_values;
+};
+
+// ---------------------------------------------------------------- products moved by a line
+
+// A product's row as a posting reads it: under its lock, so the values are the committed ones
+// and stay so until the caller's unit ends.
+struct LockedProduct {
+    bool found = false;
+    QString code;              // CODIGO as stored
+    double average = 0;        // MEDIO
+    double lastCost = 0;       // CUSTO
+    double minimum = 0;        // MINIMO
+};
+
+// SELECT … WITH LOCK of every PRODUTOS row of the code, in the caller's open TransactionScope
+// (throws vx::Error without one: a lock outside a unit would be released at once). Under read
+// committed it waits for another workstation's posting of the same product and then returns
+// the row as that posting committed it. Everything a posting reads to decide what it writes
+// (balance, MEDIO, the negative-stock check) is read after this.
+LockedProduct LockProduct(const QString &code, fb::Connection *on = nullptr);
+// Several products (the components of a kit): each code once, in code order, so two
+// workstations moving overlapping kits never wait on each other. Returns them by code.
+QHash<QString, LockedProduct> LockProducts(const QStringList &codes, fb::Connection *on = nullptr);
+
+// The cost update of an entry of `quantity` at `unitCost` into a stock of `stock` whose average
+// cost is `average`: the weighted average (S×M + Q×C) / (S + Q), in extended precision; a
+// negative stock enters as it is. None when S + Q is 0: the average stays as it was.
+std::optional<double> AverageAfterEntry(double stock, double average, double quantity, double unitCost);
+
+struct EntryCost {
+    double stock = 0;          // the product's all-time balance before this entry (read under the lock)
+    double average = 0;        // its MEDIO (read under the lock)
+    double quantity = 0;
+    double unitCost = 0;
+};
+
+// As the single movement writes it: "update produtos set medio = …" (left out when the average
+// cannot be computed, and a refusal of that one statement ignored), then
+// "update produtos set Custo = …" (the last cost paid).
+void WriteEntryCost(const QString &code, const EntryCost &entry, fb::Connection *on = nullptr);
+// As the goods receipt writes it: average, last cost and sale price in one statement
+// "update produtos set medio = …,custo = …,Valor = … where codigo = …". When the average cannot
+// be computed nothing is written and false is returned.
+bool WriteReceiptCost(const QString &code, const EntryCost &entry, double salePrice, fb::Connection *on = nullptr);
+
+// An entry of kind "1" makes its supplier the product's usual one.
+void WriteSupplier(const QString &code, int supplier, fb::Connection *on = nullptr);
+
+// ---------------------------------------------------------------- company switches
+
+// The company record's SCL1: 1 means an exit may not take stock below zero. Read afresh.
+int NegativeStockSwitch(fb::Connection *on = nullptr);
+
+inline const QString kNegativeStockTitle = QStringLiteral("Atenção");
+inline const QString kNegativeStockText = QStringLiteral("Erro... saida superior ao estoque");
+
+// The negative-stock rule: with the switch at 1, an exit that leaves the dated balance below zero
+// is refused. Exactly zero is allowed; the difference is compared at a millionth of a unit, so the
+// binary remainder of summing decimal quantities (0,1 + 0,2 - 0,3) never refuses an exact exit.
+bool ExitRefused(int negativeStockSwitch, double datedBalance, double quantity);
+
+// The minimum-stock warning of an accepted exit: the notice text when the product has a minimum
+// (MINIMO > 0) and the stock shown minus the quantity falls below it; empty otherwise.
+QString MinimumStockWarning(double minimum, double shownStock, double quantity);
 
 } // namespace ledger

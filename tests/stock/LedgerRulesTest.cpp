@@ -2,7 +2,10 @@
 #include "stock/LedgerFixture.h"
 
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "stock/LedgerRules.h"
+
+#include <optional>
 
 using stocktest::LedgerTest;
 
@@ -73,6 +76,148 @@ TEST_F(LedgerTest, GroupedBalancesComeFromOneQueryOnTheNaturalPlan)
               (QList<QVariantList>{{0.0}, {0.0}, {0.0}}));
     EXPECT_FALSE(dm().query(u"Pesquisa"_qs).isActive());
     EXPECT_TRUE(ledger::kGroupedSumsSql.contains(u"PLAN (ESTFIC NATURAL)"_qs));
+}
+
+TEST_F(LedgerTest, TheDatedWindowRunsFromTheFirstOf2001ToTodayAndTheLotWithinIt)
+{
+    const QString code = QStringLiteral("000001");
+    const QDate today(2025, 12, 24);
+    addLine(code, 5.0, QVariant(), QDate(2001, 1, 1));
+    addLine(code, 100.0, QVariant(), QDate(2000, 12, 31));   // before the window
+    addLine(code, 7.0, QVariant(), QDate(2025, 12, 25));     // tomorrow
+    addLine(code, QVariant(), 2.0, today);
+    exec(QStringLiteral("update estfic set sdata = 'L1' where entrada = 5"));
+    EXPECT_DOUBLE_EQ(ledger::DatedBalance(code, today), 3.0);
+    EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(code), 110.0);
+    EXPECT_DOUBLE_EQ(ledger::LotBalance(code, QStringLiteral("L1"), today), 5.0);
+    EXPECT_DOUBLE_EQ(ledger::DatedBalance(QStringLiteral("999999"), today), 0.0);
+    EXPECT_EQ(ledger::DatedBalanceSql(code, today),
+              QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = '000001'"
+                             " and ( data between cast('01/01/2001'as date) and cast('12/24/2025' as date))"));
+}
+
+TEST_F(LedgerTest, StoredEstGeralIsTheBalanceInWholeUnits)
+{
+    addProduct(QStringLiteral("000001"), QStringLiteral("A"));
+    ledger::StoreEstGeral(QStringLiteral("000001"), 7.4);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select estgeral from produtos where codigo = '000001'")).toDouble(), 7.0);
+}
+
+TEST_F(LedgerTest, AverageCostOfAnEntry)
+{
+    struct Case {
+        double stock, average, quantity, cost;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {10, 4, 10, 6, 5.0},          // the weighted average
+        {0, 9, 3, 7, 7.0},            // no stock: the entry's cost
+        {-2, 4, 4, 6, 8.0},           // a negative stock enters as it is
+        {-3, 4, 3, 6, std::nullopt},  // nothing left to divide by: the average stays
+    };
+    for (const Case &c : cases) {
+        const auto got = ledger::AverageAfterEntry(c.stock, c.average, c.quantity, c.cost);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.stock << " " << c.quantity;
+        if (got)
+            EXPECT_DOUBLE_EQ(*got, *c.expected);
+    }
+}
+
+TEST_F(LedgerTest, EntryCostsAsTheMovementAndTheReceiptWriteThem)
+{
+    const QString code = QStringLiteral("000001");
+    addProduct(code, QStringLiteral("A"), 4.0, 9.0);
+    exec(QStringLiteral("update produtos set medio = 4"));
+    const auto costs = [&] {
+        return rows(QStringLiteral("select medio, custo, valor from produtos where codigo = '000001'")).value(0);
+    };
+
+    ledger::WriteEntryCost(code, {10, 4, 10, 6});
+    EXPECT_EQ(costs(), (QVariantList{5.0, 6.0, 9.0}));
+    // Stock -3 and an entry of 3: the average stays, the last cost is still written.
+    ledger::WriteEntryCost(code, {-3, 5, 3, 8});
+    EXPECT_EQ(costs(), (QVariantList{5.0, 8.0, 9.0}));
+
+    EXPECT_TRUE(ledger::WriteReceiptCost(code, {10, 5, 10, 7}, 12.5));
+    EXPECT_EQ(costs(), (QVariantList{6.0, 7.0, 12.5}));
+    EXPECT_EQ(dm().query(QStringLiteral("Atualiza")).sql(),
+              QStringLiteral("update produtos set medio = '6.000',custo = '7.000',Valor = '12.500' where codigo = '000001'"));
+    // The receipt's one statement is skipped as a whole.
+    EXPECT_FALSE(ledger::WriteReceiptCost(code, {-3, 6, 3, 1}, 2));
+    EXPECT_EQ(costs(), (QVariantList{6.0, 7.0, 12.5}));
+
+    ledger::WriteSupplier(code, 12);
+    EXPECT_EQ(scalar(QStringLiteral("select fornecedor from produtos where codigo = '000001'")).toInt(), 12);
+}
+
+TEST_F(LedgerTest, ALineIsInsertedWithEachValueInItsSafeForm)
+{
+    ledger::LineInsert line;
+    line.drawnId(QStringLiteral("id"), 41)
+        .text(QStringLiteral("codigo"), QStringLiteral("D'AGUA"))
+        .date(QStringLiteral("data"), QDate(2025, 12, 24))
+        .text(QStringLiteral("Historico"), QStringLiteral("X'); delete from estfic; --"))
+        .number(QStringLiteral("entrada"), 2.5)
+        .number(QStringLiteral("cliente"), 12);
+    EXPECT_EQ(line.sql(), QStringLiteral("insert into EstFic (id,codigo,data,Historico,entrada,cliente)  values ('41','D''AGUA',"
+                                         "'12/24/2025','X''); delete from estfic; --','2.500','12.000')"));
+    line.execute();
+    EXPECT_EQ(rows(QStringLiteral("select id, codigo, historico, entrada, cliente from estfic")),
+              (QList<QVariantList>{{41, QStringLiteral("D'AGUA"), QStringLiteral("X'); delete from estfic; --"), 2.5, 12}}));
+    const qint64 a = ledger::NextLineId(), b = ledger::NextLineId();
+    EXPECT_GT(b, a);
+    EXPECT_FALSE(dm().query(QStringLiteral("QGeraId")).isActive());
+}
+
+TEST_F(LedgerTest, TheNegativeStockRuleAndTheMinimumWarning)
+{
+    struct Case {
+        int scl1;
+        double balance, quantity;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, 5, 5, false},     // down to zero is allowed
+        {1, 5, 5.5, true},
+        {0, 5, 50, false},    // the switch off: anything goes
+        {2, 5, 50, false},    // only 1 forbids
+        {1, 0.1 + 0.2, 0.3, false},   // binary remainders do not refuse an exact exit
+        {1, -1, -2, false},   // a negative exit adds stock
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ledger::ExitRefused(c.scl1, c.balance, c.quantity), c.refused) << c.scl1 << " " << c.balance << " " << c.quantity;
+
+    EXPECT_EQ(ledger::MinimumStockWarning(10, 4, 1),
+              QStringLiteral("Produto com estoque inferior ao minimo. \rminimo: 10   Estoque atual: 3"));
+    EXPECT_EQ(ledger::MinimumStockWarning(2.5, 4, 3), QStringLiteral("Produto com estoque inferior ao minimo. \rminimo: 2,5   Estoque atual: 1"));
+    EXPECT_EQ(ledger::MinimumStockWarning(0, 4, 10), QString());     // no minimum
+    EXPECT_EQ(ledger::MinimumStockWarning(3, 4, 1), QString());      // down to the minimum exactly
+}
+
+TEST_F(LedgerTest, TheSwitchIsReadFromTheCompanyRecord)
+{
+    EXPECT_EQ(ledger::NegativeStockSwitch(), 0);
+    exec(QStringLiteral("update empresa set scl1 = 1"));
+    EXPECT_EQ(ledger::NegativeStockSwitch(), 1);
+    EXPECT_FALSE(dm().query(QStringLiteral("Empresa")).isActive());
+}
+
+TEST_F(LedgerTest, ALockIsTakenOnlyInsideAUnitAndReadsTheCommittedRow)
+{
+    addProduct(QStringLiteral("000001"), QStringLiteral("A"), 6.0);
+    exec(QStringLiteral("update produtos set medio = 4, minimo = 2"));
+    EXPECT_THROW(ledger::LockProduct(QStringLiteral("000001")), vx::Error);
+    TransactionScope scope;
+    const ledger::LockedProduct p = ledger::LockProduct(QStringLiteral("000001"));
+    EXPECT_TRUE(p.found);
+    EXPECT_EQ(p.code, QStringLiteral("000001"));
+    EXPECT_DOUBLE_EQ(p.average, 4.0);
+    EXPECT_DOUBLE_EQ(p.lastCost, 6.0);
+    EXPECT_DOUBLE_EQ(p.minimum, 2.0);
+    EXPECT_FALSE(ledger::LockProduct(QStringLiteral("000002")).found);
+    const auto several = ledger::LockProducts({QStringLiteral("000002"), QStringLiteral("000001"), QStringLiteral("000001")});
+    EXPECT_EQ(several.size(), 2);
+    EXPECT_TRUE(several.value(QStringLiteral("000001")).found);
 }
 
 } // namespace
