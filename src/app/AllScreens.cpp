@@ -1,5 +1,6 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "documents/StockDocumentScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderScreen.h"
@@ -53,6 +54,8 @@ void RegisterScreens()
     add<TFormAcessos>("TFormAcessos");
     add<TFormCalender>("TFormCalender");
     add<TFormVerPedComp>("TFormVerPedComp");
+    add<TFormNFEntrada>("TFormNFEntrada");
+    add<TFormNFSaida>("TFormNFSaida");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
 }

@@ -226,7 +226,7 @@ bool TFormCompras::applyHeader()
         WritePendingRows(*m_header, QStringLiteral("compras"));
     } catch (const vx::DbError &e) {
         // What was typed stays on screen, pending, to be confirmed again.
-        ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("O pedido"), e), kNotice);
+        ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do pedido"), e), kNotice);
         return false;
     }
     return true;
@@ -281,7 +281,8 @@ void TFormCompras::BitBtn3Click()
             try {
                 purchasing::DeleteOrder(*number);
             } catch (const vx::DbError &e) {
-                ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("A exclusão do pedido"), e), kNotice);
+                ShowMessageBox(QStringLiteral("Atenção"),
+                               QStringLiteral("O pedido não foi excluído.\n") + RefusalReason(e), kNotice);
             }
         }
     }
