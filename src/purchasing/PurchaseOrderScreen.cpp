@@ -43,14 +43,15 @@ QPushButton *button(QWidget *parent, QLayout *layout, const char *name, const QS
 }
 
 template <class Box = QLineEdit>
-Box *captioned(QWidget *parent, QGridLayout *grid, int row, int col, const char *name, const QString &caption)
+Box *captioned(QWidget *parent, QGridLayout *grid, int row, int col, const char *name, const QString &caption,
+               int span = 1)
 {
     auto *label = new QLabel(caption, parent);
     auto *box = new Box(parent);
     box->setObjectName(QString::fromLatin1(name));
     label->setBuddy(box);
     grid->addWidget(label, row, col);
-    grid->addWidget(box, row, col + 1);
+    grid->addWidget(box, row, col + 1, 1, span);
     return box;
 }
 
@@ -109,7 +110,7 @@ TFormCompras::TFormCompras(QWidget *parent)
     m_supplierName->setObjectName(QStringLiteral("LabelForne"));
     m_supplierName->setMinimumWidth(220);
     grid->addWidget(m_supplierName, 1, 5);
-    captioned(headerBox, grid, 2, 0, "DBEdit6", QStringLiteral("Observação"));
+    captioned(headerBox, grid, 2, 0, "DBEdit6", QStringLiteral("Observação"), 5);
     captioned(headerBox, grid, 3, 0, "DBEdit7", QStringLiteral("Aplicação"));
     captioned(headerBox, grid, 3, 2, "DBEdit8", QStringLiteral("Pagamento"));
     auto *confirm = new QHBoxLayout;
@@ -174,6 +175,8 @@ TFormCompras::TFormCompras(QWidget *parent)
     DBGrid1->setModel(m_items);
     DBGrid1->setColumnHidden(m_items->columnIndex(QStringLiteral("ID")), true);
     DBGrid1->setColumnWidth(1, 240);
+    for (int column = 2; column < 7; ++column)
+        DBGrid1->setColumnWidth(column, 80);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_items->setCurrentRow(current.row()); });
     vx::runGuarded([this] { showFirstOrder(); });

@@ -1,0 +1,132 @@
+// Goods receipt on a large shop: 20,000 products and a 1,000,000-row ledger.
+// Target: processing a 200-line receipt (each line its own unit: product lock, balance, ledger
+// row, cost update, audit line) takes <= 200 x one bare insert+commit into ESTFIC, both measured
+// in this run. Usage: bench_documents [products] [ledger rows]
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
+#include "documents/StockDocumentRules.h"
+#include "platform/Locale.h"
+#include "platform/MemTable.h"
+#include "platform/Paths.h"
+#include "platform/Seams.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void run(fb::Connection &db, const QString &sql)
+{
+    try {
+        Exec(sql, {}, &db);
+    } catch (const vx::Error &e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
+        std::exit(2);
+    }
+}
+
+// One EXECUTE BLOCK per table: the rows are made inside the server, not sent one by one.
+void fillShop(fb::Connection &db, int products, int ledgerRows)
+{
+    run(db, QStringLiteral("execute block as declare i integer = 1; begin "
+                           "while (i <= %1) do begin "
+                           "insert into produtos (id, codigo, nome, unidade, fornecedor, custo, valor, medio) "
+                           "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), 'PRODUTO ' || :i, 'UN', "
+                           "mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10); "
+                           "i = i + 1; end end")
+                .arg(products));
+    run(db, QStringLiteral("execute block as declare i integer = 0; begin "
+                           "while (i < %1) do begin "
+                           "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
+                           "values (gen_id(ESTFIC,1), lpad(cast(mod(:i, %2) + 1 as varchar(10)), 6, '0'), "
+                           "dateadd(mod(:i, 700) day to date '2024-01-01'), 'MOVIMENTO', "
+                           "iif(mod(:i, 3) = 0, 0, 5), iif(mod(:i, 3) = 0, 2, 0), 10, '0'); "
+                           "i = i + 1; end end")
+                .arg(ledgerRows)
+                .arg(products));
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vx::installLocale();
+    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    constexpr int kLines = 200;
+
+    QTemporaryDir root;
+    vx::Paths::setRoot(root.path());
+    vx::Paths::ensureDirs();
+    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
+    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TLogon dm;
+    if (!dm.open(vx::Paths::databaseFile())) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 2;
+    }
+    QElapsedTimer build;
+    build.start();
+    fillShop(dm.connection(), products, ledgerRows);
+    std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
+
+    // Baseline: one bare ledger insert, committed on its own.
+    std::vector<double> bare;
+    for (int i = 0; i < 400; ++i) {
+        const QString code = QStringLiteral("%1").arg((i * 37) % products + 1, 6, 10, QChar(u'0'));
+        QElapsedTimer t;
+        t.start();
+        Exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, valor) "
+                            "values (gen_id(ESTFIC,1), ?, '12/20/2025', 'BASE', 1, 1)"),
+             {code});
+        bare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double bareMs = median(bare);
+
+    // The receipt: 200 lines of different products, processed as the screen does; three runs.
+    std::vector<double> receipts;
+    for (int run = 0; run < 3; ++run) {
+        vx::MemTable lines;
+        documents::DefineLines(lines);
+        for (int i = 0; i < kLines; ++i) {
+            const QString code = QStringLiteral("%1").arg((run * kLines + i) * 53 % products + 1, 6, 10, QChar(u'0'));
+            documents::AppendLine(lines, code, QStringLiteral("PRODUTO"), 10, 12.5, 19.9);
+        }
+        documents::Header h;
+        h.document = 9000 + run;
+        h.date = QDate(2025, 12, 20);
+        h.observation = QStringLiteral("BENCH");
+        h.party = 1;
+        QElapsedTimer t;
+        t.start();
+        const auto refused = documents::Process(documents::Direction::Entry, h, QString::number(h.document), lines);
+        receipts.push_back(t.nsecsElapsed() / 1e6);
+        if (!refused.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(refused.first().message));
+            return 2;
+        }
+    }
+    const double receiptMs = median(receipts);
+    const double ratio = receiptMs / bareMs;
+    std::printf("bare insert+commit into ESTFIC                 median %8.2f ms over %zu runs\n", bareMs, bare.size());
+    std::printf("200-line receipt                               median %8.1f ms over %zu runs (%.2f ms a line)\n",
+                receiptMs, receipts.size(), receiptMs / kLines);
+    std::printf("receipt / bare insert                          %8.1f x; target <= 200 x\n", ratio);
+    return ratio <= 200 ? 0 : 1;
+}
