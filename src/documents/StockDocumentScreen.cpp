@@ -36,51 +36,11 @@
 
 namespace documents {
 
+using namespace purchasing;
+
 namespace {
 const QString kNotice = QStringLiteral("1");
 const QString kAtencao = QStringLiteral("Atenção");
-
-template <class Box = QLineEdit>
-Box *captioned(QWidget *parent, QGridLayout *grid, int row, int col, const char *name, const QString &caption,
-               int span = 1)
-{
-    auto *label = new QLabel(caption, parent);
-    auto *box = new Box(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(box);
-    grid->addWidget(label, row, col);
-    grid->addWidget(box, row, col + 1, 1, span);
-    return box;
-}
-
-QToolButton *lookupButton(QWidget *parent, QGridLayout *grid, int row, int col, const char *name)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(b, row, col);
-    return b;
-}
-
-QLabel *shown(QWidget *parent, QGridLayout *grid, int row, int col, const char *name, int span = 1)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setMinimumWidth(160);
-    grid->addWidget(l, row, col, 1, span);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, QLayout *layout, const char *name, const QString &caption, const QString &hint = {})
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setToolTip(hint);
-    layout->addWidget(b);
-    return b;
-}
 
 // A name looked up by a whole-number code; nothing when the code or the row is not there.
 std::optional<QString> nameOf(const QString &sql, const QString &codeText)
@@ -105,62 +65,56 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
     setWindowTitle(setup.caption);
     resize(860, 640);
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(setup.header, this);
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
-    title->setFont(tf);
-    layout->addWidget(title);
+    layout->addWidget(AddHeaderLine(this, setup.header));
 
     auto *panel = new QGroupBox(setup.panelTitle, this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *grid = new QGridLayout(panel);
-    Edit7 = captioned(panel, grid, 0, 0, "Edit7", setup.documentCaption);
-    Edit8 = captioned(panel, grid, 0, 2, "Edit8", QStringLiteral("Pedido Numero"));
-    MaskEdit1 = captioned<vx::MaskEdit>(panel, grid, 0, 4, "MaskEdit1", QStringLiteral("Data"));
+    Edit7 = AddCaptionedBox(panel, grid, 0, 0, "Edit7", setup.documentCaption);
+    Edit8 = AddCaptionedBox(panel, grid, 0, 2, "Edit8", QStringLiteral("Pedido Numero"));
+    MaskEdit1 = AddCaptionedBox<vx::MaskEdit>(panel, grid, 0, 4, "MaskEdit1", QStringLiteral("Data"));
     MaskEdit1->setToolTip(QStringLiteral("Data da movimentação"));
-    Edit2 = captioned(panel, grid, 1, 0, "Edit2", setup.observationCaption, 5);
+    Edit2 = AddCaptionedBox(panel, grid, 1, 0, "Edit2", setup.observationCaption, 5);
     Edit2->setToolTip(QStringLiteral("Historico da movimentação"));
     if (entry()) {
-        Edit6 = captioned(panel, grid, 2, 0, "Edit6", setup.partyCaption);
-        lookupButton(panel, grid, 2, 2, "SpeedButton2");
-        Edit9 = captioned(panel, grid, 3, 0, "Edit9", QStringLiteral("Aplicação"));
-        Edit10 = captioned(panel, grid, 3, 2, "Edit10", QStringLiteral("Pagamento"));
+        Edit6 = AddCaptionedBox(panel, grid, 2, 0, "Edit6", setup.partyCaption);
+        AddLookupButton(panel, grid, 2, 2, "SpeedButton2");
+        Edit9 = AddCaptionedBox(panel, grid, 3, 0, "Edit9", QStringLiteral("Aplicação"));
+        Edit10 = AddCaptionedBox(panel, grid, 3, 2, "Edit10", QStringLiteral("Pagamento"));
         // The ledger keeps 15 characters of each.
         Edit9->setMaxLength(15);
         Edit10->setMaxLength(15);
     } else {
-        Edit9 = captioned(panel, grid, 2, 0, "Edit9", QStringLiteral("Centro de Custo"));
+        Edit9 = AddCaptionedBox(panel, grid, 2, 0, "Edit9", QStringLiteral("Centro de Custo"));
         ComboBox1 = new QComboBox(panel);
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
         ComboBox1->setToolTip(QStringLiteral("Escolha um Centro de Custo"));
         ComboBox1->setFixedWidth(31);
         grid->addWidget(ComboBox1, 2, 2);
-        Label16 = shown(panel, grid, 2, 3, "Label16");
-        Edit6 = captioned(panel, grid, 3, 0, "Edit6", setup.partyCaption);
-        lookupButton(panel, grid, 3, 2, "SpeedButton2");
-        Label4 = shown(panel, grid, 3, 3, "Label4", 3);
+        Label16 = AddShownLabel(panel, grid, 2, 3, "Label16");
+        Edit6 = AddCaptionedBox(panel, grid, 3, 0, "Edit6", setup.partyCaption);
+        AddLookupButton(panel, grid, 3, 2, "SpeedButton2");
+        Label4 = AddShownLabel(panel, grid, 3, 3, "Label4", 3);
     }
     layout->addWidget(panel);
 
     auto *lineBox = new QGroupBox(this);
     auto *lg = new QGridLayout(lineBox);
-    Edit1 = captioned(lineBox, lg, 0, 0, "Edit1", QStringLiteral("Produto"));
+    Edit1 = AddCaptionedBox(lineBox, lg, 0, 0, "Edit1", QStringLiteral("Produto"));
     Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
     Edit1->setMaxLength(14);
-    lookupButton(lineBox, lg, 0, 2, "SpeedButton1");
+    AddLookupButton(lineBox, lg, 0, 2, "SpeedButton1");
     lg->addWidget(new QLabel(QStringLiteral("Nome do Produto"), lineBox), 0, 3);
-    Label2 = shown(lineBox, lg, 0, 4, "Label2", 2);
-    Label15 = shown(lineBox, lg, 0, 6, "Label15");
+    Label2 = AddShownLabel(lineBox, lg, 0, 4, "Label2", 2);
+    Label15 = AddShownLabel(lineBox, lg, 0, 6, "Label15");
     Label15->setToolTip(QStringLiteral("Estoque"));
-    Edit3 = captioned(lineBox, lg, 1, 0, "Edit3", QStringLiteral("Quantidade"));
-    Edit5 = captioned(lineBox, lg, 1, 3, "Edit5", QStringLiteral("Custo"));
-    Edit4 = captioned(lineBox, lg, 1, 5, "Edit4", QStringLiteral("Venda"));
+    Edit3 = AddCaptionedBox(lineBox, lg, 1, 0, "Edit3", QStringLiteral("Quantidade"));
+    Edit5 = AddCaptionedBox(lineBox, lg, 1, 3, "Edit5", QStringLiteral("Custo"));
+    Edit4 = AddCaptionedBox(lineBox, lg, 1, 5, "Edit4", QStringLiteral("Venda"));
     purchasing::DotToComma(Edit5);
     purchasing::DotToComma(Edit4);
     auto *confirm = new QHBoxLayout;
-    button(lineBox, confirm, "BitBtn1", QStringLiteral("&Confirme"), QStringLiteral("Confirmar a movimentação"));
+    AddButton(lineBox, confirm, "BitBtn1", QStringLiteral("&Confirme"), QStringLiteral("Confirmar a movimentação"));
     lg->addLayout(confirm, 1, 7);
     layout->addWidget(lineBox);
     for (QLineEdit *box : {Edit1, Edit2, Edit6, Edit7, Edit9})
@@ -169,30 +123,23 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
         vx::setUpperCase(Edit10);
 
     DefineLines(*m_lines);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = AddGrid(this, *m_lines);
     DBGrid1->setToolTip(QStringLiteral("Tabela visuliza os produtos vendidos"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setModel(m_lines);
     DBGrid1->setColumnHidden(m_lines->columnIndex(QStringLiteral("VENDEDOR")), true);
     DBGrid1->setColumnWidth(1, 300);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { m_lines->setCurrentRow(current.row()); });
     layout->addWidget(DBGrid1, 1);
 
     auto *foot = new QHBoxLayout;
-    button(this, foot, "BitBtn4", QStringLiteral("&Estornar"));
+    AddButton(this, foot, "BitBtn4", QStringLiteral("&Estornar"));
     if (entry()) {
-        button(this, foot, "BitBtn6", QStringLiteral("Ver Pedidos"));
-        button(this, foot, "BitBtn5", QStringLiteral("Importar Pedido"));
-        button(this, foot, "BitBtn7", setup.printCaption);
+        AddButton(this, foot, "BitBtn6", QStringLiteral("Ver Pedidos"));
+        AddButton(this, foot, "BitBtn5", QStringLiteral("Importar Pedido"));
+        AddButton(this, foot, "BitBtn7", setup.printCaption);
     } else {
-        button(this, foot, "BitBtn5", setup.printCaption);
+        AddButton(this, foot, "BitBtn5", setup.printCaption);
     }
-    button(this, foot, "BitBtn3", setup.processCaption);
-    button(this, foot, "BitBtn2", QStringLiteral("&Retornar"), QStringLiteral("Retornar ao menu principal"));
+    AddButton(this, foot, "BitBtn3", setup.processCaption);
+    AddButton(this, foot, "BitBtn2", QStringLiteral("&Retornar"), QStringLiteral("Retornar ao menu principal"));
     foot->addStretch();
     foot->addWidget(new QLabel(QStringLiteral("Total Custo"), this));
     m_total = new QLabel(this);

@@ -5,13 +5,16 @@
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
+#include "platform/MemTable.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 namespace purchasing {
@@ -33,30 +36,60 @@ void EnterPressesButtons(QWidget *screen)
         vx::events::onEnter(b, [b] { b->click(); });
 }
 
+QLabel *AddHeaderLine(QWidget *screen, const QString &text, double scale)
+{
+    auto *header = new QLabel(text, screen);
+    header->setObjectName(QStringLiteral("Label1"));
+    QFont f = header->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * scale);
+    header->setFont(f);
+    return header;
+}
+
+QToolButton *AddLookupButton(QWidget *parent, QGridLayout *grid, int row, int col, const char *name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(b, row, col);
+    return b;
+}
+
+QLabel *AddShownLabel(QWidget *parent, QGridLayout *grid, int row, int col, const char *name, int span)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setMinimumWidth(160);
+    grid->addWidget(l, row, col, 1, span);
+    return l;
+}
+
+QPushButton *AddButton(QWidget *parent, QLayout *layout, const char *name, const QString &caption, const QString &hint)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setToolTip(hint);
+    layout->addWidget(b);
+    return b;
+}
+
+QTableView *AddGrid(QWidget *parent, vx::MemTable &rows)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setModel(&rows);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+                     [&rows](const QModelIndex &current) { rows.setCurrentRow(current.row()); });
+    return grid;
+}
+
 namespace {
-QLineEdit *addBox(QDialog *d, QGridLayout *grid, int row, const char *name, const QString &caption, int maxLength = 0)
-{
-    auto *label = new QLabel(caption, d);
-    auto *box = new QLineEdit(d);
-    box->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
-    return box;
-}
-
-QLabel *addShow(QDialog *d, QGridLayout *grid, int row, const char *name, const QString &caption)
-{
-    grid->addWidget(new QLabel(caption, d), row, 0);
-    auto *shown = new QLabel(d);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setMinimumWidth(260);
-    grid->addWidget(shown, row, 1, 1, 2);
-    return shown;
-}
-
 QString numberOrZero(const QString &text)
 {
     double v = 0;
@@ -69,39 +102,29 @@ OrderItemScreen::OrderItemScreen(const Setup &setup, int order, std::optional<Cu
 {
     setWindowTitle(setup.caption);
     auto *grid = new QGridLayout(this);
-    auto *header = new QLabel(setup.header, this);
-    header->setObjectName(QStringLiteral("Label1"));
-    QFont f = header->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    header->setFont(f);
-    grid->addWidget(header, 0, 0, 1, 3);
-
-    Edit1 = addBox(this, grid, 1, "Edit1", QStringLiteral("Produto"), 14);
+    grid->addWidget(AddHeaderLine(this, setup.header, 1.3), 0, 0, 1, 3);
+    const auto addShow = [&](int row, const char *name, const QString &caption) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        return AddShownLabel(this, grid, row, 1, name, 2);
+    };
+    Edit1 = AddCaptionedBox(this, grid, 1, 0, "Edit1", QStringLiteral("Produto"));
+    Edit1->setMaxLength(14);
     Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
     vx::setUpperCase(Edit1);
-    auto *lookup = new QToolButton(this);
-    lookup->setObjectName(QStringLiteral("SpeedButton1"));
-    lookup->setText(QStringLiteral("..."));
-    lookup->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(lookup, 1, 2);
-    Label4 = addShow(this, grid, 2, "Label4", QStringLiteral("Nome do Produto"));
-    Edit3 = addBox(this, grid, 3, "Edit3", QStringLiteral("Quantidade"));
+    AddLookupButton(this, grid, 1, 2, "SpeedButton1");
+    Label4 = addShow(2, "Label4", QStringLiteral("Nome do Produto"));
+    Edit3 = AddCaptionedBox(this, grid, 3, 0, "Edit3", QStringLiteral("Quantidade"));
     Edit3->setToolTip(QStringLiteral("Informar a quantidade movimentada,  (separar somente a fração)"));
-    Edit2 = addBox(this, grid, 4, "Edit2", QStringLiteral("Custo"));
+    Edit2 = AddCaptionedBox(this, grid, 4, 0, "Edit2", QStringLiteral("Custo"));
     DotToComma(Edit2);
-    Edit4 = addBox(this, grid, 5, "Edit4", QStringLiteral("Aliq ICMS"));
-    Edit5 = addBox(this, grid, 6, "Edit5", QStringLiteral("Aliq IPI"));
-    Label12 = addShow(this, grid, 7, "Label12", QStringLiteral("Custo Anterior"));
-    Label13 = addShow(this, grid, 8, "Label13", QStringLiteral("Fornecedor"));
-    auto *confirm = new QPushButton(QStringLiteral("Confirmar"), this);
-    confirm->setObjectName(QStringLiteral("BitBtn1"));
-    confirm->setAutoDefault(false);
-    auto *back = new QPushButton(QStringLiteral("Retornar"), this);
-    back->setObjectName(QStringLiteral("BitBtn2"));
-    back->setAutoDefault(false);
-    grid->addWidget(confirm, 9, 1);
-    grid->addWidget(back, 9, 2);
+    Edit4 = AddCaptionedBox(this, grid, 5, 0, "Edit4", QStringLiteral("Aliq ICMS"));
+    Edit5 = AddCaptionedBox(this, grid, 6, 0, "Edit5", QStringLiteral("Aliq IPI"));
+    Label12 = addShow(7, "Label12", QStringLiteral("Custo Anterior"));
+    Label13 = addShow(8, "Label13", QStringLiteral("Fornecedor"));
+    auto *buttons = new QHBoxLayout;
+    AddButton(this, buttons, "BitBtn1", QStringLiteral("Confirmar"));
+    AddButton(this, buttons, "BitBtn2", QStringLiteral("Retornar"));
+    grid->addLayout(buttons, 9, 1, 1, 2);
 
     if (m_current) {
         const Item &i = m_current->item;

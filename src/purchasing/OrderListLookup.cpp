@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
+#include "purchasing/OrderItemScreen.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,17 +17,8 @@ TFormVerPedComp::TFormVerPedComp(QWidget *parent) : QDialog(parent), m_rows(new 
     setWindowTitle(QStringLiteral(".: Ver pedidos pententes (Compras) :."));
     resize(640, 420);
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QLabel(QStringLiteral("Ver pedidos pendentes"), this);
-    header->setObjectName(QStringLiteral("Label1"));
-    QFont f = header->font();
-    f.setBold(true);
-    header->setFont(f);
-    layout->addWidget(header);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(purchasing::AddHeaderLine(this, QStringLiteral("Ver pedidos pendentes"), 1.2));
+    DBGrid1 = purchasing::AddGrid(this, *m_rows);
     layout->addWidget(DBGrid1);
 
     const char *columns[][2] = {{"CODIGO", "Pedido"}, {"DATA", "Data"}, {"NOME", "Fornecedor"}, {"OBS", "Observação"}};
@@ -41,13 +33,10 @@ TFormVerPedComp::TFormVerPedComp(QWidget *parent) : QDialog(parent), m_rows(new 
                                           "(select first 1 f.nome from fornecedor f where f.codigo = c.forne) as nome "
                                           "from compras c order by c.codigo desc"));
     });
-    DBGrid1->setModel(m_rows);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setColumnWidth(2, 220);
     if (!m_rows->isEmpty())
         DBGrid1->selectRow(0);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { m_rows->setCurrentRow(current.row()); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { accept(); });
     DBGrid1->installEventFilter(this);
 }

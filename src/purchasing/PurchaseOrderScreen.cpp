@@ -27,33 +27,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using purchasing::AddButton;
+using purchasing::AddCaptionedBox;
 using vx::BoundField;
 
 namespace {
 const QString kQuestion = QStringLiteral("2");
 const QString kNotice = QStringLiteral("1");
-
-QPushButton *button(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
-
-template <class Box = QLineEdit>
-Box *captioned(QWidget *parent, QGridLayout *grid, int row, int col, const char *name, const QString &caption,
-               int span = 1)
-{
-    auto *label = new QLabel(caption, parent);
-    auto *box = new Box(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(box);
-    grid->addWidget(label, row, col);
-    grid->addWidget(box, row, col + 1, 1, span);
-    return box;
-}
 
 QLabel *totalLabel(QWidget *parent, QHBoxLayout *row, const char *name, const QString &caption)
 {
@@ -78,57 +58,44 @@ TFormCompras::TFormCompras(QWidget *parent)
     setWindowTitle(QStringLiteral(".: Controle de Compras :."));
     resize(820, 600);
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Controle de Pedido de Compras"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
-    title->setFont(tf);
-    layout->addWidget(title);
+    layout->addWidget(purchasing::AddHeaderLine(this, QStringLiteral("Controle de Pedido de Compras")));
 
     auto *top = new QHBoxLayout;
-    button(this, top, "BitBtn1", QStringLiteral("&A-Novo Pedido"));
-    button(this, top, "BitBtn2", QStringLiteral("&B-Ver Pedidos"));
-    button(this, top, "BitBtn3", QStringLiteral("&C-Excluir Pedido"));
+    AddButton(this, top, "BitBtn1", QStringLiteral("&A-Novo Pedido"));
+    AddButton(this, top, "BitBtn2", QStringLiteral("&B-Ver Pedidos"));
+    AddButton(this, top, "BitBtn3", QStringLiteral("&C-Excluir Pedido"));
     top->addStretch();
     layout->addLayout(top);
 
     auto *headerBox = new QGroupBox(this);
     auto *grid = new QGridLayout(headerBox);
-    auto *pedido = captioned(headerBox, grid, 0, 0, "DBEdit5", QStringLiteral("Pedido"));
+    auto *pedido = AddCaptionedBox(headerBox, grid, 0, 0, "DBEdit5", QStringLiteral("Pedido"));
     pedido->setEnabled(false);
-    captioned<vx::MaskEdit>(headerBox, grid, 0, 2, "DBEdit1", QStringLiteral("Data pedido"));
-    captioned<vx::MaskEdit>(headerBox, grid, 0, 4, "DBEdit3", QStringLiteral("Data para entrega"));
-    captioned(headerBox, grid, 1, 0, "DBEdit4", QStringLiteral("Prazo"));
-    captioned(headerBox, grid, 1, 2, "DBEdit2", QStringLiteral("Fornecedor"));
-    auto *lookup = new QToolButton(headerBox);
-    lookup->setObjectName(QStringLiteral("SpeedButton1"));
-    lookup->setText(QStringLiteral("..."));
-    lookup->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(lookup, 1, 4);
+    AddCaptionedBox<vx::MaskEdit>(headerBox, grid, 0, 2, "DBEdit1", QStringLiteral("Data pedido"));
+    AddCaptionedBox<vx::MaskEdit>(headerBox, grid, 0, 4, "DBEdit3", QStringLiteral("Data para entrega"));
+    AddCaptionedBox(headerBox, grid, 1, 0, "DBEdit4", QStringLiteral("Prazo"));
+    AddCaptionedBox(headerBox, grid, 1, 2, "DBEdit2", QStringLiteral("Fornecedor"));
+    purchasing::AddLookupButton(headerBox, grid, 1, 4, "SpeedButton1");
     m_supplierName = new QLabel(headerBox);
     m_supplierName->setObjectName(QStringLiteral("LabelForne"));
     m_supplierName->setMinimumWidth(220);
     grid->addWidget(m_supplierName, 1, 5);
-    captioned(headerBox, grid, 2, 0, "DBEdit6", QStringLiteral("Observação"), 5);
-    captioned(headerBox, grid, 3, 0, "DBEdit7", QStringLiteral("Aplicação"));
-    captioned(headerBox, grid, 3, 2, "DBEdit8", QStringLiteral("Pagamento"));
+    AddCaptionedBox(headerBox, grid, 2, 0, "DBEdit6", QStringLiteral("Observação"), 5);
+    AddCaptionedBox(headerBox, grid, 3, 0, "DBEdit7", QStringLiteral("Aplicação"));
+    AddCaptionedBox(headerBox, grid, 3, 2, "DBEdit8", QStringLiteral("Pagamento"));
     auto *confirm = new QHBoxLayout;
-    button(headerBox, confirm, "BitBtn4", QStringLiteral("&D-Confirme"));
+    AddButton(headerBox, confirm, "BitBtn4", QStringLiteral("&D-Confirme"));
     grid->addLayout(confirm, 3, 5);
     layout->addWidget(headerBox);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    vx::runGuarded([this] { purchasing::LoadItems(*m_items, 0); });
+    DBGrid1 = purchasing::AddGrid(this, *m_items);
     layout->addWidget(DBGrid1, 1);
 
     auto *itemButtons = new QHBoxLayout;
-    button(this, itemButtons, "BitBtn5", QStringLiteral("&E-Inserir"));
-    button(this, itemButtons, "BitBtn6", QStringLiteral("&F-Alterar"));
-    button(this, itemButtons, "BitBtn7", QStringLiteral("&G-Excluir"));
+    AddButton(this, itemButtons, "BitBtn5", QStringLiteral("&E-Inserir"));
+    AddButton(this, itemButtons, "BitBtn6", QStringLiteral("&F-Alterar"));
+    AddButton(this, itemButtons, "BitBtn7", QStringLiteral("&G-Excluir"));
     itemButtons->addStretch();
     m_pedido = totalLabel(this, itemButtons, "LabelPedido", QStringLiteral("Pedido"));
     m_ipi = totalLabel(this, itemButtons, "LabelIPI", QStringLiteral("IPI"));
@@ -136,8 +103,8 @@ TFormCompras::TFormCompras(QWidget *parent)
     layout->addLayout(itemButtons);
     auto *foot = new QHBoxLayout;
     foot->addStretch();
-    button(this, foot, "BitBtn8", QStringLiteral("&P-Imprimir"));
-    button(this, foot, "BitBtn9", QStringLiteral("&R-Retornar"));
+    AddButton(this, foot, "BitBtn8", QStringLiteral("&P-Imprimir"));
+    AddButton(this, foot, "BitBtn9", QStringLiteral("&R-Retornar"));
     layout->addLayout(foot);
 
     m_form = new vx::BoundForm(this, *m_header,
@@ -171,14 +138,10 @@ TFormCompras::TFormCompras(QWidget *parent)
     wire.click("BitBtn8", &TFormCompras::BitBtn8Click);
     wire.click("BitBtn9", [this] { close(); });
 
-    purchasing::LoadItems(*m_items, 0);
-    DBGrid1->setModel(m_items);
     DBGrid1->setColumnHidden(m_items->columnIndex(QStringLiteral("ID")), true);
     DBGrid1->setColumnWidth(1, 240);
     for (int column = 2; column < 7; ++column)
         DBGrid1->setColumnWidth(column, 80);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { m_items->setCurrentRow(current.row()); });
     vx::runGuarded([this] { showFirstOrder(); });
 }
 
