@@ -136,7 +136,11 @@ TFormCompras::TFormCompras(QWidget *parent)
     wire.click("BitBtn6", &TFormCompras::BitBtn6Click);
     wire.click("BitBtn7", &TFormCompras::BitBtn7Click);
     wire.click("BitBtn8", &TFormCompras::BitBtn8Click);
-    wire.click("BitBtn9", [this] { close(); });
+    // Returning keeps what was typed into the order, as confirming does.
+    wire.click("BitBtn9", [this] {
+        if (applyHeader())
+            close();
+    });
 
     DBGrid1->setColumnHidden(m_items->columnIndex(QStringLiteral("ID")), true);
     DBGrid1->setColumnWidth(1, 240);
@@ -251,9 +255,12 @@ void TFormCompras::BitBtn3Click()
                                QStringLiteral("O pedido não foi excluído.\n") + RefusalReason(e), kNotice);
             }
         }
+        m_form->cancel();
+        m_header->discardChanges();
+    } else if (!applyHeader()) {
+        // The order kept is not left with what was typed into it unsaved.
+        return;
     }
-    m_form->cancel();
-    m_header->discardChanges();
     showFirstOrder();
 }
 

@@ -226,9 +226,12 @@ TEST_F(PurchaseOrderScreenTest, DeletingAnOrderOrNotShowsTheFirstOrder)
     });
     press(*s, QStringLiteral("&B-Ver Pedidos"));
     ASSERT_EQ(box(*s, "DBEdit5")->text(), QString::number(second));
+    typeInto(box(*s, "DBEdit4"), QStringLiteral("a vista"));
     messages.answers = {QStringLiteral("N")};
     press(*s, QStringLiteral("&C-Excluir Pedido"));
     EXPECT_EQ(box(*s, "DBEdit5")->text(), QString::number(first)) << "\"Não\" still moves to the first order";
+    EXPECT_EQ(scalar(QStringLiteral("select prazo from compras where codigo = ?"), {second}).toString(), QStringLiteral("A VISTA"))
+        << "what was typed into the order kept is saved";
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from compras")).toInt(), 2);
 
     press(*s, QStringLiteral("&B-Ver Pedidos"));
@@ -247,6 +250,16 @@ TEST_F(PurchaseOrderScreenTest, AnUnknownSupplierIsToldAndTheFocusStays)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fornecedor não Localizado")});
     EXPECT_EQ(QApplication::focusWidget(), box(*s, "DBEdit2"));
     EXPECT_EQ(shown(*s, "LabelForne"), QString());
+}
+
+TEST_F(PurchaseOrderScreenTest, ReturningKeepsTheTypedHeader)
+{
+    const int order = purchasing::TakeNewOrder();
+    auto s = open();
+    typeInto(box(*s, "DBEdit6"), QStringLiteral("ligar antes"));
+    press(*s, QStringLiteral("&R-Retornar"));
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("select obs from compras where codigo = ?"), {order}).toString(), QStringLiteral("LIGAR ANTES"));
 }
 
 // The printed order: the order's header, its supplier, its lines filled to 24 and the totals.
