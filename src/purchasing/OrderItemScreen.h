@@ -4,12 +4,12 @@
 #include "purchasing/PurchaseOrderRules.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <optional>
 
-class QGridLayout;
-class QLabel;
 class QLayout;
-class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -68,10 +68,6 @@ private:
 };
 
 } // namespace purchasing
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 
 template <class Box>
 Box *purchasing::AddCaptionedBox(QWidget *parent, QGridLayout *grid, int row, int col, const char *name,
