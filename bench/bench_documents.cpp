@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -53,6 +55,13 @@ void fillShop(fb::Connection &db, int products, int ledgerRows)
                 .arg(products));
 }
 
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -86,47 +95,51 @@ int main(int argc, char **argv)
     fillShop(dm.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
 
-    // Baseline: one bare ledger insert, committed on its own.
-    std::vector<double> bare;
-    for (int i = 0; i < 400; ++i) {
-        const QString code = QStringLiteral("%1").arg((i * 37) % products + 1, 6, 10, QChar(u'0'));
-        QElapsedTimer t;
-        t.start();
-        Exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, valor) "
-                            "values (gen_id(ESTFIC,1), ?, '12/20/2025', 'BASE', 1, 1)"),
-             {code});
-        bare.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double bareMs = median(bare);
-
-    // The receipt: 200 lines of different products, processed as the screen does; three runs.
-    std::vector<double> receipts;
-    for (int run = 0; run < 3; ++run) {
+    // Baseline and receipts take turns, so a busy moment of the machine weighs on both alike.
+    // Baseline: one bare ledger insert, committed on its own. The receipt: 200 lines of different
+    // products, processed as the screen does.
+    std::vector<double> bare, bareCpu, receipts, receiptCpu;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            const QString code = QStringLiteral("%1").arg((round * 100 + i) * 37 % products + 1, 6, 10, QChar(u'0'));
+            QElapsedTimer t;
+            const double c0 = cpuMs();
+            t.start();
+            Exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, valor) "
+                                "values (gen_id(ESTFIC,1), ?, '12/20/2025', 'BASE', 1, 1)"),
+                 {code});
+            bare.push_back(t.nsecsElapsed() / 1e6);
+            bareCpu.push_back(cpuMs() - c0);
+        }
         vx::MemTable lines;
         documents::DefineLines(lines);
         for (int i = 0; i < kLines; ++i) {
-            const QString code = QStringLiteral("%1").arg((run * kLines + i) * 53 % products + 1, 6, 10, QChar(u'0'));
+            const QString code = QStringLiteral("%1").arg((round * kLines + i) * 53 % products + 1, 6, 10, QChar(u'0'));
             documents::AppendLine(lines, code, QStringLiteral("PRODUTO"), 10, 12.5, 19.9);
         }
         documents::Header h;
-        h.document = 9000 + run;
+        h.document = 9000 + round;
         h.date = QDate(2025, 12, 20);
         h.observation = QStringLiteral("BENCH");
         h.party = 1;
         QElapsedTimer t;
+        const double c0 = cpuMs();
         t.start();
         const auto refused = documents::Process(documents::Direction::Entry, h, QString::number(h.document), lines);
         receipts.push_back(t.nsecsElapsed() / 1e6);
+        receiptCpu.push_back(cpuMs() - c0);
         if (!refused.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(refused.first().message));
             return 2;
         }
     }
+    const double bareMs = median(bare);
     const double receiptMs = median(receipts);
     const double ratio = receiptMs / bareMs;
-    std::printf("bare insert+commit into ESTFIC                 median %8.2f ms over %zu runs\n", bareMs, bare.size());
-    std::printf("200-line receipt                               median %8.1f ms over %zu runs (%.2f ms a line)\n",
-                receiptMs, receipts.size(), receiptMs / kLines);
+    std::printf("bare insert+commit into ESTFIC                 median %8.2f ms over %zu runs (cpu %.2f ms)\n", bareMs,
+                bare.size(), median(bareCpu));
+    std::printf("200-line receipt                               median %8.1f ms over %zu runs (%.2f ms a line, cpu %.2f ms)\n",
+                receiptMs, receipts.size(), receiptMs / kLines, median(receiptCpu) / kLines);
     std::printf("receipt / bare insert                          %8.1f x; target <= 200 x\n", ratio);
     return ratio <= 200 ? 0 : 1;
 }

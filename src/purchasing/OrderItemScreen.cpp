@@ -200,6 +200,9 @@ void OrderItemScreen::BitBtn1Click()
     item.icm = vx::StrToFloatDef(Edit4->text(), 0);
     item.ipi = vx::StrToFloatDef(Edit5->text(), 0);
     try {
+        // An item names its product.
+        if (item.code.isEmpty())
+            throw vx::ConversionError(QStringLiteral("sem produto"));
         if (m_current)
             ReplaceItem(m_current->id, m_order, item);
         else

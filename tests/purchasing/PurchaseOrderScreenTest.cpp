@@ -153,6 +153,10 @@ TEST_F(PurchaseOrderScreenTest, TheItemDialogTellsAnUnknownProductAndARefusedIte
     TFormInsItens d(order);
     vxtest::showAndActivate(&d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral(".: Inserir Itens :."));
+    child<QAbstractButton>(&d, "BitBtn1")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Erro no preenchimento")}) << "an item names its product";
+    EXPECT_TRUE(d.isVisible());
+    messages.clear();
     typeInto(child<QLineEdit>(&d, "Edit1"), QStringLiteral("999"));
     pressKey(child<QLineEdit>(&d, "Edit1"), Qt::Key_Return);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Produto não Localizado")});
