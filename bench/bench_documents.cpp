@@ -95,22 +95,29 @@ int main(int argc, char **argv)
     fillShop(dm.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
 
-    // Baseline and receipts take turns, so a busy moment of the machine weighs on both alike.
-    // Baseline: one bare ledger insert, committed on its own. The receipt: 200 lines of different
-    // products, processed as the screen does.
-    std::vector<double> bare, bareCpu, receipts, receiptCpu;
-    for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < 100; ++i) {
-            const QString code = QStringLiteral("%1").arg((round * 100 + i) * 37 % products + 1, 6, 10, QChar(u'0'));
+    // The disk is shared and its commit time swings several-fold within seconds, so each receipt
+    // is set against the bare inserts measured just before and just after it; the figure is the
+    // median of those paired ratios. Baseline: one bare ledger insert, committed on its own. The
+    // receipt: 200 lines of different products, processed as the screen does.
+    std::vector<double> bare, bareCpu, receipts, receiptCpu, ratios;
+    int inserted = 0;
+    const auto bareRun = [&](std::vector<double> &local) {
+        for (int i = 0; i < 25; ++i) {
+            const QString code = QStringLiteral("%1").arg(inserted++ * 37 % products + 1, 6, 10, QChar(u'0'));
             QElapsedTimer t;
             const double c0 = cpuMs();
             t.start();
             Exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, valor) "
                                 "values (gen_id(ESTFIC,1), ?, '12/20/2025', 'BASE', 1, 1)"),
                  {code});
-            bare.push_back(t.nsecsElapsed() / 1e6);
+            local.push_back(t.nsecsElapsed() / 1e6);
+            bare.push_back(local.back());
             bareCpu.push_back(cpuMs() - c0);
         }
+    };
+    std::vector<double> before;
+    bareRun(before);
+    for (int round = 0; round < 7; ++round) {
         vx::MemTable lines;
         documents::DefineLines(lines);
         for (int i = 0; i < kLines; ++i) {
@@ -132,14 +139,22 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(refused.first().message));
             return 2;
         }
+        std::vector<double> after;
+        bareRun(after);
+        std::vector<double> around = before;
+        around.insert(around.end(), after.begin(), after.end());
+        ratios.push_back(receipts.back() / median(around));
+        std::printf("  receipt %d: %8.1f ms, bare insert around it %6.2f ms, ratio %6.1f x\n", round + 1, receipts.back(),
+                    median(around), ratios.back());
+        before = after;
     }
     const double bareMs = median(bare);
     const double receiptMs = median(receipts);
-    const double ratio = receiptMs / bareMs;
+    const double ratio = median(ratios);
     std::printf("bare insert+commit into ESTFIC                 median %8.2f ms over %zu runs (cpu %.2f ms)\n", bareMs,
                 bare.size(), median(bareCpu));
     std::printf("200-line receipt                               median %8.1f ms over %zu runs (%.2f ms a line, cpu %.2f ms)\n",
                 receiptMs, receipts.size(), receiptMs / kLines, median(receiptCpu) / kLines);
-    std::printf("receipt / bare insert                          %8.1f x; target <= 200 x\n", ratio);
+    std::printf("receipt / bare insert (median of paired ratios) %7.1f x; target <= 200 x\n", ratio);
     return ratio <= 200 ? 0 : 1;
 }
