@@ -1,5 +1,7 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "movements/LedgerCorrectionScreen.h"
+#include "movements/MovementScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
@@ -43,6 +45,8 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    add<TFormMovEst2>("TFormMovEst2");
+    add<TFormAltLan>("TFormAltLan");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
