@@ -5,6 +5,7 @@
 //   posting a kit of 10 components <= 10 x that bare insert with its commit.
 // The machine is shared, so each figure is a median, and the baseline is measured interleaved
 // with it. Usage: bench_movements [products] [ledger rows]
+#include "BenchShop.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
@@ -42,39 +43,24 @@ double timeMs(const std::function<void()> &f)
     return clock.nsecsElapsed() / 1e6;
 }
 
-void run(fb::Connection &db, const QString &sql)
-{
-    try {
-        Exec(sql, {}, &db);
-    } catch (const vx::Error &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
-        std::exit(2);
-    }
-}
+using bench::runSql;
 
-// The rows are made inside the server by EXECUTE BLOCK, not sent one by one. Every line already
-// carries its lot, as after any use of the movement screen; kit K1 has ten components.
+// The rows are made inside the server by EXECUTE BLOCK, not sent one by one; kit K1 has ten
+// components.
 void fillShop(fb::Connection &db, int products, int ledgerRows)
 {
-    run(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+    runSql(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
                            "insert into produtos (id, codigo, nome, fornecedor, custo, valor, medio, minimo, locacao) "
                            "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), 'PRODUTO ' || :i, "
                            "mod(:i, 5) + 1, 10 + mod(:i, 7), 15, 10, 0, 'A' || mod(:i, 9)); "
                            "i = i + 1; end end")
                 .arg(products));
-    run(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= 5) do begin "
+    runSql(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= 5) do begin "
                            "insert into fornecedor (id, codigo, nome) values (gen_id(FORNE,1), :i, 'FORNECEDOR ' || :i); "
                            "i = i + 1; end end"));
-    run(db, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
-                           "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
-                           "values (gen_id(ESTFIC,1), lpad(cast(mod(:i, %2) + 1 as varchar(10)), 6, '0'), "
-                           "dateadd(mod(:i, 700) day to date '2024-01-01'), 'MOVIMENTO', "
-                           "iif(mod(:i, 3) = 0, 0, 5), iif(mod(:i, 3) = 0, 2, 0), 10, '0'); "
-                           "i = i + 1; end end")
-                .arg(ledgerRows)
-                .arg(products));
-    run(db, QStringLiteral("insert into kitmaster (id, codigo, nome, valot) values (gen_id(KITMASTER,1), 'K1', 'KIT DEZ', 50)"));
-    run(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= 10) do begin "
+    bench::fillLedger(db, products, ledgerRows);
+    runSql(db, QStringLiteral("insert into kitmaster (id, codigo, nome, valot) values (gen_id(KITMASTER,1), 'K1', 'KIT DEZ', 50)"));
+    runSql(db, QStringLiteral("execute block as declare i integer = 1; begin while (i <= 10) do begin "
                            "insert into kitprod (id, codigo, codprod, quant) "
                            "values (gen_id(KITPROD,1), 'K1', lpad(cast(:i * 1000 as varchar(10)), 6, '0'), 0.5); "
                            "i = i + 1; end end"));
@@ -148,28 +134,14 @@ int main(int argc, char **argv)
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
 
-    QTemporaryDir root;
-    vx::Paths::setRoot(root.path());
-    vx::Paths::ensureDirs();
-    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
-    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TLogon dm;
-    if (!dm.open(vx::Paths::databaseFile())) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 2;
-    }
+    bench::Database shop;
     CurrentUserName = QStringLiteral("BENCH");
-    vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
-    vx::setModalHandler([](QDialog &d) {
-        d.reject();
-        return int(QDialog::Rejected);
-    });
 
     QElapsedTimer build;
     build.start();
-    fillShop(dm.connection(), products, ledgerRows);
+    fillShop(shop.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
-    fb::Connection &db = dm.connection();
+    fb::Connection &db = shop.connection();
 
     // Leaving the product box, against the same statements run bare.
     std::vector<double> leave, leaveBare;
@@ -182,8 +154,8 @@ int main(int argc, char **argv)
             box->setText(QString::number((i * 331) % products + 1));
             leave.push_back(timeMs([&] { vx::runGuarded([&] { screen.Edit1Exit(); }); }));
             leaveBare.push_back(timeMs([&] {
-                run(db, QStringLiteral("update estfic set sdata = '0' where sdata is null"));
-                run(db, QStringLiteral("update estfic set sdata = '0' where sdata = ''"));
+                runSql(db, QStringLiteral("update estfic set sdata = '0' where sdata is null"));
+                runSql(db, QStringLiteral("update estfic set sdata = '0' where sdata = ''"));
                 Scalar(QStringLiteral("select nome from produtos where codigo = ?"), {code}, &db);
                 Scalar(QStringLiteral("select nome from fornecedor where codigo = 2"), {}, &db);
                 Scalar(QStringLiteral("select sum(entrada) - sum(saida) from estfic where codigo = ?"), {code}, &db);

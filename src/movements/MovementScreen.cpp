@@ -38,6 +38,12 @@ void decimalComma(QLineEdit *box)
     });
 }
 
+void setShown(std::initializer_list<QWidget *> widgets, bool shown)
+{
+    for (QWidget *w : widgets)
+        w->setVisible(shown);
+}
+
 // A code box holding nothing, or the 0 that stands for nothing.
 bool noCode(const QString &text) { return text.trimmed().isEmpty() || text.trimmed() == QStringLiteral("0"); }
 
@@ -100,13 +106,9 @@ TFormMovEst2::~TFormMovEst2() = default;
 
 void TFormMovEst2::Edit1Enter()
 {
-    for (QWidget *w : {static_cast<QWidget *>(ui->Edit9), static_cast<QWidget *>(ui->CaptionAplicacao),
-                       static_cast<QWidget *>(ui->Edit10), static_cast<QWidget *>(ui->CaptionPagamento),
-                       static_cast<QWidget *>(ui->SpeedButton2), static_cast<QWidget *>(ui->SpeedButton3),
-                       static_cast<QWidget *>(ui->Edit7), static_cast<QWidget *>(ui->CaptionCentro),
-                       static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->Edit6),
-                       static_cast<QWidget *>(ui->CaptionFornecedor)})
-        w->hide();
+    setShown({ui->Edit9, ui->CaptionAplicacao, ui->Edit10, ui->CaptionPagamento, ui->SpeedButton2, ui->SpeedButton3,
+              ui->Edit7, ui->CaptionCentro, ui->ComboBox1, ui->Edit6, ui->CaptionFornecedor},
+             false);
     ui->Label5->clear();
     ui->Label15->clear();
     ui->Label16->clear();
@@ -193,15 +195,9 @@ void TFormMovEst2::MaskEdit2Exit()
         return;
     }
     ui->Label11->setText(entry ? QStringLiteral("Entrada") : QStringLiteral("Saida"));
-    for (QWidget *w : {static_cast<QWidget *>(ui->Edit6), static_cast<QWidget *>(ui->CaptionFornecedor),
-                       static_cast<QWidget *>(ui->SpeedButton2)})
-        w->show();
-    for (QWidget *w : {static_cast<QWidget *>(ui->Edit9), static_cast<QWidget *>(ui->CaptionAplicacao),
-                       static_cast<QWidget *>(ui->Edit10), static_cast<QWidget *>(ui->CaptionPagamento)})
-        w->setVisible(entry);
-    for (QWidget *w : {static_cast<QWidget *>(ui->Edit7), static_cast<QWidget *>(ui->CaptionCentro),
-                       static_cast<QWidget *>(ui->ComboBox1)})
-        w->setVisible(!entry);
+    setShown({ui->Edit6, ui->CaptionFornecedor, ui->SpeedButton2}, true);
+    setShown({ui->Edit9, ui->CaptionAplicacao, ui->Edit10, ui->CaptionPagamento}, entry);
+    setShown({ui->Edit7, ui->CaptionCentro, ui->ComboBox1}, !entry);
     // An entry needs its cost; an exit moves at the cost shown.
     ui->Edit4->setEnabled(entry);
 }
