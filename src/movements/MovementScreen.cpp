@@ -121,6 +121,13 @@ void TFormMovEst2::Edit1Enter()
 
 void TFormMovEst2::productFieldFocus() { ui->Edit1->setFocus(Qt::OtherFocusReason); }
 
+void TFormMovEst2::unknownProduct()
+{
+    ui->Label2->clear();
+    notice(QStringLiteral("Produto não localizado"));
+    productFieldFocus();
+}
+
 void TFormMovEst2::Edit1Exit()
 {
     ledger::NormaliseLots();
@@ -132,12 +139,8 @@ void TFormMovEst2::Edit1Exit()
     if (typed.startsWith(u'/')) {
         ui->Edit1->setText(typed);
         const movements::KitShown kit = movements::ShowKit(posting::KitCode(typed));
-        if (!kit.found) {
-            ui->Label2->clear();
-            notice(QStringLiteral("Produto não localizado"));
-            productFieldFocus();
-            return;
-        }
+        if (!kit.found)
+            return unknownProduct();
         ui->Label2->setText(kit.name);
         ui->Edit4->setText(kit.value);
         ui->Edit6->clear();
@@ -151,12 +154,8 @@ void TFormMovEst2::Edit1Exit()
         return;
     }
     const movements::ProductShown p = movements::ShowProduct(code);
-    if (!p.found) {
-        ui->Label2->clear();
-        notice(QStringLiteral("Produto não localizado"));
-        productFieldFocus();
-        return;
-    }
+    if (!p.found)
+        return unknownProduct();
     ui->Label2->setText(p.name);
     ui->Edit4->setText(p.cost);
     ui->Edit6->setText(p.supplier);

@@ -43,6 +43,7 @@ private:
     void showSupplier(const QString &restore);
     void askClient();
     void productFieldFocus();
+    void unknownProduct();
 
     std::unique_ptr<Ui::TFormMovEst2> ui;
     QString m_loadedSupplier;           // the product's own supplier, taken back when one typed is unknown

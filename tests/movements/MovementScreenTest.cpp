@@ -192,6 +192,30 @@ TEST_F(MovementScreenTest, SupplierAndClientAreChecked)
     EXPECT_TRUE(messages.calls.empty());
 }
 
+// Leaving supplier or client empty is choosing none: asking again would hold the user in the box,
+// and with no client registered the lookup could never give a known one.
+TEST_F(MovementScreenTest, NoSupplierOrClientIsNotAnUnknownOne)
+{
+    exec(QStringLiteral("update produtos set fornecedor = null"));
+    exec(QStringLiteral("delete from clientes"));
+    open();
+    chooseProduct(QStringLiteral("12"));
+    EXPECT_EQ(label("Label23"), QString());
+    kind(QStringLiteral("1"));
+    type("Edit6", QString());
+    EXPECT_EQ(box("Edit6")->text(), QStringLiteral("0"));
+    EXPECT_NE(QApplication::focusWidget(), box("Edit6"));
+
+    modals.on(QStringLiteral("TFormBusca"), [](QDialog &) {
+        SelectedCode.clear();   // an empty list: nothing to choose
+        return int(QDialog::Accepted);
+    });
+    type("Edit5", QStringLiteral("8"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("cliente não localizado")});
+    EXPECT_EQ(modals.opened, QStringList{QStringLiteral("TFormBusca")});
+    EXPECT_EQ(box("Edit5")->text(), QStringLiteral("0"));
+}
+
 // With SCL1 on, the dated stock bounds an exit: all of it may go, not more.
 TEST_F(MovementScreenTest, TheNegativeStockSwitchAtItsBoundary)
 {
