@@ -3,6 +3,7 @@
 // of one product (all-time sum over the ledger, served by the ESTFIC(CODIGO) index) <= 20 ms.
 // Prints wall and processor times: the machine is shared, so wall time alone overstates a busy
 // moment. Usage: bench_registers [products] [ledger rows]
+#include "BenchShop.h"
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "core/DataModule.h"
@@ -69,20 +70,10 @@ void measure(Timing &t, F &&f)
     t.add(clock.nsecsElapsed() / 1e6, cpuMs() - c0);
 }
 
-void run(fb::Connection &db, const QString &sql)
-{
-    try {
-        Exec(sql, {}, &db);
-    } catch (const vx::Error &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
-        std::exit(2);
-    }
-}
-
 // One EXECUTE BLOCK per table: the rows are made inside the server, not sent one by one.
 void fillShop(fb::Connection &db, int products, int ledgerRows)
 {
-    run(db, QStringLiteral(
+    bench::runSql(db, QStringLiteral(
                 "execute block as declare i integer = 1; begin "
                 "while (i <= %1) do begin "
                 "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio, minimo, maximo, cor) "
@@ -92,16 +83,7 @@ void fillShop(fb::Connection &db, int products, int ledgerRows)
                 "mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10, 5, 50, 'AZUL'); "
                 "i = i + 1; end end")
                 .arg(products));
-    run(db, QStringLiteral(
-                "execute block as declare i integer = 0; begin "
-                "while (i < %1) do begin "
-                "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
-                "values (gen_id(ESTFIC,1), lpad(cast(mod(:i, %2) + 1 as varchar(10)), 6, '0'), "
-                "dateadd(mod(:i, 700) day to date '2024-01-01'), 'MOVIMENTO', "
-                "iif(mod(:i, 3) = 0, 0, 5), iif(mod(:i, 3) = 0, 2, 0), 10, '0'); "
-                "i = i + 1; end end")
-                .arg(ledgerRows)
-                .arg(products));
+    bench::fillLedger(db, products, ledgerRows);
 }
 
 } // namespace
@@ -115,25 +97,11 @@ int main(int argc, char **argv)
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
 
-    QTemporaryDir root;
-    vx::Paths::setRoot(root.path());
-    vx::Paths::ensureDirs();
-    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
-    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TLogon dm;
-    if (!dm.open(vx::Paths::databaseFile())) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 2;
-    }
-    vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
-    vx::setModalHandler([](QDialog &d) {
-        d.reject();
-        return int(QDialog::Rejected);
-    });
+    bench::Database shop;
 
     QElapsedTimer build;
     build.start();
-    fillShop(dm.connection(), products, ledgerRows);
+    fillShop(shop.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
 
     // Opening the register: working set of every product, lists, count, the opening lookup

@@ -1,6 +1,8 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
 #include "documents/StockDocumentScreen.h"
+#include "movements/LedgerCorrectionScreen.h"
+#include "movements/MovementScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderScreen.h"
@@ -47,6 +49,8 @@ void RegisterScreens()
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
     add<TFormCompras>("TFormCompras");
+    add<TFormMovEst2>("TFormMovEst2");
+    add<TFormAltLan>("TFormAltLan");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
