@@ -2,19 +2,14 @@
 // Target: processing a 200-line receipt (each line its own unit: product lock, balance, ledger
 // row, cost update, audit line) takes <= 200 x one bare insert+commit into ESTFIC, both measured
 // in this run. Usage: bench_documents [products] [ledger rows]
-#include "core/DataModule.h"
+#include "BenchShop.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
 #include "documents/StockDocumentRules.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
-#include "platform/Paths.h"
-#include "platform/Seams.h"
-#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -24,35 +19,16 @@
 
 namespace {
 
-void run(fb::Connection &db, const QString &sql)
+// The products of the shop; its ledger comes from the shared helper.
+void fillProducts(fb::Connection &db, int products)
 {
-    try {
-        Exec(sql, {}, &db);
-    } catch (const vx::Error &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
-        std::exit(2);
-    }
-}
-
-// One EXECUTE BLOCK per table: the rows are made inside the server, not sent one by one.
-void fillShop(fb::Connection &db, int products, int ledgerRows)
-{
-    run(db, QStringLiteral("execute block as declare i integer = 1; begin "
-                           "while (i <= %1) do begin "
-                           "insert into produtos (id, codigo, nome, unidade, fornecedor, custo, valor, medio) "
-                           "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), 'PRODUTO ' || :i, 'UN', "
-                           "mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10); "
-                           "i = i + 1; end end")
-                .arg(products));
-    run(db, QStringLiteral("execute block as declare i integer = 0; begin "
-                           "while (i < %1) do begin "
-                           "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
-                           "values (gen_id(ESTFIC,1), lpad(cast(mod(:i, %2) + 1 as varchar(10)), 6, '0'), "
-                           "dateadd(mod(:i, 700) day to date '2024-01-01'), 'MOVIMENTO', "
-                           "iif(mod(:i, 3) = 0, 0, 5), iif(mod(:i, 3) = 0, 2, 0), 10, '0'); "
-                           "i = i + 1; end end")
-                .arg(ledgerRows)
-                .arg(products));
+    bench::runSql(db, QStringLiteral("execute block as declare i integer = 1; begin "
+                                     "while (i <= %1) do begin "
+                                     "insert into produtos (id, codigo, nome, unidade, fornecedor, custo, valor, medio) "
+                                     "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), 'PRODUTO ' || :i, "
+                                     "'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10); "
+                                     "i = i + 1; end end")
+                          .arg(products));
 }
 
 double cpuMs()
@@ -80,19 +56,11 @@ int main(int argc, char **argv)
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
     constexpr int kLines = 200;
 
-    QTemporaryDir root;
-    vx::Paths::setRoot(root.path());
-    vx::Paths::ensureDirs();
-    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
-    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TLogon dm;
-    if (!dm.open(vx::Paths::databaseFile())) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 2;
-    }
+    bench::Database db;
     QElapsedTimer build;
     build.start();
-    fillShop(dm.connection(), products, ledgerRows);
+    fillProducts(db.connection(), products);
+    bench::fillLedger(db.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
 
     // The disk is shared and its commit time swings several-fold within seconds, so each receipt
