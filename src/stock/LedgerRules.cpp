@@ -139,6 +139,50 @@ void PostInitialStock(const QString &code, const QDate &date, double quantity)
                    QStringLiteral("exec"));
 }
 
+void NormaliseLots()
+{
+    RunInTransaction([] {
+        ExecNamedQuery(QStringLiteral("Atualiza"),
+                       QStringLiteral("update estfic set sdata = ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" where sdata is null"),
+                       QStringLiteral("exec"));
+        ExecNamedQuery(QStringLiteral("Atualiza"),
+                       QStringLiteral("update estfic set sdata = ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" where sdata = ")
+                           + QuotedSql(QString()),
+                       QStringLiteral("exec"));
+    });
+}
+
+// ---------------------------------------------------------------- correcting lines
+
+QString PeriodLinesSql(const QString &code, const QString &firstDay, const QString &lastDay)
+{
+    return QStringLiteral("select * from estfic where codigo = ") + QuotedSql(code) + QStringLiteral(" and ( data between cast(")
+           + DateToSqlText(firstDay) + QStringLiteral("as date) and cast(") + DateToSqlText(lastDay)
+           + QStringLiteral(" as date)) order by data");
+}
+
+namespace {
+// DateToSqlText's form, 'MM/DD/YYYY', from the date itself: going through a two-digit year
+// would move a date outside the century window.
+QString dateSql(const QDate &date) { return QuotedSql(date.toString(QStringLiteral("MM/dd/yyyy"))); }
+
+// The statements address a line by its id written as a whole number.
+QString lineId(qint64 id) { return QuotedSql(vx::FormatFloat(QStringLiteral("0"), double(id))); }
+
+// Counted: a line gone is not a line written.
+qint64 changedBy(const QString &sql) { return Exec(sql); }
+} // namespace
+
+qint64 UpdateLine(qint64 id, const QDate &date, const QString &history, double in, double out, double costCentre)
+{
+    return changedBy(QStringLiteral("update estfic set data = ") + dateSql(date) + QStringLiteral(", Historico = ")
+                     + QuotedSql(history) + QStringLiteral(", entrada = ") + NumberSql(in) + QStringLiteral(", saida = ")
+                     + NumberSql(out) + QStringLiteral(", ccusto = ") + NumberSql(costCentre) + QStringLiteral(" where id= ")
+                     + lineId(id));
+}
+
+qint64 DeleteLine(qint64 id) { return changedBy(QStringLiteral("delete from estfic where id = ") + lineId(id)); }
+
 // ---------------------------------------------------------------- writing lines
 
 QString NumberSql(double value) { return QuotedSql(FloatToSqlText(value)); }
@@ -167,10 +211,7 @@ LineInsert &LineInsert::drawnId(const QString &column, qint64 id) { return add(c
 LineInsert &LineInsert::generatedId(const QString &column) { return add(column, QStringLiteral("GEN_ID(ESTFIC,1)")); }
 LineInsert &LineInsert::text(const QString &column, const QString &value) { return add(column, QuotedSql(value)); }
 LineInsert &LineInsert::number(const QString &column, double value) { return add(column, NumberSql(value)); }
-LineInsert &LineInsert::date(const QString &column, const QDate &value)
-{
-    return add(column, DateToSqlText(vx::DateToStr(value)));
-}
+LineInsert &LineInsert::date(const QString &column, const QDate &value) { return add(column, dateSql(value)); }
 
 QString LineInsert::sql() const
 {

@@ -82,6 +82,21 @@ qint64 DeleteLines(const QString &code);
 // The initial stock of a product: one entry line, "Estoque Inicial", on the date given.
 void PostInitialStock(const QString &code, const QDate &date, double quantity);
 
+// Every line without a lot (null or empty SDATA) gets the lot "0". Served by the SDATA index, so
+// once the ledger is tidy it touches nothing.
+void NormaliseLots();
+
+// ---------------------------------------------------------------- correcting lines
+
+// One product's lines of a period, in date order. The days are "dd/mm/yy" texts as typed; one that
+// is no date throws ConversionError.
+QString PeriodLinesSql(const QString &code, const QString &firstDay, const QString &lastDay);
+// Rewrites date, history, quantities and cost centre of the line with this id. Returns the lines
+// changed: 0 when another workstation deleted it meanwhile.
+qint64 UpdateLine(qint64 id, const QDate &date, const QString &history, double in, double out, double costCentre);
+// Deletes the line with this id; returns the lines deleted.
+qint64 DeleteLine(qint64 id);
+
 // ---------------------------------------------------------------- writing lines
 
 // A number as every ledger writer puts it into SQL: three decimals, a point, quoted ('2.500'),

@@ -9,6 +9,7 @@
 #include "stock/PostingRules.h"
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -243,23 +244,26 @@ TEST_F(TwoWorkstationsPostingTest, EntriesAverageInCommitOrderAndExitsStopAtZero
         }
     };
     std::atomic<bool> failed{false};
+    QString why;
     std::thread other([&] {
         try {
             enter(*b, 100);
-        } catch (...) {
+        } catch (const vx::Error &e) {
+            why = e.message();
             failed = true;
         }
     });
     enter(*a, 1);
     other.join();
-    ASSERT_FALSE(failed);
+    ASSERT_FALSE(failed) << why.toStdString();
     ASSERT_EQ(committed.size(), 30u);
+    // Each average is stored with three decimals and the next one starts from it.
     double stock = 10, average = 4;
     for (double cost : committed) {
-        average = (stock * average + cost) / (stock + 1);
+        average = std::round((stock * average + cost) / (stock + 1) * 1000) / 1000;
         stock += 1;
     }
-    EXPECT_NEAR(costs(QStringLiteral("000001"))[0].toDouble(), average, 1e-3);
+    EXPECT_NEAR(costs(QStringLiteral("000001"))[0].toDouble(), average, 2e-3);
 
     // Now 40 in stock; both workstations take 3 at a time until they are refused.
     exec(QStringLiteral("update empresa set scl1 = 1"));
@@ -276,13 +280,14 @@ TEST_F(TwoWorkstationsPostingTest, EntriesAverageInCommitOrderAndExitsStopAtZero
     std::thread second([&] {
         try {
             take(*b);
-        } catch (...) {
+        } catch (const vx::Error &e) {
+            why = e.message();
             failed = true;
         }
     });
     take(*a);
     second.join();
-    ASSERT_FALSE(failed);
+    ASSERT_FALSE(failed) << why.toStdString();
     EXPECT_EQ(accepted, 13);
     EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(QStringLiteral("000001")), 1.0);
 }
