@@ -5,8 +5,15 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
+#include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "stock/LedgerRules.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 namespace documents {
 
@@ -17,15 +24,19 @@ const QString kQuantidade = QStringLiteral("QUANTIDADE");
 const QString kValor = QStringLiteral("VALOR");
 const QString kVendedor = QStringLiteral("VENDEDOR");
 const QString kTot = QStringLiteral("TOT");
+const QString kLedgerId = QStringLiteral("LEDGERID");
 
 constexpr int kAuditWidth = 40;   // LOGS.HISTORICO
 
-void writeLine(Direction direction, const Header &h, const QString &history, const QString &code, double quantity,
-               double cost, double salePrice, fb::Connection *on)
+void writeLine(Direction direction, const Header &h, const QString &history, qint64 ledgerId, const QString &code,
+               double quantity, double cost, double salePrice, fb::Connection *on)
 {
     const ledger::LockedProduct product = ledger::LockProduct(code, on);
+    // Written before a crash that lost the list's update: the whole line is there already.
+    if (Scalar(QStringLiteral("select 1 from estfic where id = ?"), {ledgerId}, on).isValid())
+        return;
     ledger::LineInsert line;
-    line.generatedId(QStringLiteral("id"));
+    line.drawnId(QStringLiteral("id"), ledgerId);
     if (direction == Direction::Entry) {
         // Read under the lock: another workstation's entry of the same product is either wholly
         // before this one or waits for it.
@@ -75,6 +86,7 @@ void DefineLines(vx::MemTable &lines)
     lines.addColumn(kValor, QMetaType::Double, QStringLiteral("0.00"));
     lines.addColumn(kTot, QMetaType::Double, QStringLiteral("0.00"));
     lines.addColumn(kVendedor, QMetaType::Double, QStringLiteral("0.00"));
+    lines.addColumn(kLedgerId, QMetaType::LongLong);
     lines.setCaption(kCodigo, QStringLiteral("Codigo"));
     lines.setCaption(kNome, QStringLiteral("Nome"));
     lines.setCaption(kQuantidade, QStringLiteral("Quantidade"));
@@ -140,9 +152,15 @@ void WriteReceiptLineCost(const QString &code, double stock, double average, dou
 }
 
 QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,
-                         fb::Connection *on)
+                         fb::Connection *on, const QString &journal)
 {
     const QString history = History(documentText, header.observation);
+    for (int row = 0; row < lines.count(); ++row)
+        if (lines.value(row, kLedgerId).toLongLong() == 0)
+            lines.setValue(row, kLedgerId, ledger::NextLineId(on));
+    const Pending pending{header, documentText};
+    if (!journal.isEmpty())
+        SaveJournal(journal, pending, lines);
     QVector<Refusal> refused;
     int row = 0;
     while (row < lines.count()) {
@@ -151,8 +169,8 @@ QVector<Refusal> Process(Direction direction, const Header &header, const QStrin
         try {
             RunInTransaction(
                 [&] {
-                    writeLine(direction, header, history, code, lines.number(kQuantidade), lines.number(kValor),
-                              lines.number(kVendedor), on);
+                    writeLine(direction, header, history, lines.value(row, kLedgerId).toLongLong(), code,
+                              lines.number(kQuantidade), lines.number(kValor), lines.number(kVendedor), on);
                 },
                 3, on);
         } catch (const vx::DbError &e) {
@@ -164,8 +182,71 @@ QVector<Refusal> Process(Direction direction, const Header &header, const QStrin
             continue;
         }
         lines.deleteCurrent();
+        if (!journal.isEmpty()) {
+            // An empty journal would read as none: after the last line the file goes.
+            if (lines.count() == 0)
+                QFile::remove(journal);
+            else
+                SaveJournal(journal, pending, lines);
+        }
     }
     return refused;
+}
+
+QString JournalPath(Direction direction)
+{
+    return vx::Paths::inEstoque(direction == Direction::Entry ? QStringLiteral("NFEntrada.pendente")
+                                                              : QStringLiteral("NFSaida.pendente"));
+}
+
+void SaveJournal(const QString &path, const Pending &p, const vx::MemTable &lines)
+{
+    QJsonObject head{{QStringLiteral("documento"), p.header.document},
+                     {QStringLiteral("data"), p.header.date.toString(Qt::ISODate)},
+                     {QStringLiteral("observacao"), p.header.observation},
+                     {QStringLiteral("parceiro"), p.header.party},
+                     {QStringLiteral("ccusto"), p.header.costCentre},
+                     {QStringLiteral("aplicacao"), p.header.aplicacao},
+                     {QStringLiteral("pagamento"), p.header.pagamento},
+                     {QStringLiteral("textoDocumento"), p.documentText}};
+    QJsonArray rows;
+    for (int r = 0; r < lines.count(); ++r)
+        rows.append(QJsonObject{{kCodigo, lines.value(r, kCodigo).toString()},
+                                {kNome, lines.value(r, kNome).toString()},
+                                {kQuantidade, lines.value(r, kQuantidade).toDouble()},
+                                {kValor, lines.value(r, kValor).toDouble()},
+                                {kVendedor, lines.value(r, kVendedor).toDouble()},
+                                {kLedgerId, QString::number(lines.value(r, kLedgerId).toLongLong())}});
+    head.insert(QStringLiteral("linhas"), rows);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(head).toJson(QJsonDocument::Compact)) < 0 || !f.commit())
+        throw vx::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
+}
+
+bool LoadJournal(const QString &path, Pending &p, vx::MemTable &lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject head = QJsonDocument::fromJson(f.readAll()).object();
+    const QJsonArray rows = head.value(QStringLiteral("linhas")).toArray();
+    if (rows.isEmpty())
+        return false;
+    p.header.document = head.value(QStringLiteral("documento")).toInt();
+    p.header.date = QDate::fromString(head.value(QStringLiteral("data")).toString(), Qt::ISODate);
+    p.header.observation = head.value(QStringLiteral("observacao")).toString();
+    p.header.party = head.value(QStringLiteral("parceiro")).toInt();
+    p.header.costCentre = head.value(QStringLiteral("ccusto")).toInt();
+    p.header.aplicacao = head.value(QStringLiteral("aplicacao")).toString();
+    p.header.pagamento = head.value(QStringLiteral("pagamento")).toString();
+    p.documentText = head.value(QStringLiteral("textoDocumento")).toString();
+    for (const QJsonValue &v : rows) {
+        const QJsonObject o = v.toObject();
+        AppendLine(lines, o.value(kCodigo).toString(), o.value(kNome).toString(), o.value(kQuantidade).toDouble(),
+                   o.value(kValor).toDouble(), o.value(kVendedor).toDouble());
+        lines.setValue(kLedgerId, o.value(kLedgerId).toString().toLongLong());
+    }
+    return true;
 }
 
 } // namespace documents

@@ -56,8 +56,23 @@ struct Refusal {
 // row, for an entry the product's average, last cost and sale price, and the audit line. A line
 // written leaves the list at once, so processing again never writes it twice; a refused line
 // stays, with nothing of it kept.
+// Each line first gets the ledger id it will be written under, and with a `journal` file the
+// header and the lines still to write are kept there until the last is written: after a crash
+// the lines come back from it, and a line whose id is already in the ledger was written before
+// the crash and is not written again.
 QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,
-                         fb::Connection *on = nullptr);
+                         fb::Connection *on = nullptr, const QString &journal = QString());
+
+// The journal of the workstation's unfinished receipt or issue.
+QString JournalPath(Direction direction);
+struct Pending {
+    Header header;
+    QString documentText;
+};
+// Saves in one step (the old file stays whole if the write fails); throws vx::Error on failure.
+void SaveJournal(const QString &path, const Pending &pending, const vx::MemTable &lines);
+// False when there is no journal (or it is unreadable); the lines are appended to `lines`.
+bool LoadJournal(const QString &path, Pending &pending, vx::MemTable &lines);
 
 // The product's cost update of a receipt line: the average, last cost and sale price; when the
 // stock and the quantity add up to 0 the average stays as it was and the rest is still written.

@@ -126,6 +126,7 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
     DBGrid1 = AddGrid(this, *m_lines);
     DBGrid1->setToolTip(QStringLiteral("Tabela visuliza os produtos vendidos"));
     DBGrid1->setColumnHidden(m_lines->columnIndex(QStringLiteral("VENDEDOR")), true);
+    DBGrid1->setColumnHidden(m_lines->columnIndex(QStringLiteral("LEDGERID")), true);
     DBGrid1->setColumnWidth(1, 300);
     layout->addWidget(DBGrid1, 1);
 
@@ -193,6 +194,32 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
             ComboBox1->setCurrentIndex(0);
         });
     }
+    restorePending();
+}
+
+void StockDocumentScreen::restorePending()
+{
+    Pending p;
+    if (!LoadJournal(JournalPath(m_setup.direction), p, *m_lines))
+        return;
+    Edit7->setText(p.documentText);
+    MaskEdit1->setMaskedText(vx::DateToStr(p.header.date));
+    Edit2->setText(p.header.observation);
+    Edit6->setText(QString::number(p.header.party));
+    if (entry()) {
+        Edit9->setText(p.header.aplicacao);
+        if (Edit10)
+            Edit10->setText(p.header.pagamento);
+    } else {
+        Edit9->setText(QString::number(p.header.costCentre));
+    }
+    refreshTotal();
+    const QString text = QStringLiteral("O processamento da nota %1 foi interrompido.\n"
+                                        "As %2 linhas que faltavam voltaram para a lista: confira e clique em \"%3\".")
+                             .arg(p.documentText.trimmed())
+                             .arg(m_lines->count())
+                             .arg(QString(m_setup.processCaption).remove(u'&'));
+    vx::onFirstShow(this, [text] { ShowMessageBox(kAtencao, text, kNotice); }, true);
 }
 
 bool StockDocumentScreen::loadProduct(const QString &code)
@@ -414,7 +441,8 @@ void StockDocumentScreen::BitBtn3Click()
     double centre = 0;
     if (!entry() && !vx::TryStrToFloat(Edit9->text(), centre))
         Edit9->setText(QStringLiteral("0"));
-    const QVector<Refusal> refused = Process(m_setup.direction, header(), Edit7->text(), *m_lines);
+    const QVector<Refusal> refused =
+        Process(m_setup.direction, header(), Edit7->text(), *m_lines, nullptr, JournalPath(m_setup.direction));
     refreshTotal();
     if (refused.isEmpty()) {
         resetAfterProcessing();

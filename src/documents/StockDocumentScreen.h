@@ -52,6 +52,7 @@ private:
     bool loadProduct(const QString &code);
     void refreshTotal();
     void resetAfterProcessing();
+    void restorePending();    // the lines a crash left unwritten, back on the list
     Header header() const;
 
     Setup m_setup;
