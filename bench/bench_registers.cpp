@@ -3,7 +3,6 @@
 // of one product (all-time sum over the ledger, served by the ESTFIC(CODIGO) index) <= 20 ms.
 // Prints wall and processor times: the machine is shared, so wall time alone overstates a busy
 // moment. Usage: bench_registers [products] [ledger rows]
-#include "BenchShop.h"
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "core/DataModule.h"
@@ -15,6 +14,7 @@
 #include "registers/ProductLookup.h"
 #include "registers/ProductScreen.h"
 #include "stock/LedgerRules.h"
+#include "support/BenchShop.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -31,62 +31,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-struct Timing {
-    std::vector<double> wall, cpu;
-    void add(double w, double c)
-    {
-        wall.push_back(w);
-        cpu.push_back(c);
-    }
-    static double median(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-    static double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-    void print(const char *what, double target) const
-    {
-        std::printf("%-46s median %8.2f ms, worst %8.2f ms wall (cpu median %7.2f ms) over %zu runs; target <= %.0f ms\n",
-                    what, median(wall), worst(wall), median(cpu), wall.size(), target);
-    }
-};
-
-template <class F>
-void measure(Timing &t, F &&f)
-{
-    QElapsedTimer clock;
-    const double c0 = cpuMs();
-    clock.start();
-    f();
-    t.add(clock.nsecsElapsed() / 1e6, cpuMs() - c0);
-}
-
-// One EXECUTE BLOCK per table: the rows are made inside the server, not sent one by one.
-void fillShop(fb::Connection &db, int products, int ledgerRows)
-{
-    bench::runSql(db, QStringLiteral(
-                "execute block as declare i integer = 1; begin "
-                "while (i <= %1) do begin "
-                "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio, minimo, maximo, cor) "
-                "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), "
-                "decode(mod(:i, 6), 0, 'ARROZ TIPO ', 1, 'FEIJAO CARIOCA ', 2, 'PARAFUSO SEXTAVADO ', 3, 'CAFE TORRADO ', "
-                "4, 'DETERGENTE NEUTRO ', 'REFRIGERANTE COLA ') || :i, "
-                "mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10, 5, 50, 'AZUL'); "
-                "i = i + 1; end end")
-                .arg(products));
-    bench::fillLedger(db, products, ledgerRows);
-}
-
-} // namespace
+using bench::measure;
+using bench::Timing;
 
 int main(int argc, char **argv)
 {
@@ -97,11 +43,12 @@ int main(int argc, char **argv)
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
 
-    bench::Database shop;
+    bench::Shop shop;
+    TLogon &dm = *shop.dm;
 
     QElapsedTimer build;
     build.start();
-    fillShop(shop.connection(), products, ledgerRows);
+    bench::fillShop(dm.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
 
     // Opening the register: working set of every product, lists, count, the opening lookup

@@ -1,8 +1,17 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "kits/KitHelpScreen.h"
+#include "kits/KitLookup.h"
+#include "kits/KitScreen.h"
+#include "labels/ArgoxLabelScreen.h"
+#include "labels/LabelLayoutScreen.h"
+#include "labels/LargeLabelScreen.h"
+#include "labels/SmallLabelScreen.h"
+#include "labels/TypedCodesScreen.h"
 #include "movements/LedgerCorrectionScreen.h"
 #include "movements/MovementScreen.h"
 #include "platform/ScreenRegistry.h"
+#include "registers/CleanUpScreen.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
 #include "registers/CostCentreScreen.h"
@@ -13,7 +22,11 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/ExportScreen.h"
+#include "reports/KitListingReport.h"
+#include "reports/KitSheetReport.h"
 #include "reports/SupplierListing.h"
+#include "reports/TextViewerScreen.h"
 #include "settings/CompanyScreen.h"
 #include "settings/ConfigurationScreen.h"
 #include "settings/NetworkScreen.h"
@@ -47,12 +60,27 @@ void RegisterScreens()
     add<TFormTipos>("TFormTipos");
     add<TFormMovEst2>("TFormMovEst2");
     add<TFormAltLan>("TFormAltLan");
+    add<TFormKit>("TFormKit");
+    add<TFormLimpa>("TFormLimpa");
+    add<TFormExpExcel>("TFormExpExcel");
+    add<TFormEtiqueta>("TFormEtiqueta");
+    add<TFormEtiqsimples>("TFormEtiqsimples");
+    add<TFormEtiqueta2>("TFormEtiqueta2");
+    add<TFormEtiqForm>("TFormEtiqForm");
+    add<TFormAjuEti1>("TFormAjuEti1");
+    add<TFormAjuEti2>("TFormAjuEti2");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
     add<TFormBuscaForne>("TFormBuscaForne");
     add<TFormAcessos>("TFormAcessos");
     add<TFormCalender>("TFormCalender");
+    add<TFormVerKits>("TFormVerKits");
+    add<TFormAjuCom>("TFormAjuCom");
+    add<TFormImpKits>("TFormImpKits");
+    add<TFormImpPratoQui>("TFormImpPratoQui");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
+    vx::registerScreen(QStringLiteral("TFormVisao"),
+                       [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormVisao>(QString(), parent); });
 }

@@ -13,11 +13,12 @@
 #include "platform/Ribbon.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
+#include "platform/WorkstationFiles.h"
 #include "users/LoginScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -25,7 +26,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <map>
@@ -246,9 +246,7 @@ bool TForm1::startUp()
         ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo is null "), QStringLiteral("exec"));
         UpgradeSchema();
         vx::installLocale(); // short dates "dd/mm/yy"
-        QFile f(vx::Paths::templogoIni());
-        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
-            loadCentralPicture(QTextStream(&f).readLine(), false);
+        loadCentralPicture(vx::ReadWorkstationLines(vx::Paths::templogoIni()).value(0), false);
         if (m_pictureSource.isNull())
             loadCentralPicture(QString(), false);
         TFormProtecao login(this);
@@ -307,10 +305,9 @@ void TForm1::AlteraImagemCentral()
         return;
     const QString path = chooser.selectedFiles().first();
     loadCentralPicture(path, true);
-    QFile f(vx::Paths::templogoIni());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // In the workstation's code page, as the old program wrote and reads it.
+    if (!vx::WriteWorkstationLines(vx::Paths::templogoIni(), {QDir::toNativeSeparators(path)}))
         throw vx::Error(QStringLiteral("Não foi possível gravar %1").arg(vx::Paths::templogoIni()));
-    f.write(path.toUtf8() + "\r\n");
 }
 
 void TForm1::BackupRestore()

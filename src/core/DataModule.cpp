@@ -8,9 +8,9 @@
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
+#include "platform/WorkstationFiles.h"
 
 #include <QFile>
-#include <QTextStream>
 
 using vx::DbError;
 
@@ -232,16 +232,25 @@ const char *const kQueries[][2] = {
 };
 
 // First line of a small settings file, as read; empty when the file is missing or empty.
-QStringList readLines(const QString &path)
+QStringList readLines(const QString &path) { return vx::ReadWorkstationLines(path); }
+
+// Databases made before this program have no default character set: their text columns are NONE
+// and hold the Windows-1252 bytes of the old workstations. Such a database is spoken to in
+// WIN1252, so that literals in SQL text, parameters and results all travel as those bytes; one
+// made by vardenix-initdb (UTF8 throughout) keeps a UTF8 connection.
+bool holdsWindows1252Text(fb::Connection &c)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream in(&f);
-    QStringList lines;
-    while (!in.atEnd())
-        lines << in.readLine();
-    return lines;
+    fb::Statement s(c);
+    s.prepare(QStringLiteral(
+        "select (select coalesce(trim(rdb$character_set_name), 'NONE') from rdb$database), "
+        "(select count(*) from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+        "where coalesce(r.rdb$system_flag, 0) = 0 and coalesce(f.rdb$character_set_id, 0) = 0 "
+        "and (f.rdb$field_type in (14, 37) or (f.rdb$field_type = 261 and f.rdb$field_sub_type = 1))) "
+        "from rdb$database"));
+    s.execute();
+    const bool legacy = s.next() && (s.value(0).toString() == u"NONE" || s.value(1).toLongLong() > 0);
+    s.close();
+    return legacy;
 }
 } // namespace
 
@@ -299,6 +308,12 @@ QString TLogon::connectionPassword()
     return p.isEmpty() ? QStringLiteral("plorvidux") : p;
 }
 
+QString TLogon::serverDatabasePath()
+{
+    const QString path = readLines(vx::Paths::serverPathIni()).value(0).trimmed();
+    return path.isEmpty() ? QStringLiteral("C:\\Tramela\\Estoque\\ESTFBTRAMELA22.FDB") : path;
+}
+
 QString TLogon::readServerAddress()
 {
     QString address;
@@ -321,6 +336,8 @@ bool TLogon::open(const QString &databaseName)
     m_databaseName = databaseName;
     try {
         m_connection->open(databaseName, connectionUser(), connectionPassword(), QStringLiteral("UTF8"));
+        if (holdsWindows1252Text(*m_connection))
+            m_connection->open(databaseName, connectionUser(), connectionPassword(), QStringLiteral("WIN1252"));
     } catch (const vx::DbError &e) {
         m_lastError = e.message();
         return false;
@@ -342,7 +359,7 @@ void TLogon::DataModuleCreate()
 {
     ServerAddress = readServerAddress();
     const QString local = vx::Paths::databaseFile();
-    const QString name = ServerAddress.trimmed().isEmpty() ? local : ServerAddress + u':' + local;
+    const QString name = ServerAddress.trimmed().isEmpty() ? local : ServerAddress + u':' + serverDatabasePath();
     if (open(name))
         return;
     if (ServerAddress.trimmed().isEmpty())

@@ -74,8 +74,9 @@ public:
     // local file after TFormErro when a server cannot be reached.
     void DataModuleCreate();
 
-    // Opens the connection to a database name (a path, or address:path). Returns false and keeps
-    // the error when it fails.
+    // Opens the connection to a database name (a path, or address:path), in WIN1252 when the
+    // database's text has no character set of its own (older installations), else in UTF8.
+    // Returns false and keeps the error when it fails.
     bool open(const QString &databaseName);
     void close();
     bool isConnected() const;
@@ -92,6 +93,9 @@ public:
     // The built-in connection login, overridable from SetupBanco.Ini beside SetupRede.Ini.
     static QString connectionUser();
     static QString connectionPassword();
+    // The database the server is asked for: line 1 of SetupServidor.Ini (beside SetupBanco.Ini), a
+    // path on the server or a Firebird alias; by default the system's path on a Windows server.
+    static QString serverDatabasePath();
     // Line 1 of SetupRede.Ini validated by the start-up rules; empty for the local file.
     static QString readServerAddress();
 

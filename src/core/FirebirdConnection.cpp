@@ -1,5 +1,6 @@
 #include "core/FirebirdConnection.h"
 #include "core/FirebirdDetail.h"
+#include "platform/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,55 +33,12 @@ namespace {
 
 std::atomic<int> g_defaultLockTimeout{5};
 
-// Windows-1252 bytes 0x80..0x9F; the five bytes it leaves undefined keep their C1 code point so that
-// whatever an old program stored comes back unchanged.
-constexpr char16_t Win1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 }  // namespace
 
 namespace detail {
 
-QString decodeWin1252(const char *data, int len)
-{
-    QString s(len, Qt::Uninitialized);
-    QChar *out = s.data();
-    for (int i = 0; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        out[i] = QChar((b & 0xE0) == 0x80 ? Win1252High[b - 0x80] : char16_t(b));
-    }
-    return s;
-}
-
-QByteArray encodeWin1252(QStringView s)
-{
-    QByteArray out(s.size(), Qt::Uninitialized);
-    char *p = out.data();
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            *p++ = char(c);
-            continue;
-        }
-        char b = '?';
-        for (int j = 0; j < 32; ++j) {
-            if (Win1252High[j] == c) {
-                b = char(0x80 + j);
-                break;
-            }
-        }
-        // A character outside the BMP is one character, so one '?'.
-        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
-        *p++ = b;
-    }
-    out.truncate(p - out.data());
-    return out;
-}
+QString decodeWin1252(const char *data, int len) { return vx::FromWindows1252(data, len); }
+QByteArray encodeWin1252(QStringView s) { return vx::ToWindows1252(s); }
 
 QString decodeText(const char *data, int len, int charsetId, bool connectionUtf8)
 {

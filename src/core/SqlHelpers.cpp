@@ -2,6 +2,8 @@
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 
+#include <cmath>
+
 using namespace vx;
 
 QString QuotedSql(const QString &text)
@@ -13,6 +15,8 @@ QString QuotedSql(const QString &text)
 
 QString FloatToSqlText(double value)
 {
+    if (!std::isfinite(value) || std::fabs(value) >= vx::LargestAmount)
+        throw vx::ConversionError(QStringLiteral("O valor %1 é maior do que o banco de dados aceita.").arg(value));
     const QString s = FormatFloat(QStringLiteral("0.000"), value);
     return s.left(s.size() - 4) + u'.' + s.right(3);
 }

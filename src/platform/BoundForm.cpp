@@ -18,7 +18,8 @@ namespace vx {
 
 namespace {
 
-// Letters never get into a number box, typed or pasted. Where a typed "." becomes ",", the
+// Letters never get into a number box, typed or pasted, but for an exponent ("1e3"): dropping its
+// "e" would store another number than the one typed. Where a typed "." becomes ",", the
 // validator does it; elsewhere a point stays visible and is refused when the box is posted,
 // since "1.500" may mean fifteen hundred or one and a half.
 class NumberValidator : public QValidator {
@@ -28,7 +29,7 @@ public:
     {
         if (m_dotToComma)
             input.replace(u'.', DecimalSeparator);
-        static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9.,]*$"));
+        static const QRegularExpression shape(QStringLiteral("^[+-]?[0-9.,]*([eE][+-]?[0-9]*)?$"));
         return shape.match(input).hasMatch() ? Acceptable : Invalid;
     }
 

@@ -264,7 +264,7 @@ bool TryStrToFloat(const QString &text, double &out)
         return false;
     bool ok = false;
     const double v = norm.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    if (!ok || !std::isfinite(v) || std::fabs(v) >= LargestAmount)
         return false;
     out = v;
     return true;

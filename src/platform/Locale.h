@@ -25,6 +25,9 @@ QString FloatToStr(double value);
 // Text to number in the workstation format; blanks around are allowed, a point is not a
 // decimal separator. Throws ConversionError "'x' is not a valid floating point value".
 double StrToFloat(const QString &text);
+// Every number typed is a quantity, price or code: one beyond LargestAmount does not convert,
+// since the database takes at most fifteen whole digits with three decimals.
+constexpr double LargestAmount = 1e15;
 bool TryStrToFloat(const QString &text, double &out);
 double StrToFloatDef(const QString &text, double def);  // a box that does not convert counts as def
 

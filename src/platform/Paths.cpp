@@ -26,6 +26,7 @@ QString imagesDir() { return estoqueDir() + QStringLiteral("/imagens"); }
 QString databaseFile() { return QDir::toNativeSeparators(inEstoque(QStringLiteral("ESTFBTRAMELA22.FDB"))); }
 QString setupRedeIni() { return inEstoque(QStringLiteral("SetupRede.Ini")); }
 QString connectionIni() { return inEstoque(QStringLiteral("SetupBanco.Ini")); }
+QString serverPathIni() { return inEstoque(QStringLiteral("SetupServidor.Ini")); }
 QString templogoIni() { return inEstoque(QStringLiteral("templogo.ini")); }
 QString instanceLock() { return inRoot(QStringLiteral("InstanciaIniciadaVardenix.lock")); }
 QString productPhoto(const QString &code) { return imagesDir() + u'/' + code + QStringLiteral(".jpg"); }

@@ -16,6 +16,7 @@ QString imagesDir();                 // C:\Tramela\Estoque\imagens
 QString databaseFile();              // ESTFBTRAMELA22.FDB in Estoque
 QString setupRedeIni();              // SetupRede.Ini in Estoque
 QString connectionIni();             // SetupBanco.Ini in Estoque: database user and password
+QString serverPathIni();             // SetupServidor.Ini in Estoque: the database's path or alias on the server
 QString templogoIni();               // templogo.ini in Estoque
 QString instanceLock();              // the single-instance lock
 QString productPhoto(const QString &productCode); // imagens\<code>.jpg

@@ -7,11 +7,11 @@
 #include "platform/Paths.h"
 #include "platform/Pictograms.h"
 #include "platform/Seams.h"
+#include "platform/WorkstationFiles.h"
 #include "users/CredentialsForm.h"
 #include "users/UserRules.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 
@@ -27,10 +26,9 @@ namespace {
 // Line 1 of templogo.ini names the picture; any failure leaves the built-in one.
 QPixmap loadTemplogoPicture()
 {
-    QFile f(vx::Paths::templogoIni());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QString path = vx::ReadWorkstationLines(vx::Paths::templogoIni()).value(0);
+    if (path.isEmpty())
         return {};
-    const QString path = QTextStream(&f).readLine();
     QImageReader reader(path);
     return QPixmap::fromImage(reader.read());
 }

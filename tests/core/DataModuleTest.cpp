@@ -7,6 +7,8 @@
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/WorkstationFiles.h"
+#include "core/DataScope.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -113,6 +115,7 @@ TEST_F(StartupTest, SetupRedeLineOneDecidesTheServer)
         {"servidor1", ""},
         {"\r\n192.168.0.10\r\n", ""},
         {"   \r\n", ""},
+        {"\xEF\xBB\xBF" "192.168.0.10\r\n", "192.168.0.10"},  // saved by a text editor in UTF-8
         {"", ""},
         {" 192.168.0.10 ", " 192.168.0.10 "},
     };
@@ -122,6 +125,25 @@ TEST_F(StartupTest, SetupRedeLineOneDecidesTheServer)
     }
     QFile::remove(vx::Paths::setupRedeIni());
     EXPECT_EQ(TLogon::readServerAddress(), QString());
+}
+
+TEST_F(StartupTest, TheServerIsAskedForTheSystemPathUnlessSetupServidorNamesAnother)
+{
+    struct { QByteArray content; const char *path; } cases[] = {
+        {"ESTFBTRAMELA22\r\n", "ESTFBTRAMELA22"},
+        {"  /srv/vardenix/ESTFBTRAMELA22.FDB  \r\noutra\r\n", "/srv/vardenix/ESTFBTRAMELA22.FDB"},
+        {"D:\\Dados\\Padaria S\xe3o Jo\xe3o.FDB\r\n", "D:\\Dados\\Padaria São João.FDB"},  // written by an old workstation
+        {"\r\nESTFBTRAMELA22\r\n", "C:\\Tramela\\Estoque\\ESTFBTRAMELA22.FDB"},
+    };
+    for (const auto &c : cases) {
+        QFile f(vx::Paths::serverPathIni());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        EXPECT_EQ(TLogon::serverDatabasePath(), QString::fromUtf8(c.path)) << c.content.toStdString();
+    }
+    QFile::remove(vx::Paths::serverPathIni());
+    EXPECT_EQ(TLogon::serverDatabasePath(), QStringLiteral("C:\\Tramela\\Estoque\\ESTFBTRAMELA22.FDB"));
 }
 
 TEST_F(StartupTest, LocalFileWithoutSettings)
@@ -185,17 +207,112 @@ TEST_F(StartupTest, ServerFromSetupRede)
     if (server.isEmpty())
         GTEST_SKIP() << "no Firebird server started (scripts/test starts one)";
     writeSetupRede(QString::fromLatin1(server) + QStringLiteral("\r\n"));
+    // This server runs on Linux: the workstation names the database's path there.
+    ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::serverPathIni(), {databasePath()}));
     TLogon logon;
     logon.DataModuleCreate();
     ASSERT_TRUE(logon.isConnected()) << logon.lastError().toStdString();
     EXPECT_TRUE(modals.opened.isEmpty());
-    EXPECT_EQ(logon.databaseName(), QString::fromLatin1(server) + u':' + vx::Paths::databaseFile());
+    EXPECT_EQ(logon.databaseName(), QString::fromLatin1(server) + u':' + databasePath());
     NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
     EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
     ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '1', 'REDE')"),
                    QStringLiteral("exec"));
     q.close();
     logon.close();
+}
+
+// ---------------------------------------------------------------- older installations' text
+
+namespace {
+QByteArray win1252(const char *utf8) { return vx::ToWindows1252(QString::fromUtf8(utf8)); }
+} // namespace
+
+class OldDatabaseTest : public vxtest::DbTest {
+protected:
+    bool oldDatabase() const override { return true; }
+    QByteArray stored(const QString &sql, const QVariantList &values = {})
+    {
+        return scalar(QStringLiteral("select cast(") + sql, values).toByteArray();
+    }
+};
+
+TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
+{
+    EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
+    const QByteArray company = win1252("PADARIA SÃO JOÃO LTDA");
+    EXPECT_EQ(stored(QStringLiteral("empresa as varchar(40) character set octets) from empresa")), company);
+    NamedQuery &e = ExecNamedQuery(QStringLiteral("Empresa"), QStringLiteral("Select * from empresa"), QStringLiteral("open"));
+    EXPECT_EQ(e.text(QStringLiteral("EMPRESA")), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
+    e.close();
+
+    // The system's own SQL text carries its values as literals; the house binds others.
+    ExecNamedQuery(QStringLiteral("atualiza"),
+                   QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', ")
+                       + QuotedSql(QString::fromUtf8("PÃO FRANCÊS")) + u')',
+                   QStringLiteral("exec"));
+    Exec(QStringLiteral("insert into produtos (id, codigo, nome, memo) values (GEN_ID(PRODUTO,1), '000003', ?, ?)"),
+         {QString::fromUtf8("PÃO FRANCÊS"), QString::fromUtf8("€ ‰ “aspas”")}, &dm().connection());
+    for (const char *code : {"000002", "000003"}) {
+        const QByteArray bytes = stored(QStringLiteral("nome as varchar(40) character set octets) from produtos where codigo = ?"),
+                                        {QString::fromLatin1(code)});
+        EXPECT_EQ(bytes, win1252("PÃO FRANCÊS")) << code;
+        EXPECT_EQ(bytes.size(), 11) << code;
+    }
+    EXPECT_EQ(stored(QStringLiteral("memo as varchar(60) character set octets) from produtos where codigo = '000003'")),
+              QByteArray("\x80 \x89 \x93" "aspas\x94"));
+
+    // Keys written by the old workstations are found by literal and by parameter.
+    const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
+    NamedQuery &p = ExecNamedQuery(QStringLiteral("Pesquisa"),
+                                   QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar),
+                                   QStringLiteral("open"));
+    EXPECT_EQ(p.text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
+    EXPECT_EQ(p.text(QStringLiteral("NOME")), sugar);
+    p.close();
+    EXPECT_EQ(scalar(QStringLiteral("select codigo from produtos where nome = ?"), {sugar}).toString(), QStringLiteral("000001"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from produtos where nome like ?"), {QString::fromUtf8("%PÃO%")}).toInt(), 2);
+    NamedQuery &lookup = ExecNamedQuery(QStringLiteral("Pesquisa"),
+                                        QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE ") + QuotedSql(QString::fromUtf8("%ÇÚ%")),
+                                        QStringLiteral("open"));
+    EXPECT_EQ(lookup.text(QStringLiteral("CODIGO")), QStringLiteral("000001")) << "the lookups' search";
+    lookup.close();
+    EXPECT_EQ(scalar(QStringLiteral("select nome || ' - ' || codigo from produtos where codigo = '000001'")).toString(),
+              QString::fromUtf8("AÇÚCAR REFINADO - 000001"));
+}
+
+TEST_F(OldDatabaseTest, OpeningAndUpgradingChangesNoRowsText)
+{
+    const QString sql = QStringLiteral("select cast(nome as varchar(40) character set octets) from produtos union all "
+                                       "select cast(empresa as varchar(40) character set octets) from empresa union all "
+                                       "select cast(nome as varchar(40) character set octets) from tramela");
+    const auto before = rows(sql);
+    ASSERT_EQ(before.size(), 3);
+    UpgradeSchema();
+    reconnect();
+    EXPECT_EQ(rows(sql), before);
+    EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
+    // The columns the upgrade adds hold the same code page as the rest.
+    ExecNamedQuery(QStringLiteral("atualiza"),
+                   QStringLiteral("update produtos set extendida = ") + QuotedSql(QString::fromUtf8("Açúcar de cana")),
+                   QStringLiteral("exec"));
+    EXPECT_EQ(stored(QStringLiteral("extendida as varchar(60) character set octets) from produtos")), win1252("Açúcar de cana"));
+}
+
+TEST_F(StartupTest, DatabasesOfThisProgramStayUtf8)
+{
+    TLogon logon;
+    logon.DataModuleCreate();
+    ASSERT_TRUE(logon.isConnected());
+    EXPECT_EQ(logon.connection().charset(), QStringLiteral("UTF8"));
+    ExecNamedQuery(QStringLiteral("atualiza"),
+                   QStringLiteral("update empresa set empresa = ") + QuotedSql(QString::fromUtf8("Ação 日本")),
+                   QStringLiteral("exec"));
+    EXPECT_EQ(Scalar(QStringLiteral("select cast(empresa as varchar(40) character set octets) from empresa"), {}, &logon.connection())
+                  .toByteArray(),
+              QString::fromUtf8("Ação 日本").toUtf8());
+    EXPECT_EQ(Scalar(QStringLiteral("select trim(rdb$character_set_name) from rdb$database"), {}, &logon.connection()).toString(),
+              QStringLiteral("UTF8"));
 }
 
 class DerivedFieldsTest : public vxtest::DbTest {

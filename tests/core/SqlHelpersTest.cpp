@@ -14,6 +14,10 @@ TEST(HelpersTest, SqlTexts)
     };
     for (const auto &c : numbers)
         EXPECT_EQ(FloatToSqlText(c.v), QString::fromLatin1(c.sql)) << c.v;
+    // A number whose text the database would truncate is refused before any SQL runs.
+    EXPECT_EQ(FloatToSqlText(-999999999999999.0), QStringLiteral("-999999999999999.000"));
+    EXPECT_THROW(FloatToSqlText(1e308), vx::ConversionError);
+    EXPECT_THROW(FloatToSqlText(-1e15), vx::ConversionError);
 }
 
 TEST(HelpersTest, DatesForSql)

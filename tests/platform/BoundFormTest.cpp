@@ -140,6 +140,8 @@ TEST(BoundFormTest, AValueThatDoesNotConvertIsToldOnceAndKeepsTheFocus)
     } cases[] = {
         {"Valor", "1.500,00", "O valor \"1,500,00\" digitado em Venda não é um número."},
         {"Valor", "1,2,3", "O valor \"1,2,3\" digitado em Venda não é um número."},
+        // The exponent's "e" stays in the box, so what is refused is what was typed.
+        {"Valor", "1e308", "O valor \"1e308\" digitado em Venda não é um número."},
         {"Data", "310225", "A data \"31/02/25\" digitada em Validade não é válida.\nDigite a data como dd/mm/aa."},
     };
     for (const auto &c : cases) {

@@ -42,6 +42,9 @@ TEST(LocaleTest, TextToNumberUsesTheDecimalComma)
     struct { const char *text; bool ok; double value; } cases[] = {
         {"12,5", true, 12.5}, {" 3 ", true, 3}, {"-0,25", true, -0.25}, {"1e3", true, 1000}, {",5", true, 0.5},
         {"12.5", false, 0}, {"abc", false, 0}, {"", false, 0}, {"1,2,3", false, 0}, {"12a", false, 0},
+        // Beyond fifteen whole digits the database cannot take it: not converted, never another number.
+        {"999999999999999,5", true, 999999999999999.5}, {"1e15", false, 0}, {"1e308", false, 0},
+        {"-1000000000000000", false, 0}, {"1e999", false, 0}, {"1e", false, 0},
     };
     for (const auto &c : cases) {
         double v = -1;

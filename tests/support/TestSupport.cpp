@@ -63,6 +63,31 @@ QString templateDatabase(bool demo)
     return path;
 }
 
+QString oldTemplateDatabase()
+{
+    static const QString path = [] {
+        const QString file = templateDir().filePath(QStringLiteral("old.fdb"));
+        const QString user = TLogon::connectionUser(), password = TLogon::connectionPassword();
+        fb::createDatabase(file, user, password, QStringLiteral("NONE"));
+        fb::Connection db;
+        // The old workstations' client sent its ANSI bytes as they were.
+        db.open(file, user, password, QStringLiteral("WIN1252"));
+        Schema::createTables(db);
+        for (const char *st : {"ALTER TABLE TRAMELA DROP CODVEND", "ALTER TABLE PRODUTOS DROP NCM", "ALTER TABLE PRODUTOS DROP EXTENDIDA",
+                               "ALTER TABLE ESTFIC DROP APLICACAO", "ALTER TABLE ESTFIC DROP PAGAMENTO", "ALTER TABLE COMPRAS DROP APLICACAO",
+                               "ALTER TABLE COMPRAS DROP PAGAMENTO", "ALTER TABLE ESTFIC DROP FORNECEDOR", "ALTER TABLE TRAMELA DROP SENHA",
+                               "ALTER TABLE TRAMELA ADD SENHA VARCHAR(10)"})
+            Exec(QString::fromLatin1(st), {}, &db);
+        Exec(QStringLiteral("update empresa set empresa = ?"), {QString::fromUtf8("PADARIA SÃO JOÃO LTDA")}, &db);
+        Exec(QStringLiteral("insert into tramela (id, nome, senha, master) values (GEN_ID(SENHA,1), 'ADMIN', '1234', 'S')"), {}, &db);
+        Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000001', ?)"),
+             {QString::fromUtf8("AÇÚCAR REFINADO")}, &db);
+        db.close();
+        return file;
+    }();
+    return path;
+}
+
 QStringList MessageLog::texts() const
 {
     QStringList out;
@@ -117,7 +142,7 @@ void DbTest::SetUp()
             it->second.front() = h; // the last handler stays for further openings
         return h(d);
     });
-    QFile::copy(templateDatabase(demoData()), databasePath());
+    QFile::copy(oldDatabase() ? oldTemplateDatabase() : templateDatabase(demoData()), databasePath());
     QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (connectOnSetUp())
         reconnect();

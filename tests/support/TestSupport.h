@@ -27,6 +27,11 @@ QDateTime fixedNow();
 // Path of the template database (demo data when asked): the one the run's fixture step made in
 // VX_TEST_TEMPLATES, or one created on first use when the binary runs by itself.
 QString templateDatabase(bool demo = false);
+// An older installation's database: made without a default character set, so its text columns
+// are NONE and hold Windows-1252 bytes; none of the columns the start-up upgrade adds, a
+// ten-character SENHA; company "PADARIA SÃO JOÃO LTDA", master ADMIN with the password 1234 in
+// clear, product 000001 "AÇÚCAR REFINADO".
+QString oldTemplateDatabase();
 // Creates both templates in `dir`, replacing older ones (the fixture step).
 void makeTemplates(const QString &dir);
 
@@ -57,6 +62,7 @@ protected:
     // Set up the temporary root and seams without connecting (start-up tests).
     virtual bool connectOnSetUp() const { return true; }
     virtual bool demoData() const { return false; }
+    virtual bool oldDatabase() const { return false; }  // oldTemplateDatabase() instead
 
     QString databasePath() const;
     TLogon &dm() { return *m_dm; }

@@ -1,0 +1,90 @@
+#include "labels/TypedCodesScreen.h"
+#include "ui_TypedCodesScreen.h"
+
+#include "core/DataModule.h"
+#include "core/Session.h"
+#include "labels/LabelLayoutRules.h"
+#include "platform/KeyHandling.h"
+#include "platform/Locale.h"
+#include "platform/Wiring.h"
+#include "registers/ProductRules.h"
+
+#include <QLineEdit>
+
+using namespace vx::report;
+
+namespace {
+constexpr double kLineTops[4] = {0.5, 3.4, 6.3, 9.2};
+constexpr double kBarcodeTop = 12.3;
+constexpr QSizeF kBarcodeSize(42.6, 5.5);
+} // namespace
+
+TFormEtiqBar3::TFormEtiqBar3(const QVector<labels::SheetRow> &rows, const QString &heading, QWidget *parent)
+    : LabelReport(parent)
+{
+    using labels::PixelsToMm;
+    const QVector<int> defaults{71, 8, 184, 360, 536, 7};
+    const QVector<int> layout = labels::ReadPrintValues(labels::LargeLabelFile(), 6, defaults, defaults);
+    Band *band = setUpSheet(PageSetup::letter(), layout[5], QStringLiteral("Etiquetas Codigo de Barra"), 7,
+                            PixelsToMm(layout[0]));
+    labels::FillSheetTable(m_table, rows);
+    const QString head = heading.left(25);
+    for (int p = 1; p <= 4; ++p) {
+        const auto [code, name, price] = labels::SheetColumnsOf(p);
+        // A row prints only when its first position holds a code.
+        auto shown = [](const RowView &row) { return !row.value(QStringLiteral("COD1")).toString().isEmpty(); };
+        const double x = PixelsToMm(layout[p]);
+        addText(band, QStringLiteral("Titulo%1").arg(p), [=](const RowView &row) { return shown(row) ? head : QString(); },
+                x, kLineTops[0]);
+        addText(band, QStringLiteral("Codigo%1").arg(p),
+                [=](const RowView &row) { return shown(row) ? QStringLiteral("Cod:") + row.value(code).toString() : QString(); },
+                x, kLineTops[1]);
+        addText(band, QStringLiteral("Preco%1").arg(p),
+                [=](const RowView &row) {
+                    return shown(row) ? QStringLiteral("R$:")
+                                            + vx::FormatFloat(QStringLiteral("0.00"),
+                                                              vx::StrToFloatDef(row.value(price).toString(), 0))
+                                      : QString();
+                },
+                x, kLineTops[2]);
+        addText(band, QStringLiteral("Nome%1").arg(p),
+                [=](const RowView &row) { return shown(row) ? row.value(name).toString().left(30) : QString(); }, x,
+                kLineTops[3]);
+        addCode39(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kBarcodeTop), kBarcodeSize));
+    }
+}
+
+TFormEtiqForm::TFormEtiqForm(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormEtiqForm>()), m_heading(CompanyName.toUpper())
+{
+    ui->setupUi(this);
+    for (int i = 1; i <= 15; ++i)
+        vx::setUpperCase(findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i)));
+    vx::installEnterAsTab(this);
+    vx::Wiring<TFormEtiqForm> wire(this);
+    wire.click("BitBtn1", &TFormEtiqForm::BitBtn1Click);
+}
+
+TFormEtiqForm::~TFormEtiqForm() = default;
+
+void TFormEtiqForm::BitBtn1Click()
+{
+    QVector<std::optional<labels::LabelProduct>> fields;
+    for (int i = 1; i <= 15; ++i) {
+        QLineEdit *box = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
+        const QString code = products::NormaliseCode(box->text());
+        box->setText(code);
+        fields.append(code.isEmpty() ? std::nullopt : labels::FindProduct(code));
+    }
+    {
+        TFormEtiqBar3 form(labels::TypedCodesSheet(fields), m_heading, this);
+        form.Preview();
+    }
+    close();
+}
+
+void TFormEtiqForm::done(int result)
+{
+    CloseSharedQueries();
+    QDialog::done(result);
+}

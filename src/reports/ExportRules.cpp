@@ -1,0 +1,139 @@
+#include "reports/ExportRules.h"
+
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "platform/Errors.h"
+#include "platform/Locale.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+const char *const kCodePage = "windows-1252";
+
+QString cannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+} // namespace
+
+const ExportList &ProductExport()
+{
+    static const ExportList list{
+        QStringLiteral("select codigo,nome,valor,classe as grupo,unidade,custo,medio from produtos order by codigo"),
+        QStringLiteral("select count(*) from produtos"), QStringLiteral("listproduto.csv"),
+        QStringLiteral("c:\\tramela\\listProduto.csv")};
+    return list;
+}
+
+const ExportList &SupplierExport()
+{
+    static const ExportList list{
+        QStringLiteral("select codigo,nome,cidade,estado,cep,fone,fax,estadual,cnpj from fornecedor order by codigo"),
+        QStringLiteral("select count(*) from fornecedor"), QStringLiteral("listFornecedor.csv"),
+        QStringLiteral("c:\\tramela\\listFornecedor.csv")};
+    return list;
+}
+
+QString CsvField(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        QString text = value.toString();
+        if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+            text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        return text;
+    }
+    case QMetaType::QDate:
+        return vx::DateToStr(value.toDate());
+    case QMetaType::QDateTime:
+        return vx::DateTimeToStr(value.toDateTime());
+    default:
+        return value.canConvert<double>() ? vx::FloatToStr(value.toDouble()) : value.toString();
+    }
+}
+
+QString BuildCsv(const ExportList &list, const std::function<void(int)> &progress)
+{
+    const qint64 count = Scalar(list.countSql).toLongLong();
+    NamedQuery &query = ExecNamedQuery(QStringLiteral("Pesquisa"), list.sql, QStringLiteral("open"));
+    struct Closer {
+        NamedQuery &q;
+        ~Closer() { q.close(); }
+    } closer{query};
+
+    const QStringList columns = query.columnNames();
+    QString out;
+    for (const QString &c : columns)
+        out += c + u';';
+    out += QStringLiteral("\r\n");
+    qint64 row = 0;
+    int shown = -1;
+    for (; !query.eof(); query.next(), ++row) {
+        for (const QString &c : columns)
+            out += CsvField(query.value(c)) + u';';
+        out += QStringLiteral("\r\n");
+        // A list of one row has no steps to show.
+        if (progress && count > 1) {
+            const int percent = int(std::clamp<qint64>(row * 100 / (count - 1), 0, 100));
+            if (percent != shown)
+                progress(shown = percent);
+        }
+    }
+    return out;
+}
+
+QByteArray ToWorkstationText(const QString &text)
+{
+    QStringEncoder encoder(kCodePage);
+    return encoder.encode(text);
+}
+
+QString FromWorkstationText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(kCodePage);
+    return decoder.decode(bytes);
+}
+
+void SaveReplacing(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a short write (a full disk) shows here; a buffered one can be lost in the
+    // flush at commit and leave a cut file reported as written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw vx::Error(cannotWrite(path, file.errorString()));
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            throw vx::Error(cannotWrite(path, why));
+        }
+        done += n;
+    }
+    if (!file.commit())
+        throw vx::Error(cannotWrite(path, file.errorString()));
+}
+
+QString ReadWorkstationFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vx::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\".\n%2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return FromWorkstationText(file.readAll());
+}
+
+} // namespace reports

@@ -1,0 +1,39 @@
+#pragma once
+// reports export: the product and supplier lists as semicolon-separated text for a spreadsheet,
+// in the workstation's code page (Windows-1252), lines ended by CR LF.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace reports {
+
+struct ExportList {
+    QString sql;          // run on Pesquisa
+    QString countSql;     // how many rows the progress bar counts to
+    QString fileName;     // in C:\Tramela
+    QString shownPath;    // the file as the success message names it
+};
+
+const ExportList &ProductExport();
+const ExportList &SupplierExport();
+
+// One value as the file holds it: numbers in the general format with a decimal comma, null
+// empty, texts as stored, except that a text holding ";", a double quote or a line break is
+// quoted (quotes inside doubled) so a spreadsheet keeps every column where it belongs.
+QString CsvField(const QVariant &value);
+
+// The header line and one line per row, each field followed by ";". `progress` gets the
+// percentage after each row. The query is closed when this returns.
+QString BuildCsv(const ExportList &list, const std::function<void(int)> &progress = {});
+
+// The workstation's text files are Windows-1252.
+QByteArray ToWorkstationText(const QString &text);
+QString FromWorkstationText(const QByteArray &bytes);
+
+// Writes the file through a temporary file beside it, renamed over it at the end: a failure,
+// or a target another program holds open, leaves the old file as it was. Throws vx::Error.
+void SaveReplacing(const QString &path, const QByteArray &bytes);
+QString ReadWorkstationFile(const QString &path);   // throws vx::Error
+
+} // namespace reports

@@ -1,0 +1,74 @@
+#include "reports/ExportScreen.h"
+#include "ui_ExportScreen.h"
+
+#include "core/DataModule.h"
+#include "core/MessageScreen.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Seams.h"
+#include "platform/Wiring.h"
+#include "reports/ExportRules.h"
+#include "reports/TextViewerScreen.h"
+
+TFormExpExcel::TFormExpExcel(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormExpExcel>())
+{
+    ui->setupUi(this);
+    vx::Wiring<TFormExpExcel> wire(this);
+    wire.click("BitBtn1", &TFormExpExcel::BitBtn1Click);
+    wire.click("BitBtn2", &TFormExpExcel::BitBtn2Click);
+    wire.click("BitBtn3", &TFormExpExcel::BitBtn3Click);
+}
+
+TFormExpExcel::~TFormExpExcel() = default;
+
+void TFormExpExcel::BitBtn1Click()
+{
+    exportList(reports::ProductExport());
+}
+
+void TFormExpExcel::BitBtn2Click()
+{
+    exportList(reports::SupplierExport());
+}
+
+void TFormExpExcel::BitBtn3Click()
+{
+    reject();
+}
+
+void TFormExpExcel::done(int result)
+{
+    CloseSharedQueries();
+    QDialog::done(result);
+}
+
+void TFormExpExcel::exportList(const reports::ExportList &list)
+{
+    struct ResetProgress {
+        QProgressBar *bar;
+        ~ResetProgress() { bar->setValue(0); }
+    } reset{ui->ProgressBar1};
+
+    // The whole event loop is not run mid-export (a second click would start another); the bar
+    // is repainted at each step instead.
+    const QString text = reports::BuildCsv(list, [this](int percent) {
+        ui->ProgressBar1->setValue(percent);
+        ui->ProgressBar1->repaint();
+    });
+    const QString path = vx::Paths::inRoot(list.fileName);
+    try {
+        reports::SaveReplacing(path, reports::ToWorkstationText(text));
+        const QString answer = ShowMessageBox(QStringLiteral("ATENÇÃO"),
+                                              QStringLiteral("Arquivo gravado com Sucesso\r\n") + list.shownPath
+                                                  + QStringLiteral("\r\nDeseja Visualizar?"),
+                                              QStringLiteral("2"), QStringLiteral("1"));
+        if (answer == QLatin1String("S")) {
+            TFormVisao viewer(reports::ReadWorkstationFile(path), this);
+            OpenModalScreen(viewer);
+        }
+    } catch (const vx::Error &) {
+        ShowMessageBox(QStringLiteral("ATENÇÃO"),
+                       QStringLiteral("Erro ao gravar, Arquivo aberto,\r\nfeche o arquivo e tente novamente"),
+                       QStringLiteral("1"));
+    }
+}
