@@ -1,5 +1,6 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "documents/StockDocumentScreen.h"
 #include "kits/KitHelpScreen.h"
 #include "kits/KitLookup.h"
 #include "kits/KitScreen.h"
@@ -11,6 +12,8 @@
 #include "movements/LedgerCorrectionScreen.h"
 #include "movements/MovementScreen.h"
 #include "platform/ScreenRegistry.h"
+#include "purchasing/OrderListLookup.h"
+#include "purchasing/PurchaseOrderScreen.h"
 #include "registers/CleanUpScreen.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
@@ -58,8 +61,6 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
-    add<TFormMovEst2>("TFormMovEst2");
-    add<TFormAltLan>("TFormAltLan");
     add<TFormKit>("TFormKit");
     add<TFormLimpa>("TFormLimpa");
     add<TFormExpExcel>("TFormExpExcel");
@@ -69,6 +70,9 @@ void RegisterScreens()
     add<TFormEtiqForm>("TFormEtiqForm");
     add<TFormAjuEti1>("TFormAjuEti1");
     add<TFormAjuEti2>("TFormAjuEti2");
+    add<TFormCompras>("TFormCompras");
+    add<TFormMovEst2>("TFormMovEst2");
+    add<TFormAltLan>("TFormAltLan");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");
@@ -79,6 +83,9 @@ void RegisterScreens()
     add<TFormAjuCom>("TFormAjuCom");
     add<TFormImpKits>("TFormImpKits");
     add<TFormImpPratoQui>("TFormImpPratoQui");
+    add<TFormVerPedComp>("TFormVerPedComp");
+    add<TFormNFEntrada>("TFormNFEntrada");
+    add<TFormNFSaida>("TFormNFSaida");
     vx::registerScreen(QStringLiteral("TFormEstIni"),
                        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFormEstIni>(nullptr, parent); });
     vx::registerScreen(QStringLiteral("TFormVisao"),

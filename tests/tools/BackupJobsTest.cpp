@@ -26,6 +26,9 @@ protected:
         QFile f(vx::Paths::setupRedeIni());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(testServer().toLatin1() + "\r\n");
+        QFile path(vx::Paths::serverPathIni());
+        ASSERT_TRUE(path.open(QIODevice::WriteOnly));
+        path.write(databasePath().toUtf8() + "\r\n");
     }
 
     static qint64 rowsOf(const QVector<QPair<QString, qint64>> &counts, const QString &table)

@@ -5,6 +5,7 @@
 #include "core/FirebirdConnection.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +31,13 @@ DatabaseInUse CurrentDatabase()
     db.target.server = TLogon::readServerAddress().trimmed();
     db.target.user = TLogon::connectionUser();
     db.target.password = TLogon::connectionPassword();
-    db.path = vx::Paths::databaseFile();
+    db.path = db.target.server.isEmpty() ? vx::Paths::databaseFile() : TLogon::serverDatabasePath();
     return db;
 }
 
 QString BackupFolder()
 {
-    QString folder;
-    QFile f(vx::Paths::inEstoque(QStringLiteral("SetupBackup.Ini")));
-    if (f.open(QIODevice::ReadOnly))
-        folder = QString::fromUtf8(f.readLine()).trimmed();
+    QString folder = vx::ReadWorkstationLines(vx::Paths::inEstoque(QStringLiteral("SetupBackup.Ini"))).value(0).trimmed();
     if (folder.isEmpty())
         folder = vx::Paths::inEstoque(QStringLiteral("Backup"));
     QDir().mkpath(folder);

@@ -1,0 +1,171 @@
+#include "documents/StockDocumentRules.h"
+
+#include "core/Audit.h"
+#include "core/DataScope.h"
+#include "core/SqlHelpers.h"
+#include "platform/Locale.h"
+#include "platform/MemTable.h"
+#include "platform/Seams.h"
+#include "stock/LedgerRules.h"
+
+namespace documents {
+
+namespace {
+const QString kCodigo = QStringLiteral("CODIGO");
+const QString kNome = QStringLiteral("NOME");
+const QString kQuantidade = QStringLiteral("QUANTIDADE");
+const QString kValor = QStringLiteral("VALOR");
+const QString kVendedor = QStringLiteral("VENDEDOR");
+const QString kTot = QStringLiteral("TOT");
+
+constexpr int kAuditWidth = 40;   // LOGS.HISTORICO
+
+void writeLine(Direction direction, const Header &h, const QString &history, const QString &code, double quantity,
+               double cost, double salePrice, fb::Connection *on)
+{
+    const ledger::LockedProduct product = ledger::LockProduct(code, on);
+    ledger::LineInsert line;
+    line.generatedId(QStringLiteral("id"));
+    if (direction == Direction::Entry) {
+        // Read under the lock: another workstation's entry of the same product is either wholly
+        // before this one or waits for it.
+        const double stock = ledger::AllTimeBalance(code, on);
+        // The box captioned "Aplicação" has always gone to PAGAMENTO and "Pagamento" to APLICACAO.
+        line.text(QStringLiteral("pagamento"), h.aplicacao)
+            .text(QStringLiteral("aplicacao"), h.pagamento)
+            .number(QStringLiteral("FORNECEDOR"), h.party)
+            .text(QStringLiteral("codigo"), code)
+            .date(QStringLiteral("data"), h.date)
+            .number(QStringLiteral("NFiscal"), h.document)
+            .text(QStringLiteral("Historico"), history)
+            .number(QStringLiteral("entrada"), quantity)
+            .number(QStringLiteral("valor"), cost)
+            .number(QStringLiteral("pedido"), h.party);
+        line.execute(on);
+        WriteReceiptLineCost(code, stock, product.average, quantity, cost, salePrice, on);
+    } else {
+        line.text(QStringLiteral("codigo"), code)
+            .date(QStringLiteral("data"), h.date)
+            .number(QStringLiteral("NFiscal"), h.document)
+            .text(QStringLiteral("Historico"), history)
+            .number(QStringLiteral("saida"), quantity)
+            .number(QStringLiteral("ccusto"), h.costCentre)
+            .number(QStringLiteral("valor"), cost)
+            .number(QStringLiteral("cliente"), h.party);
+        line.execute(on);
+    }
+    const QString event = (direction == Direction::Entry ? QStringLiteral("Entrada NF:") : QStringLiteral("Saida NF:"))
+                          + QString::number(h.document) + QStringLiteral(" Produto ") + code;
+    const QString sql = AuditLineSql(event.left(kAuditWidth), vx::DateTimeToStr(vx::now()).left(18));
+    Exec(sql, {}, on);
+}
+} // namespace
+
+QString History(const QString &documentText, const QString &observation)
+{
+    return (QStringLiteral("NF:") + documentText.trimmed() + QStringLiteral(" OBS:") + observation).left(30);
+}
+
+void DefineLines(vx::MemTable &lines)
+{
+    lines.defineColumns({});
+    lines.addColumn(kCodigo, QMetaType::QString);
+    lines.addColumn(kNome, QMetaType::QString);
+    lines.addColumn(kQuantidade, QMetaType::Double);
+    lines.addColumn(kValor, QMetaType::Double, QStringLiteral("0.00"));
+    lines.addColumn(kTot, QMetaType::Double, QStringLiteral("0.00"));
+    lines.addColumn(kVendedor, QMetaType::Double, QStringLiteral("0.00"));
+    lines.setCaption(kCodigo, QStringLiteral("Codigo"));
+    lines.setCaption(kNome, QStringLiteral("Nome"));
+    lines.setCaption(kQuantidade, QStringLiteral("Quantidade"));
+    lines.setCaption(kValor, QStringLiteral("Custo"));
+    lines.setCaption(kTot, QStringLiteral("Total"));
+    lines.setCaption(kVendedor, QStringLiteral("Venda"));
+}
+
+void AppendLine(vx::MemTable &lines, const QString &code, const QString &name, double quantity, double cost,
+                double salePrice)
+{
+    lines.append();
+    lines.setValue(kCodigo, code.left(14));
+    lines.setValue(kNome, name.left(40));
+    lines.setValue(kQuantidade, quantity);
+    lines.setValue(kValor, cost);
+    lines.setValue(kTot, quantity * cost);
+    lines.setValue(kVendedor, salePrice);
+}
+
+double LinesTotal(const vx::MemTable &lines)
+{
+    double total = 0;
+    for (int row = 0; row < lines.count(); ++row)
+        total += lines.value(row, kTot).toDouble();
+    return total;
+}
+
+bool ImportOrder(int order, vx::MemTable &lines, ImportedOrder &found)
+{
+    {
+        QueryScope q(QStringLiteral("select first 1 forne, aplicacao, pagamento from compras where codigo = ?"), {order});
+        if (!q.next())
+            return false;
+        found.supplier = int(q.integer(QStringLiteral("FORNE")));
+        found.aplicacao = q.text(QStringLiteral("APLICACAO"));
+        found.pagamento = q.text(QStringLiteral("PAGAMENTO"));
+    }
+    QueryScope items(QStringLiteral("select c.codigo, c.quant, c.custo, c.ipi, "
+                                    "(select first 1 p.nome from produtos p where p.codigo = c.codigo) as nome, "
+                                    "(select first 1 p.valor from produtos p where p.codigo = c.codigo) as valor "
+                                    "from compped c where c.codped = ? order by c.id"),
+                     {order});
+    while (items.next()) {
+        const double cost = items.number(QStringLiteral("CUSTO"));
+        const double ipi = items.number(QStringLiteral("IPI"));
+        AppendLine(lines, items.text(QStringLiteral("CODIGO")), items.text(QStringLiteral("NOME")),
+                   items.number(QStringLiteral("QUANT")), ipi != 0 ? cost * (1 + ipi / 100.0) : cost,
+                   items.number(QStringLiteral("VALOR")));
+    }
+    return true;
+}
+
+void WriteReceiptLineCost(const QString &code, double stock, double average, double quantity, double unitCost,
+                          double salePrice, fb::Connection *on)
+{
+    const ledger::EntryCost entry{stock, average, quantity, unitCost};
+    if (ledger::WriteReceiptCost(code, entry, salePrice, on))
+        return;
+    // No average of a stock that adds up to nothing: what was paid and the price still hold.
+    Exec(QStringLiteral("update produtos set custo = ?, valor = ? where codigo = ?"),
+         {unitCost, salePrice, code}, on);
+}
+
+QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,
+                         fb::Connection *on)
+{
+    const QString history = History(documentText, header.observation);
+    QVector<Refusal> refused;
+    int row = 0;
+    while (row < lines.count()) {
+        lines.setCurrentRow(row);
+        const QString code = lines.text(kCodigo);
+        try {
+            RunInTransaction(
+                [&] {
+                    writeLine(direction, header, history, code, lines.number(kQuantidade), lines.number(kValor),
+                              lines.number(kVendedor), on);
+                },
+                3, on);
+        } catch (const vx::DbError &e) {
+            const QString name = lines.text(kNome);
+            refused.push_back({code, name,
+                               QStringLiteral("A linha do produto %1 %2 não foi gravada.\n%3\nMensagem do banco de dados: %4")
+                                   .arg(code, name, RefusalReason(e), e.message().simplified())});
+            ++row;
+            continue;
+        }
+        lines.deleteCurrent();
+    }
+    return refused;
+}
+
+} // namespace documents

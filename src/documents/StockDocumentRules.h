@@ -1,0 +1,67 @@
+#pragma once
+// documents: the rules of goods receipts and goods issues, one set for both: a receipt's lines
+// are ledger entries that update the product's costs, an issue's lines are exits.
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace fb {
+class Connection;
+}
+namespace vx {
+class MemTable;
+}
+
+namespace documents {
+
+enum class Direction { Entry, Exit };
+
+// The header of a document as the screen holds it, already made numbers.
+struct Header {
+    int document = 0;        // a number that is no whole number counts as 0
+    QDate date;              // a date that is none counts as today
+    QString observation;
+    int party = 0;           // supplier of a receipt, client of an issue
+    int costCentre = 0;      // issue only
+    QString aplicacao;       // receipt only: the box captioned "Aplicação"
+    QString pagamento;       // receipt only: the box captioned "Pagamento"
+};
+
+// The history of every line of a document: "NF:" + the trimmed number + " OBS:" + the
+// observation, cut to the 30 characters the ledger keeps.
+QString History(const QString &documentText, const QString &observation);
+
+// The line list of the screens: in the order added.
+void DefineLines(vx::MemTable &lines);
+void AppendLine(vx::MemTable &lines, const QString &code, const QString &name, double quantity, double cost,
+                double salePrice);
+double LinesTotal(const vx::MemTable &lines);
+
+// The lines of a purchase order as receipt lines: the IPI folded into the unit cost, the
+// product's name and current sale price. Returns false when there is no such order.
+struct ImportedOrder {
+    int supplier = 0;
+    QString aplicacao, pagamento;
+};
+bool ImportOrder(int order, vx::MemTable &lines, ImportedOrder &found);
+
+// A line the database refused: it stays in the list.
+struct Refusal {
+    QString code;
+    QString name;
+    QString message;   // what was not written and why, for the user
+};
+
+// Writes every line of the list, each in a unit of its own under its product's lock: the ledger
+// row, for an entry the product's average, last cost and sale price, and the audit line. A line
+// written leaves the list at once, so processing again never writes it twice; a refused line
+// stays, with nothing of it kept.
+QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,
+                         fb::Connection *on = nullptr);
+
+// The product's cost update of a receipt line: the average, last cost and sale price; when the
+// stock and the quantity add up to 0 the average stays as it was and the rest is still written.
+void WriteReceiptLineCost(const QString &code, double stock, double average, double quantity, double unitCost,
+                          double salePrice, fb::Connection *on = nullptr);
+
+} // namespace documents

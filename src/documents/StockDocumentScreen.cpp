@@ -1,0 +1,484 @@
+#include "documents/StockDocumentScreen.h"
+
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/MessageScreen.h"
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
+#include "documents/StockDocumentReport.h"
+#include "platform/KeyHandling.h"
+#include "platform/Locale.h"
+#include "platform/MaskEdit.h"
+#include "platform/MemTable.h"
+#include "platform/Seams.h"
+#include "platform/Wiring.h"
+#include "purchasing/OrderItemScreen.h"
+#include "purchasing/OrderListLookup.h"
+#include "purchasing/PurchaseOrderRules.h"
+#include "registers/ClientLookup.h"
+#include "registers/ProductLookup.h"
+#include "registers/RegisterRules.h"
+#include "registers/SupplierLookup.h"
+#include "stock/LedgerRules.h"
+
+#include <QComboBox>
+#include <cmath>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace documents {
+
+using namespace purchasing;
+
+namespace {
+const QString kNotice = QStringLiteral("1");
+const QString kAtencao = QStringLiteral("Atenção");
+
+// A name looked up by a whole-number code; nothing when the code or the row is not there.
+std::optional<QString> nameOf(const QString &sql, const QString &codeText)
+{
+    const auto code = registers::WholeCode(codeText);
+    if (!code)
+        return std::nullopt;
+    QueryScope q(sql, {*code});
+    if (!q.next())
+        return std::nullopt;
+    return q.text(q.columns().value(0));
+}
+
+const QString kSupplierName = QStringLiteral("select first 1 nome from fornecedor where codigo = ?");
+const QString kClientName = QStringLiteral("select first 1 nome from clientes where codigo = ?");
+const QString kCostCentreName = QStringLiteral("select first 1 genero from genero where codigo = ?");
+} // namespace
+
+StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
+    : QDialog(parent), m_setup(setup), m_lines(new vx::MemTable(this))
+{
+    setWindowTitle(setup.caption);
+    resize(860, 640);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(AddHeaderLine(this, setup.header));
+
+    auto *panel = new QGroupBox(setup.panelTitle, this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *grid = new QGridLayout(panel);
+    Edit7 = AddCaptionedBox(panel, grid, 0, 0, "Edit7", setup.documentCaption);
+    Edit8 = AddCaptionedBox(panel, grid, 0, 2, "Edit8", QStringLiteral("Pedido Numero"));
+    MaskEdit1 = AddCaptionedBox<vx::MaskEdit>(panel, grid, 0, 4, "MaskEdit1", QStringLiteral("Data"));
+    MaskEdit1->setToolTip(QStringLiteral("Data da movimentação"));
+    Edit2 = AddCaptionedBox(panel, grid, 1, 0, "Edit2", setup.observationCaption, 5);
+    Edit2->setToolTip(QStringLiteral("Historico da movimentação"));
+    if (entry()) {
+        Edit6 = AddCaptionedBox(panel, grid, 2, 0, "Edit6", setup.partyCaption);
+        AddLookupButton(panel, grid, 2, 2, "SpeedButton2");
+        Edit9 = AddCaptionedBox(panel, grid, 3, 0, "Edit9", QStringLiteral("Aplicação"));
+        Edit10 = AddCaptionedBox(panel, grid, 3, 2, "Edit10", QStringLiteral("Pagamento"));
+        // The ledger keeps 15 characters of each.
+        Edit9->setMaxLength(15);
+        Edit10->setMaxLength(15);
+    } else {
+        Edit9 = AddCaptionedBox(panel, grid, 2, 0, "Edit9", QStringLiteral("Centro de Custo"));
+        ComboBox1 = new QComboBox(panel);
+        ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+        ComboBox1->setToolTip(QStringLiteral("Escolha um Centro de Custo"));
+        ComboBox1->setFixedWidth(31);
+        grid->addWidget(ComboBox1, 2, 2);
+        Label16 = AddShownLabel(panel, grid, 2, 3, "Label16");
+        Edit6 = AddCaptionedBox(panel, grid, 3, 0, "Edit6", setup.partyCaption);
+        AddLookupButton(panel, grid, 3, 2, "SpeedButton2");
+        Label4 = AddShownLabel(panel, grid, 3, 3, "Label4", 3);
+    }
+    layout->addWidget(panel);
+
+    auto *lineBox = new QGroupBox(this);
+    auto *lg = new QGridLayout(lineBox);
+    Edit1 = AddCaptionedBox(lineBox, lg, 0, 0, "Edit1", QStringLiteral("Produto"));
+    Edit1->setToolTip(QStringLiteral("Codigo do Produto"));
+    Edit1->setMaxLength(14);
+    AddLookupButton(lineBox, lg, 0, 2, "SpeedButton1");
+    lg->addWidget(new QLabel(QStringLiteral("Nome do Produto"), lineBox), 0, 3);
+    Label2 = AddShownLabel(lineBox, lg, 0, 4, "Label2", 2);
+    Label15 = AddShownLabel(lineBox, lg, 0, 6, "Label15");
+    Label15->setToolTip(QStringLiteral("Estoque"));
+    Edit3 = AddCaptionedBox(lineBox, lg, 1, 0, "Edit3", QStringLiteral("Quantidade"));
+    Edit5 = AddCaptionedBox(lineBox, lg, 1, 3, "Edit5", QStringLiteral("Custo"));
+    Edit4 = AddCaptionedBox(lineBox, lg, 1, 5, "Edit4", QStringLiteral("Venda"));
+    purchasing::DotToComma(Edit5);
+    purchasing::DotToComma(Edit4);
+    auto *confirm = new QHBoxLayout;
+    AddButton(lineBox, confirm, "BitBtn1", QStringLiteral("&Confirme"), QStringLiteral("Confirmar a movimentação"));
+    lg->addLayout(confirm, 1, 7);
+    layout->addWidget(lineBox);
+    for (QLineEdit *box : {Edit1, Edit2, Edit6, Edit7, Edit9})
+        vx::setUpperCase(box);
+    if (Edit10)
+        vx::setUpperCase(Edit10);
+
+    DefineLines(*m_lines);
+    DBGrid1 = AddGrid(this, *m_lines);
+    DBGrid1->setToolTip(QStringLiteral("Tabela visuliza os produtos vendidos"));
+    DBGrid1->setColumnHidden(m_lines->columnIndex(QStringLiteral("VENDEDOR")), true);
+    DBGrid1->setColumnWidth(1, 300);
+    layout->addWidget(DBGrid1, 1);
+
+    auto *foot = new QHBoxLayout;
+    AddButton(this, foot, "BitBtn4", QStringLiteral("&Estornar"));
+    if (entry()) {
+        AddButton(this, foot, "BitBtn6", QStringLiteral("Ver Pedidos"));
+        AddButton(this, foot, "BitBtn5", QStringLiteral("Importar Pedido"));
+        AddButton(this, foot, "BitBtn7", setup.printCaption);
+    } else {
+        AddButton(this, foot, "BitBtn5", setup.printCaption);
+    }
+    AddButton(this, foot, "BitBtn3", setup.processCaption);
+    AddButton(this, foot, "BitBtn2", QStringLiteral("&Retornar"), QStringLiteral("Retornar ao menu principal"));
+    foot->addStretch();
+    foot->addWidget(new QLabel(QStringLiteral("Total Custo"), this));
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("LabelTotal"));
+    m_total->setMinimumWidth(100);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    foot->addWidget(m_total);
+    layout->addLayout(foot);
+
+    purchasing::EnterPressesButtons(this);
+    vx::Wiring<StockDocumentScreen> wire(this);
+    if (entry()) {
+        wire.enterChain({"Edit7", "MaskEdit1", "Edit2", "Edit6", "Edit1", "Edit3", "Edit5", "Edit4", "BitBtn1"});
+        wire.enterMovesTo("Edit9", "Edit10");
+        wire.enterMovesTo("Edit10", "Edit1");
+        wire.click("BitBtn6", &StockDocumentScreen::BitBtn6Click);
+        wire.click("BitBtn5", &StockDocumentScreen::ImportClick);
+        wire.click("BitBtn7", &StockDocumentScreen::PrintClick);
+    } else {
+        wire.enterChain({"Edit7", "MaskEdit1", "Edit2", "Edit9", "Edit6", "Edit1", "Edit3", "Edit5", "Edit4", "BitBtn1"});
+        wire.enterMovesTo("ComboBox1", "Edit9");
+        wire.exit("Edit9", &StockDocumentScreen::Edit9Exit);
+        wire.focusIn("ComboBox1", [this] { ComboBox1->setFixedWidth(210); });
+        wire.exit("ComboBox1", [this] {
+            ComboBox1->setFixedWidth(31);
+            Edit9->setText(ComboBox1->currentText().left(10).trimmed());
+            Edit9Exit();
+        });
+        wire.click("BitBtn5", &StockDocumentScreen::PrintClick);
+    }
+    wire.enterMovesTo("Edit8", "MaskEdit1");
+    wire.focusIn("Edit1", &StockDocumentScreen::Edit1Enter);
+    wire.exit("Edit1", &StockDocumentScreen::Edit1Exit);
+    wire.exit("Edit5", &StockDocumentScreen::Edit5Exit);
+    wire.exit("Edit6", &StockDocumentScreen::Edit6Exit);
+    wire.click("SpeedButton1", &StockDocumentScreen::SpeedButton1Click);
+    wire.click("SpeedButton2", &StockDocumentScreen::SpeedButton2Click);
+    wire.click("BitBtn1", &StockDocumentScreen::BitBtn1Click);
+    wire.click("BitBtn4", &StockDocumentScreen::BitBtn4Click);
+    wire.click("BitBtn3", &StockDocumentScreen::BitBtn3Click);
+    wire.click("BitBtn2", [this] { close(); });
+
+    refreshTotal();
+    if (ComboBox1) {
+        Edit9->setText(QStringLiteral("0"));
+        vx::runGuarded([this] {
+            QueryScope q(QStringLiteral("select codigo, genero from genero order by codigo"));
+            while (q.next())
+                ComboBox1->addItem(PadNumberLeft(QStringLiteral("#0"), 10, double(q.integer(QStringLiteral("CODIGO"))))
+                                   + QStringLiteral(" - ") + q.text(QStringLiteral("GENERO")));
+            ComboBox1->setCurrentIndex(0);
+        });
+    }
+}
+
+bool StockDocumentScreen::loadProduct(const QString &code)
+{
+    QueryScope q(QStringLiteral("select first 1 codigo, nome, custo, valor, fornecedor from produtos where codigo = ?"), {code});
+    if (!q.next())
+        return false;
+    Label2->setText(q.text(QStringLiteral("NOME")));
+    m_productSupplier = int(q.integer(QStringLiteral("FORNECEDOR")));
+    Edit5->setText(vx::FormatFloat(QStringLiteral("0.00"), q.number(QStringLiteral("CUSTO"))));
+    Edit4->setText(vx::FormatFloat(QStringLiteral("0.00"), q.number(QStringLiteral("VALOR"))));
+    const double stock = m_setup.datedStock ? ledger::DatedBalance(code, vx::today()) : ledger::AllTimeBalance(code);
+    Label15->setText(QStringLiteral("Estoque..: ") + vx::FormatFloat(QStringLiteral("0.0"), stock));
+    return true;
+}
+
+void StockDocumentScreen::Edit1Enter()
+{
+    for (QLineEdit *box : {Edit1, Edit3, Edit5})
+        box->clear();
+    Label2->clear();
+    Label15->clear();
+}
+
+void StockDocumentScreen::Edit1Exit()
+{
+    const QString code = purchasing::ProductCode(Edit1->text());
+    Edit1->setText(code);
+    if (code.isEmpty())
+        return;
+    bool found = true;
+    vx::runGuarded([&] { found = loadProduct(code); });
+    if (!found) {
+        ShowMessageBox(kAtencao, m_setup.productNotFound, kNotice);
+        Edit1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void StockDocumentScreen::Edit5Exit()
+{
+    double cost = 0;
+    if (!vx::TryStrToFloat(Edit5->text(), cost))
+        return;
+    if (Scalar(QStringLiteral("select first 1 venda from empresa")).toInt() != 0)
+        Edit4->setText(vx::FloatToStr(cost));
+}
+
+void StockDocumentScreen::Edit6Exit()
+{
+    if (Label4)
+        Label4->clear();
+    if (Edit6->text().trimmed().isEmpty())
+        return;
+    if (entry()) {
+        if (!nameOf(kSupplierName, Edit6->text())) {
+            ShowMessageBox(kAtencao, QStringLiteral("Fornecedor não Localizado"), kNotice);
+            Edit6->setText(m_productSupplier ? QString::number(m_productSupplier) : QString());
+            Edit6->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (const auto name = nameOf(kClientName, Edit6->text())) {
+        Label4->setText(*name);
+    } else {
+        ShowMessageBox(kAtencao, QStringLiteral("Cliente não Localizado"), kNotice);
+        Edit6->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void StockDocumentScreen::Edit9Exit()
+{
+    double code = 0;
+    if (!vx::TryStrToFloat(Edit9->text(), code))
+        Edit9->setText(QStringLiteral("0"));
+    const auto name = nameOf(kCostCentreName, Edit9->text());
+    Label16->setText(name.value_or(QString()));
+    if (!name)
+        Edit9->setText(QStringLiteral("0"));
+}
+
+void StockDocumentScreen::SpeedButton1Click()
+{
+    {
+        TFormLcPro lookup(this);
+        OpenModalScreen(lookup);
+    }
+    const QString code = SelectedCode.trimmed();
+    if (code.isEmpty())
+        return;
+    Edit1->setText(code);
+    vx::runGuarded([&] { loadProduct(code); });
+}
+
+void StockDocumentScreen::SpeedButton2Click()
+{
+    if (entry()) {
+        TFormBuscaForne lookup(this);
+        OpenModalScreen(lookup);
+    } else {
+        TFormBusca lookup(this);
+        OpenModalScreen(lookup);
+    }
+    Edit6->setText(SelectedCode);
+    if (Label4)
+        Label4->setText(nameOf(kClientName, SelectedCode).value_or(QString()));
+    Edit6->setFocus(Qt::OtherFocusReason);
+}
+
+void StockDocumentScreen::BitBtn1Click()
+{
+    double cost = 0, sale = 0;
+    if (!vx::TryStrToFloat(Edit4->text(), sale))
+        Edit4->setText(QStringLiteral("0"));
+    if (!vx::TryStrToFloat(Edit5->text(), cost))
+        Edit5->setText(QStringLiteral("0"));
+    try {
+        const QString code = Edit1->text().trimmed();
+        if (code.isEmpty())
+            throw vx::ConversionError(QStringLiteral("sem produto"));
+        const double quantity = vx::StrToFloat(Edit3->text());
+        QString name = Label2->text();
+        if (entry()) {
+            QueryScope q(QStringLiteral("select first 1 nome from produtos where codigo = ?"), {code});
+            name = q.next() ? q.text(QStringLiteral("NOME")) : QString();
+        }
+        AppendLine(*m_lines, code, name, quantity, cost, sale);
+        DBGrid1->selectRow(m_lines->currentRow());
+    } catch (const vx::Error &) {
+        ShowMessageBox(kAtencao, QStringLiteral("Erro no preenchimento"), kNotice);
+    }
+    refreshTotal();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void StockDocumentScreen::BitBtn4Click()
+{
+    if (ShowMessageBox(QStringLiteral("Excluir"), m_setup.removeQuestion, QStringLiteral("2")) == QStringLiteral("S")
+        && m_lines->currentRow() >= 0)
+        m_lines->deleteCurrent();
+    refreshTotal();
+}
+
+void StockDocumentScreen::BitBtn6Click()
+{
+    {
+        TFormVerPedComp list(this);
+        OpenModalScreen(list);
+    }
+    const auto order = registers::WholeCode(SelectedCode);
+    if (order && Scalar(QStringLiteral("select first 1 codigo from compras where codigo = ?"), {*order}).isValid())
+        Edit8->setText(QString::number(*order));
+}
+
+void StockDocumentScreen::ImportClick()
+{
+    const auto typed = registers::WholeCode(Edit8->text());
+    if (!typed)
+        Edit8->setText(QStringLiteral("0"));
+    const int order = typed.value_or(0);
+    ImportedOrder found;
+    if (ImportOrder(order, *m_lines, found)) {
+        Edit6->setText(QString::number(found.supplier));
+        Edit2->setText(QStringLiteral("Pedido n.") + QString::number(order));
+        Edit9->setText(found.aplicacao);
+        if (Edit10)
+            Edit10->setText(found.pagamento);
+        MaskEdit1->setMaskedText(vx::DateToStr(vx::today()));
+        refreshTotal();
+        Edit7->setFocus(Qt::OtherFocusReason);
+    }
+    refreshTotal();
+}
+
+void StockDocumentScreen::PrintClick()
+{
+    if (entry()) {
+        TFormEntSaiQui form(*m_lines, this);
+        form.Preview();
+        return;
+    }
+    if (!registers::WholeCode(Edit6->text()))
+        Edit6->setText(QStringLiteral("0"));
+    TFormEntSaiqui2::Header h;
+    h.costCentre = Edit9->text();
+    h.costCentreName = nameOf(kCostCentreName, Edit9->text()).value_or(QString());
+    h.client = Edit6->text();
+    const auto client = nameOf(kClientName, Edit6->text());
+    h.clientFound = client.has_value();
+    h.clientName = client.value_or(QString());
+    h.observation = Edit2->text();
+    h.document = Edit7->text();
+    h.order = Edit8->text();
+    TFormEntSaiqui2 form(*m_lines, h, this);
+    form.Preview();
+}
+
+Header StockDocumentScreen::header() const
+{
+    Header h;
+    h.document = registers::WholeCode(Edit7->text()).value_or(0);
+    if (!vx::TryStrToDate(MaskEdit1->maskedText(), h.date))
+        h.date = vx::today();
+    h.observation = Edit2->text();
+    h.party = registers::WholeCode(Edit6->text()).value_or(0);
+    if (entry()) {
+        h.aplicacao = Edit9->text();
+        h.pagamento = Edit10->text();
+    } else {
+        double centre = 0;
+        h.costCentre = vx::TryStrToFloat(Edit9->text(), centre) ? int(std::lround(centre)) : 0;
+    }
+    return h;
+}
+
+void StockDocumentScreen::BitBtn3Click()
+{
+    if (!registers::WholeCode(Edit6->text()))
+        Edit6->setText(QStringLiteral("0"));
+    double centre = 0;
+    if (!entry() && !vx::TryStrToFloat(Edit9->text(), centre))
+        Edit9->setText(QStringLiteral("0"));
+    const QVector<Refusal> refused = Process(m_setup.direction, header(), Edit7->text(), *m_lines);
+    refreshTotal();
+    if (refused.isEmpty()) {
+        resetAfterProcessing();
+        return;
+    }
+    // The refused lines stay on the list, with the header, to be processed again.
+    QStringList texts;
+    for (const Refusal &r : refused)
+        texts << r.message;
+    ShowMessageBox(kAtencao, texts.join(QStringLiteral("\n\n")), kNotice);
+}
+
+void StockDocumentScreen::resetAfterProcessing()
+{
+    m_lines->clear();
+    refreshTotal();
+    for (QLineEdit *box : {Edit1, Edit2, Edit3, Edit5, Edit6, Edit7})
+        box->clear();
+    MaskEdit1->clearDate();
+    Label2->clear();
+    if (!registers::WholeCode(Edit8->text()))
+        Edit8->setText(QStringLiteral("0"));
+}
+
+void StockDocumentScreen::refreshTotal() { m_total->setText(PadNumberLeft(QStringLiteral("#0.00"), 12, LinesTotal(*m_lines))); }
+
+void StockDocumentScreen::done(int result)
+{
+    CloseSharedQueries();
+    QDialog::done(result);
+}
+
+} // namespace documents
+
+TFormNFEntrada::TFormNFEntrada(QWidget *parent)
+    : StockDocumentScreen({.direction = documents::Direction::Entry,
+                           .caption = QStringLiteral(".: Entrada N. Fiscais :."),
+                           .header = QStringLiteral("Entrada de Notas Fiscais"),
+                           .panelTitle = QStringLiteral("| Entrada de Nota Fiscal |"),
+                           .documentCaption = QStringLiteral("Nota Fiscal N."),
+                           .observationCaption = QStringLiteral("Pedido/Obs"),
+                           .partyCaption = QStringLiteral("Fornecedor"),
+                           .productNotFound = QStringLiteral("Produto não localizado"),
+                           .removeQuestion = QStringLiteral("Deseja Excluir Este Registro ?"),
+                           .printCaption = QStringLiteral("Imprimir Saida"),
+                           .processCaption = QStringLiteral("&Processar entrada"),
+                           .datedStock = true},
+                          parent)
+{
+}
+
+TFormNFSaida::TFormNFSaida(QWidget *parent)
+    : StockDocumentScreen({.direction = documents::Direction::Exit,
+                           .caption = QStringLiteral(".: Saida de Diversos Itens :."),
+                           .header = QStringLiteral("Saidas diversos Itens"),
+                           .panelTitle = QStringLiteral("| Saida de Mercadoria l |"),
+                           .documentCaption = QStringLiteral("Documento"),
+                           .observationCaption = QStringLiteral("Histórico"),
+                           .partyCaption = QStringLiteral("Cliente"),
+                           .productNotFound = QStringLiteral("Produto não Localizado"),
+                           .removeQuestion = QStringLiteral("Tem Certeza que deseja Excluir ?"),
+                           .printCaption = QStringLiteral("&Imprimir"),
+                           .processCaption = QStringLiteral("&Processar Saida"),
+                           .datedStock = false},
+                          parent)
+{
+}

@@ -1,0 +1,195 @@
+// Receipt and issue rules: the ledger rows, the cost update, refused lines and two workstations.
+#include "core/DataScope.h"
+#include "documents/StockDocumentRules.h"
+#include "platform/MemTable.h"
+#include "purchasing/PurchaseOrderRules.h"
+#include "stock/LedgerRules.h"
+#include "DocumentsSupport.h"
+
+#include <thread>
+
+using documents::Direction;
+
+namespace {
+
+class StockDocumentRulesTest : public documentstest::DocumentTest {
+protected:
+    vx::MemTable lines;
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        documents::DefineLines(lines);
+    }
+    documents::Header receipt(int document = 123, int supplier = 2)
+    {
+        documents::Header h;
+        h.document = document;
+        h.date = QDate(2025, 12, 20);
+        h.observation = QStringLiteral("CONFERIDO");
+        h.party = supplier;
+        h.aplicacao = QStringLiteral("REVENDA");
+        h.pagamento = QStringLiteral("30 DIAS");
+        return h;
+    }
+};
+
+TEST_F(StockDocumentRulesTest, TheHistoryIsCutTo30Characters)
+{
+    const struct {
+        const char *document, *observation, *history;
+    } cases[] = {{"123", "OBS", "NF:123 OBS:OBS"},
+                 {" 123 ", "", "NF:123 OBS:"},
+                 {"45", "OBRA", "NF:45 OBS:OBRA"},
+                 {"123", "ENTREGA PARCIAL DO FORNECEDOR CENTRAL", "NF:123 OBS:ENTREGA PARCIAL DO "}};
+    for (const auto &c : cases) {
+        const QString h = documents::History(QString::fromLatin1(c.document), QString::fromLatin1(c.observation));
+        EXPECT_EQ(h, QString::fromLatin1(c.history));
+        EXPECT_LE(h.size(), 30);
+    }
+}
+
+TEST_F(StockDocumentRulesTest, AReceiptLineWritesItsEntryAndTheProductsCosts)
+{
+    addProduct(QStringLiteral("900001"), 10, 4);
+    documents::AppendLine(lines, QStringLiteral("900001"), QStringLiteral("PRODUTO TESTE"), 10, 6, 9);
+    EXPECT_TRUE(documents::Process(Direction::Entry, receipt(), QStringLiteral("123"), lines).isEmpty());
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select entrada, saida, valor, nfiscal, pedido, fornecedor, historico, data, pagamento, aplicacao "
+                                  "from estfic where nfiscal = 123")),
+              (QList<QVariantList>{{10.0, QVariant(), 6.0, 123, 2, 2, QStringLiteral("NF:123 OBS:CONFERIDO"),
+                                    QDate(2025, 12, 20), QStringLiteral("REVENDA"), QStringLiteral("30 DIAS")}}));
+    EXPECT_EQ(product(QStringLiteral("900001")), (QVariantList{5.0, 6.0, 9.0}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs where historico starting with 'Entrada NF:123'")).toInt(), 1);
+}
+
+TEST_F(StockDocumentRulesTest, ASecondLineOfTheSameProductAveragesOverTheFirst)
+{
+    addProduct(QStringLiteral("900001"), 10, 4);
+    documents::AppendLine(lines, QStringLiteral("900001"), {}, 10, 6, 9);   // 20 at 5
+    documents::AppendLine(lines, QStringLiteral("900001"), {}, 20, 7, 9);   // 40 at 6
+    documents::Process(Direction::Entry, receipt(), QStringLiteral("123"), lines);
+    EXPECT_EQ(product(QStringLiteral("900001")), (QVariantList{6.0, 7.0, 9.0}));
+}
+
+TEST_F(StockDocumentRulesTest, AStockThatAddsUpToNothingStillTakesTheLastCostAndPrice)
+{
+    addProduct(QStringLiteral("900001"), -10, 4);
+    documents::AppendLine(lines, QStringLiteral("900001"), {}, 10, 6, 9);
+    EXPECT_TRUE(documents::Process(Direction::Entry, receipt(), QStringLiteral("123"), lines).isEmpty());
+    EXPECT_EQ(product(QStringLiteral("900001")), (QVariantList{4.0, 6.0, 9.0}));
+    EXPECT_EQ(documentLines(123), 1);
+}
+
+TEST_F(StockDocumentRulesTest, ARefusedLineStaysWithItsNameAndTheOthersAreWrittenOnce)
+{
+    addProduct(QStringLiteral("900001"), 10, 4);
+    addProduct(QStringLiteral("900002"), 10, 4, QStringLiteral("SEGUNDO"));
+    addProduct(QStringLiteral("900003"), 10, 4);
+    for (const char *code : {"900001", "900002", "900003"})
+        documents::AppendLine(lines, QString::fromLatin1(code), QStringLiteral("SEGUNDO"), 10, 6, 9);
+    refuseLedgerRowsOf(QStringLiteral("900002"));
+
+    const auto refused = documents::Process(Direction::Entry, receipt(), QStringLiteral("123"), lines);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].code, QStringLiteral("900002"));
+    EXPECT_TRUE(refused[0].message.startsWith(QStringLiteral("A linha do produto 900002 SEGUNDO não foi gravada.")))
+        << refused[0].message.toStdString();
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.text(QStringLiteral("CODIGO")), QStringLiteral("900002"));
+    EXPECT_EQ(documentLines(123), 2);
+    EXPECT_EQ(product(QStringLiteral("900002")), (QVariantList{4.0, 1.0, 2.0})) << "no cost update without its row";
+    EXPECT_EQ(product(QStringLiteral("900003")), (QVariantList{5.0, 6.0, 9.0}));
+
+    exec(QStringLiteral("drop trigger t_linha"));
+    EXPECT_TRUE(documents::Process(Direction::Entry, receipt(), QStringLiteral("123"), lines).isEmpty());
+    EXPECT_EQ(documentLines(123), 3) << "the lines already written are not written again";
+    EXPECT_EQ(product(QStringLiteral("900002")), (QVariantList{5.0, 6.0, 9.0}));
+}
+
+TEST_F(StockDocumentRulesTest, ARefusedCostUpdateTakesItsLedgerRowBackWithIt)
+{
+    addProduct(QStringLiteral("900001"), 10, 4);
+    exec(QStringLiteral("create exception e_custo 'Custo recusado'"));
+    exec(QStringLiteral("create trigger t_custo for produtos before update as begin "
+                        "if (new.codigo = '900001') then exception e_custo; end"));
+    documents::AppendLine(lines, QStringLiteral("900001"), {}, 10, 6, 9);
+    EXPECT_EQ(documents::Process(Direction::Entry, receipt(), QStringLiteral("123"), lines).size(), 1);
+    EXPECT_EQ(documentLines(123), 0);
+    EXPECT_EQ(lines.count(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs where historico starting with 'Entrada'")).toInt(), 0);
+}
+
+TEST_F(StockDocumentRulesTest, AnIssueOfThreeLinesWritesThreeExitRows)
+{
+    addProduct(QStringLiteral("900001"), 1, 4);
+    documents::AppendLine(lines, QStringLiteral("000001"), {}, 2, 6.2, 9.9);
+    documents::AppendLine(lines, QStringLiteral("000002"), {}, 1.5, 5.8, 8.9);
+    documents::AppendLine(lines, QStringLiteral("900001"), {}, 5, 1, 2);   // below zero, without a word
+    documents::Header h;
+    h.document = 45;
+    h.date = QDate(2025, 12, 22);
+    h.observation = QStringLiteral("OBRA");
+    h.party = 3;
+    h.costCentre = 2;
+    const double before = ledger::AllTimeBalance(QStringLiteral("000001"));
+    EXPECT_TRUE(documents::Process(Direction::Exit, h, QStringLiteral("45"), lines).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select codigo, entrada, saida, valor, data, historico, ccusto, cliente from estfic "
+                                  "where nfiscal = 45 order by id")),
+              (QList<QVariantList>{
+                  {QStringLiteral("000001"), QVariant(), 2.0, 6.2, QDate(2025, 12, 22), QStringLiteral("NF:45 OBS:OBRA"), 2, 3},
+                  {QStringLiteral("000002"), QVariant(), 1.5, 5.8, QDate(2025, 12, 22), QStringLiteral("NF:45 OBS:OBRA"), 2, 3},
+                  {QStringLiteral("900001"), QVariant(), 5.0, 1.0, QDate(2025, 12, 22), QStringLiteral("NF:45 OBS:OBRA"), 2, 3}}));
+    EXPECT_EQ(ledger::AllTimeBalance(QStringLiteral("000001")), before - 2);
+    EXPECT_EQ(ledger::AllTimeBalance(QStringLiteral("900001")), -4.0);
+    EXPECT_EQ(product(QStringLiteral("900001")), (QVariantList{4.0, 1.0, 2.0})) << "an issue changes no cost";
+}
+
+TEST_F(StockDocumentRulesTest, AnImportedOrderFoldsItsIpiIntoTheCost)
+{
+    const int order = purchasing::TakeNewOrder();
+    exec(QStringLiteral("update compras set forne = 3, aplicacao = 'COZINHA', pagamento = 'BOLETO' where codigo = ?"), {order});
+    purchasing::InsertItem(order, {QStringLiteral("000015"), 12, 100, 18, 10});
+    purchasing::InsertItem(order, {QStringLiteral("000016"), 2, 32, 18, 0});
+    documents::AppendLine(lines, QStringLiteral("000001"), QStringLiteral("JA NA LISTA"), 1, 1, 1);
+    documents::ImportedOrder found;
+    ASSERT_TRUE(documents::ImportOrder(order, lines, found));
+    EXPECT_EQ(found.supplier, 3);
+    EXPECT_EQ(found.aplicacao, QStringLiteral("COZINHA"));
+    EXPECT_EQ(found.pagamento, QStringLiteral("BOLETO"));
+    ASSERT_EQ(lines.count(), 3) << "the import appends";
+    EXPECT_EQ(lines.value(1, QStringLiteral("NOME")).toString(), QStringLiteral("LEITE INTEGRAL 1L"));
+    EXPECT_DOUBLE_EQ(lines.value(1, QStringLiteral("VALOR")).toDouble(), 110.0);
+    EXPECT_DOUBLE_EQ(lines.value(1, QStringLiteral("VENDEDOR")).toDouble(), 5.99);
+    EXPECT_DOUBLE_EQ(lines.value(2, QStringLiteral("VALOR")).toDouble(), 32.0);
+    EXPECT_DOUBLE_EQ(documents::LinesTotal(lines), 1 + 1320 + 64);
+
+    EXPECT_FALSE(documents::ImportOrder(order + 1, lines, found));
+    EXPECT_EQ(lines.count(), 3);
+}
+
+// Another workstation's entry of the same product, still open, is waited for: the average then
+// counts it.
+TEST_F(StockDocumentRulesTest, AnEntryWaitsForAnotherWorkstationsEntryOfTheSameProduct)
+{
+    if (!reconnectThroughServer())
+        GTEST_SKIP() << "no test server";
+    addProduct(QStringLiteral("900001"), 10, 4);
+    auto a = workstation();
+    auto b = workstation();
+    vx::MemTable first, second;
+    documents::DefineLines(first);
+    documents::DefineLines(second);
+    documents::AppendLine(first, QStringLiteral("900001"), {}, 10, 6, 9);    // 20 at 5
+    documents::AppendLine(second, QStringLiteral("900001"), {}, 20, 8, 9);   // 40 at 6,5
+    TransactionScope held(a.get());
+    ASSERT_TRUE(documents::Process(Direction::Entry, receipt(1), QStringLiteral("1"), first, a.get()).isEmpty());
+    QVector<documents::Refusal> refusedB;
+    std::thread other([&] { refusedB = documents::Process(Direction::Entry, receipt(2), QStringLiteral("2"), second, b.get()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    held.commit();
+    other.join();
+    EXPECT_TRUE(refusedB.isEmpty());
+    EXPECT_EQ(product(QStringLiteral("900001")), (QVariantList{6.5, 8.0, 9.0}));
+}
+
+} // namespace
