@@ -19,8 +19,9 @@ using vx::BoundField;
 
 namespace {
 const QString kAttention = QStringLiteral("Atenção");
-// The grid's columns, in the order it shows them.
-const char *const kShown[] = {"CODIGO", "DATA", "CCUSTO", "HISTORICO", "ENTRADA", "SAIDA"};
+// The grid's columns, in the order it shows them, with their titles.
+const char *const kShown[][2] = {{"CODIGO", "Codigo"},   {"DATA", "Data"},       {"CCUSTO", "C. Custo"},
+                                 {"HISTORICO", "Historico"}, {"ENTRADA", "Entrada"}, {"SAIDA", "Saida"}};
 } // namespace
 
 TFormAltLan2::TFormAltLan2(QWidget *parent)
@@ -82,10 +83,11 @@ void TFormAltLan2::reload()
     for (int c = 0; c < m_rows->columnCount(); ++c)
         ui->DBGrid1->setColumnHidden(c, true);
     int visual = 0;
-    for (const char *name : kShown) {
+    for (const auto &[name, title] : kShown) {
         const int c = m_rows->columnIndex(QString::fromLatin1(name));
         if (c < 0)
             continue;
+        m_rows->setCaption(QString::fromLatin1(name), QString::fromLatin1(title));
         ui->DBGrid1->setColumnHidden(c, false);
         QHeaderView *header = ui->DBGrid1->horizontalHeader();
         header->moveSection(header->visualIndex(c), visual++);

@@ -128,6 +128,18 @@ private:
 };
 
 // ---------------------------------------------------------------- products moved by a line
+//
+// A document of several lines (a goods receipt) in one unit, as the single movement does it:
+//   RunInTransaction([&] {
+//       const auto locked = LockProducts(codesOfAllLines);     // first, and in code order
+//       for (const Line &l : lines) {
+//           const double stock = AllTimeBalance(l.code);         // before this line's row
+//           LineInsert().generatedId("id").text("codigo", l.code)...execute();
+//           WriteReceiptCost(l.code, {stock, locked.value(l.code).average, l.quantity, l.cost}, l.price);
+//       }
+//   });
+// A product that appears on two lines has the first line's average as the second's basis:
+// read it again (LockProduct, the row is already held) rather than from `locked`.
 
 // A product's row as a posting reads it: under its lock, so the values are the committed ones
 // and stay so until the caller's unit ends.
@@ -178,7 +190,6 @@ void WriteSupplier(const QString &code, int supplier, fb::Connection *on = nullp
 // The company record's SCL1: 1 means an exit may not take stock below zero. Read afresh.
 int NegativeStockSwitch(fb::Connection *on = nullptr);
 
-inline const QString kNegativeStockTitle = QStringLiteral("Atenção");
 inline const QString kNegativeStockText = QStringLiteral("Erro... saida superior ao estoque");
 
 // The negative-stock rule: with the switch at 1, an exit that leaves the dated balance below zero

@@ -71,10 +71,11 @@ ProductRow readProduct(const QString &code, fb::Connection *on)
 
 QVector<Component> readComponents(const QString &kit, fb::Connection *on)
 {
-    const QString sql = QStringLiteral("select * from KitProd where codigo = ") + QuotedSql(kit);
+    // In the order the composition was written, whatever order the table keeps them in.
+    const QString sql = QStringLiteral("select * from KitProd where codigo = ") + QuotedSql(kit) + QStringLiteral(" order by id");
     QVector<Component> out;
     if (on) {
-        QueryScope q(sql + QStringLiteral(" order by id"), {}, on);
+        QueryScope q(sql, {}, on);
         while (q.next())
             out.push_back({q.text(QStringLiteral("CODPROD")), q.number(QStringLiteral("QUANT"))});
         return out;

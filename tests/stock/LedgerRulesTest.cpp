@@ -118,8 +118,9 @@ TEST_F(LedgerTest, AverageCostOfAnEntry)
     for (const Case &c : cases) {
         const auto got = ledger::AverageAfterEntry(c.stock, c.average, c.quantity, c.cost);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.stock << " " << c.quantity;
-        if (got)
+        if (got) {
             EXPECT_DOUBLE_EQ(*got, *c.expected);
+        }
     }
 }
 
