@@ -1,0 +1,66 @@
+#pragma once
+// TFormBalMen, "Balancete Mensal", and TFormEstFor, "Estoque por Fornecedor", with their report
+// forms TFormBal and TFormBalFor: previous balance, entries, exits and current stock of each
+// product over a period, grouped by product group or by supplier.
+#include "platform/MemTable.h"
+#include "platform/report/MemTableSource.h"
+#include "reports/PeriodFilterScreen.h"
+
+class QRadioButton;
+
+namespace reports {
+
+// What tells the two balances apart.
+enum class BalanceBy { Group, Supplier };
+
+// The product balance table "Rela": builds it from the products and the period's grouped sums.
+// `code` is the group or supplier code chosen ("0" for all).
+void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &from, const QDate &to,
+                       const std::function<void(int, int)> &progress = {});
+
+} // namespace reports
+
+// Report form of the monthly balance.
+class TFormBal : public reports::ReportForm {
+public:
+    TFormBal(vx::MemTable &rela, QWidget *parent);
+
+private:
+    vx::report::MemTableSource m_source;
+    double m_groupEntries = 0, m_groupExits = 0, m_groupValue = 0, m_total = 0;
+};
+
+// Report form of the supplier balance.
+class TFormBalFor : public reports::ReportForm {
+public:
+    TFormBalFor(vx::MemTable &rela, QWidget *parent);
+
+private:
+    vx::report::MemTableSource m_source;
+    double m_groupEntries = 0, m_groupExits = 0, m_groupValue = 0, m_total = 0;
+};
+
+// "Balancete Mensal": the period, a group (or all), printer or preview.
+class TFormBalMen : public reports::PeriodFilterScreen {
+    Q_OBJECT
+public:
+    explicit TFormBalMen(QWidget *parent = nullptr);
+    void BitBtn2Click();
+    vx::MemTable &rela() { return m_rela; }
+
+private:
+    QRadioButton *m_printer = nullptr;
+    vx::MemTable m_rela;
+};
+
+// "Estoque por Fornecedor": the period and a supplier (or all); always previews.
+class TFormEstFor : public reports::PeriodFilterScreen {
+    Q_OBJECT
+public:
+    explicit TFormEstFor(QWidget *parent = nullptr);
+    void BitBtn2Click();
+    vx::MemTable &rela() { return m_rela; }
+
+private:
+    vx::MemTable m_rela;
+};
