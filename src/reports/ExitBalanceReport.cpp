@@ -35,13 +35,6 @@ QString periodText(const vx::MaskEdit *from, const vx::MaskEdit *to)
     return QStringLiteral("Periodo de ") + from->maskedText() + QStringLiteral(" a ") + to->maskedText();
 }
 
-TextStyle boldFont()
-{
-    TextStyle f = BodyFont();
-    f.bold = true;
-    return f;
-}
-
 } // namespace
 
 QString PriceColumn(ValueBasis basis)
@@ -181,12 +174,9 @@ TFormBalCenQui::TFormBalCenQui(vx::MemTable &table, QWidget *parent) : ReportFor
     m_costCentre = h.band->addLabel(QStringLiteral("QRLabel15"), QString(), 30, h.bottom + 0.5);
     m_period2 = h.band->addLabel(QStringLiteral("QRLabel16"), QString(), 120, h.bottom + 0.5);
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *group = m_report.addGroupHeader(QStringLiteral("CCUSTO"), 6, QStringLiteral("QRGroup1"));
-    Band *detail = m_report.addBand(BandKind::Detail, 4.5, QStringLiteral("QRBand3"));
-    Band *footer = m_report.addGroupFooter(group, 7, QStringLiteral("QRBand4"));
-    Band *summary = m_report.addBand(BandKind::Summary, 8, QStringLiteral("QRBand5"));
-    header->setFont(reports::boldFont());
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QStringLiteral("CCUSTO"), 6, 4.5, 7, 8);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
+    Band *group = bands.group, *footer = bands.footer;
 
     const QVector<reports::ReportColumn> columns{
         {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 20, Align::Right},
@@ -196,7 +186,6 @@ TFormBalCenQui::TFormBalCenQui(vx::MemTable &table, QWidget *parent) : ReportFor
         {QStringLiteral("Total"), QStringLiteral("TOTAL"), 164, 26, Align::Right}};
     const QVector<Label *> d = AddColumns(header, detail, columns);
     m_valueHeader = header->label(QStringLiteral("HUnitario"));
-    header->addHLine(0, 5.5, width, 0.3);
 
     Label *groupText = group->addLabel(QStringLiteral("QRLabel10"), QString(), 0, 1.5);
     groupText->setBold(true);
@@ -204,8 +193,6 @@ TFormBalCenQui::TFormBalCenQui(vx::MemTable &table, QWidget *parent) : ReportFor
     footer->addLabel(QStringLiteral("QRLabel20"), QStringLiteral("TOTAL "), 24, 1.5);
     Label *fExits = footer->addLabel(QStringLiteral("QRLabel21"), QString(), 116, 1.5, 22, Align::Right);
     Label *fValue = footer->addLabel(QStringLiteral("QRLabel22"), QString(), 150, 1.5, 40, Align::Right);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(reports::boldFont());
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("TOTAL GERAL"), 24, 2);
     Label *sExits = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 116, 2, 22, Align::Right);
     Label *sValue = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 150, 2, 40, Align::Right);
@@ -251,22 +238,43 @@ void TFormBalCenQui::setFilterTexts(const QString &period, const QString &costCe
     m_valueHeader->setText(valueHeader);
 }
 
-TFormBalCen::TFormBalCen(QWidget *parent)
-    : PeriodFilterScreen(QStringLiteral("Relatorio por Centro de Custo (Saida)"),
-                         QStringLiteral("Relatório p/Centro Custo"), parent)
+namespace reports {
+
+ExitBalanceScreen::ExitBalanceScreen(const QString &caption, const QString &panel, const QString &listCaption,
+                                     const SelectionList &list, const char *basisName, const QString &basisTitle,
+                                     const QStringList &basisOptions, QWidget *parent)
+    : PeriodFilterScreen(caption, panel, parent)
 {
-    addPeriod(QStringLiteral("Periodo"), QStringLiteral("a "), reports::PeriodFieldsHint());
-    addList(QStringLiteral("Centro de Custo"), reports::kCostCentres);
-    m_basis = addOptions(
-        "RadioGroup4", QStringLiteral("| Usar valores |"),
-        {QStringLiteral("Valor de custo"), QStringLiteral("Valor de venda"), QStringLiteral("Cusro medio")}, 0);
+    addPeriod(QStringLiteral("Periodo"), QStringLiteral("a "), PeriodFieldsHint());
+    addList(listCaption, list);
+    m_basis = addOptions(basisName, basisTitle, basisOptions, 0);
     addProgress();
     addButtons("BitBtn2", "BitBtn1", QStringLiteral("&Retorna"));
-    m_print->setToolTip(reports::PrintButtonHint());
-    vx::Wiring<TFormBalCen> wire(this);
-    wire.click("BitBtn2", &TFormBalCen::BitBtn2Click);
-    wire.click("BitBtn1", [this] { close(); });
+    m_print->setToolTip(PrintButtonHint());
     wireEnter({"MaskEdit1", "MaskEdit2", "ComboBox1"}, true);
+}
+
+ValueBasis ExitBalanceScreen::basis() const { return chosenBasis(m_basis); }
+
+void ExitBalanceScreen::runOnce(const std::function<void()> &run)
+{
+    m_print->setEnabled(false);
+    // The button comes back whatever happens: the screen stays open for another run.
+    struct Reenable {
+        QPushButton *button;
+        ~Reenable() { button->setEnabled(true); }
+    } reenable{m_print};
+    run();
+}
+
+} // namespace reports
+
+TFormBalCen::TFormBalCen(QWidget *parent)
+    : ExitBalanceScreen(
+          QStringLiteral("Relatorio por Centro de Custo (Saida)"), QStringLiteral("Relatório p/Centro Custo"),
+          QStringLiteral("Centro de Custo"), reports::kCostCentres, "RadioGroup4", QStringLiteral("| Usar valores |"),
+          {QStringLiteral("Valor de custo"), QStringLiteral("Valor de venda"), QStringLiteral("Cusro medio")}, parent)
+{
 }
 
 void TFormBalCen::BitBtn2Click()
@@ -275,20 +283,15 @@ void TFormBalCen::BitBtn2Click()
     m_table.clear();
     if (!dates)
         return;
-    m_print->setEnabled(false);
-    // The button comes back whatever happens: the screen stays open for another run.
-    struct Reenable {
-        QPushButton *button;
-        ~Reenable() { button->setEnabled(true); }
-    } reenable{m_print};
-    const reports::ValueBasis basis = reports::chosenBasis(m_basis);
-    reports::BuildCostCentreTable(m_table, (*dates)[0], (*dates)[1],
-                                  reports::SelectedCode(*m_list, reports::kCostCentres), basis,
-                                  [this](int r, int n) { moveProgress(r, n); });
-    TFormBalCenQui form(m_table, this);
-    static const QString headers[] = {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Medio")};
-    form.setFilterTexts(reports::periodText(m_date1, m_date2), m_list->currentText(), headers[int(basis)]);
-    form.Preview();
+    runOnce([&] {
+        reports::BuildCostCentreTable(m_table, (*dates)[0], (*dates)[1],
+                                      reports::SelectedCode(*m_list, reports::kCostCentres), basis(),
+                                      [this](int r, int n) { moveProgress(r, n); });
+        TFormBalCenQui form(m_table, this);
+        static const QString headers[] = {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Medio")};
+        form.setFilterTexts(reports::periodText(m_date1, m_date2), m_list->currentText(), headers[int(basis())]);
+        form.Preview();
+    });
 }
 
 // ---- client -------------------------------------------------------------------------------------
@@ -304,12 +307,9 @@ TFormBalCliQui::TFormBalCliQui(vx::MemTable &table, QWidget *parent) : ReportFor
     m_client = h.band->addLabel(QStringLiteral("QRLabel15"), QString(), 22, h.bottom + 0.5);
     m_period = h.band->addLabel(QStringLiteral("QRLabel16"), QString(), 120, h.bottom + 0.5);
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 10, QStringLiteral("ColumnHeaderBand1"));
-    Band *group = m_report.addGroupHeader(QStringLiteral("DATA"), 6, QStringLiteral("QRGroup1"));
-    Band *detail = m_report.addBand(BandKind::Detail, 9, QStringLiteral("QRBand3"));
-    Band *footer = m_report.addGroupFooter(group, 7, QStringLiteral("QRBand4"));
-    Band *summary = m_report.addBand(BandKind::Summary, 8, QStringLiteral("QRBand5"));
-    header->setFont(reports::boldFont());
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QStringLiteral("DATA"), 10, 9, 7, 8);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
+    Band *group = bands.group, *footer = bands.footer;
 
     const QVector<reports::ReportColumn> line1{{QStringLiteral("Data"), QStringLiteral("DATA"), 0, 16},
                                                {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 18, 24},
@@ -324,7 +324,6 @@ TFormBalCliQui::TFormBalCliQui(vx::MemTable &table, QWidget *parent) : ReportFor
     const QVector<Label *> d1 = AddColumns(header, detail, line1, 0.5);
     const QVector<Label *> d2 = AddColumns(header, detail, line2, 4.5);
     m_valueHeader = header->label(QStringLiteral("HUnitario"));
-    header->addHLine(0, 9.5, width, 0.3);
     detail->addHLine(0, 8.7, width, 0.1);
 
     Label *groupText = group->addLabel(QStringLiteral("QRLabel10"), QString(), 0, 1.5);
@@ -333,8 +332,6 @@ TFormBalCliQui::TFormBalCliQui(vx::MemTable &table, QWidget *parent) : ReportFor
     footer->addLabel(QStringLiteral("QRLabel20"), QStringLiteral("TOTAL "), 44, 1.5);
     Label *fExits = footer->addLabel(QStringLiteral("QRLabel21"), QString(), 110, 1.5, 22, Align::Right);
     Label *fValue = footer->addLabel(QStringLiteral("QRLabel22"), QString(), 150, 1.5, 40, Align::Right);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(reports::boldFont());
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("TOTAL GERAL"), 44, 2);
     Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 150, 2, 40, Align::Right);
 
@@ -379,21 +376,11 @@ void TFormBalCliQui::setFilterTexts(const QString &period, const QString &client
 }
 
 TFormBalCli::TFormBalCli(QWidget *parent)
-    : PeriodFilterScreen(QStringLiteral("Balancete por Cliente (Saida)"), QStringLiteral("Posição atual do Estoque"),
-                         parent)
+    : ExitBalanceScreen(QStringLiteral("Balancete por Cliente (Saida)"), QStringLiteral("Posição atual do Estoque"),
+                        QStringLiteral("Clientes"), reports::kClients, "RadioGroup1", QStringLiteral("| Selecione |"),
+                        {QStringLiteral("Valor Custo"), QStringLiteral("Valor Venda"), QStringLiteral("Valor C Medio")},
+                        parent)
 {
-    addPeriod(QStringLiteral("Periodo"), QStringLiteral("a "), reports::PeriodFieldsHint());
-    addList(QStringLiteral("Clientes"), reports::kClients);
-    m_basis =
-        addOptions("RadioGroup1", QStringLiteral("| Selecione |"),
-                   {QStringLiteral("Valor Custo"), QStringLiteral("Valor Venda"), QStringLiteral("Valor C Medio")}, 0);
-    addProgress();
-    addButtons("BitBtn2", "BitBtn1", QStringLiteral("&Retorna"));
-    m_print->setToolTip(reports::PrintButtonHint());
-    vx::Wiring<TFormBalCli> wire(this);
-    wire.click("BitBtn2", &TFormBalCli::BitBtn2Click);
-    wire.click("BitBtn1", [this] { close(); });
-    wireEnter({"MaskEdit1", "MaskEdit2", "ComboBox1"}, true);
 }
 
 void TFormBalCli::BitBtn2Click()
@@ -402,16 +389,12 @@ void TFormBalCli::BitBtn2Click()
     m_table.clear();
     if (!dates)
         return;
-    m_print->setEnabled(false);
-    struct Reenable {
-        QPushButton *button;
-        ~Reenable() { button->setEnabled(true); }
-    } reenable{m_print};
-    const reports::ValueBasis basis = reports::chosenBasis(m_basis);
-    reports::BuildClientTable(m_table, reports::SelectedCode(*m_list, reports::kClients), (*dates)[0], (*dates)[1],
-                              basis, [this](int r, int n) { moveProgress(r, n); });
-    TFormBalCliQui form(m_table, this);
-    static const QString headers[] = {QStringLiteral("CUSTO"), QStringLiteral("VALOR"), QStringLiteral("MEDIO")};
-    form.setFilterTexts(reports::periodText(m_date1, m_date2), m_list->currentText(), headers[int(basis)]);
-    form.Preview();
+    runOnce([&] {
+        reports::BuildClientTable(m_table, reports::SelectedCode(*m_list, reports::kClients), (*dates)[0], (*dates)[1],
+                                  basis(), [this](int r, int n) { moveProgress(r, n); });
+        TFormBalCliQui form(m_table, this);
+        static const QString headers[] = {QStringLiteral("CUSTO"), QStringLiteral("VALOR"), QStringLiteral("MEDIO")};
+        form.setFilterTexts(reports::periodText(m_date1, m_date2), m_list->currentText(), headers[int(basis())]);
+        form.Preview();
+    });
 }

@@ -47,28 +47,42 @@ private:
     double m_dayExits = 0, m_dayValue = 0, m_total = 0;
 };
 
-// "Relatorio por Centro de Custo (Saida)": stays open for another run.
-class TFormBalCen : public reports::PeriodFilterScreen {
+namespace reports {
+
+// The cost-centre and client screens: period, a list without "all", the value basis. They stay
+// open for another run.
+class ExitBalanceScreen : public PeriodFilterScreen {
+    Q_OBJECT
+public:
+    vx::MemTable &table() { return m_table; }
+
+protected:
+    ExitBalanceScreen(const QString &caption, const QString &panel, const QString &listCaption,
+                      const SelectionList &list, const char *basisName, const QString &basisTitle,
+                      const QStringList &basisOptions, QWidget *parent);
+    ValueBasis basis() const;
+    // Runs with the print button off, and gives it back however the run ends.
+    void runOnce(const std::function<void()> &run);
+    vx::MemTable m_table;
+
+private:
+    QVector<QRadioButton *> m_basis;
+};
+
+} // namespace reports
+
+// "Relatorio por Centro de Custo (Saida)".
+class TFormBalCen : public reports::ExitBalanceScreen {
     Q_OBJECT
 public:
     explicit TFormBalCen(QWidget *parent = nullptr);
-    void BitBtn2Click();
-    vx::MemTable &table() { return m_table; }
-
-private:
-    QVector<QRadioButton *> m_basis;
-    vx::MemTable m_table;
+    void BitBtn2Click() override;
 };
 
-// "Balancete por Cliente (Saida)": stays open for another run.
-class TFormBalCli : public reports::PeriodFilterScreen {
+// "Balancete por Cliente (Saida)".
+class TFormBalCli : public reports::ExitBalanceScreen {
     Q_OBJECT
 public:
     explicit TFormBalCli(QWidget *parent = nullptr);
-    void BitBtn2Click();
-    vx::MemTable &table() { return m_table; }
-
-private:
-    QVector<QRadioButton *> m_basis;
-    vx::MemTable m_table;
+    void BitBtn2Click() override;
 };

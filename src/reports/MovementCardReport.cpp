@@ -102,16 +102,13 @@ TFormFicQui::TFormFicQui(vx::MemTable &tabFicha, const QString &opening, QWidget
     m_report.setTitle(title);
     reports::PageHeader h =
         reports::AddStandardPageHeader(m_report, title, m_company, reports::HeaderDate::DateTime, true, 6);
-    const double width = m_report.page().printableWidthMm();
     TextStyle bold = reports::BodyFont();
     bold.bold = true;
     m_product = h.band->addLabel(QStringLiteral("QRLabel15"), QStringLiteral("PRODUTO  : "), 0, h.bottom + 0.5);
     m_product->setBold(true);
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *detail = m_report.addBand(BandKind::Detail, 4.5, QStringLiteral("QRBand3"));
-    Band *summary = m_report.addBand(BandKind::Summary, 8, QStringLiteral("QRBand5"));
-    header->setFont(bold);
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QString(), 6, 4.5, 0, 8);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
     const QVector<reports::ReportColumn> columns{
         {QStringLiteral("Data"), QStringLiteral("Data"), 0, 15, Align::Right},
         {QStringLiteral("Historico"), QStringLiteral("Historico"), 18, 55},
@@ -122,9 +119,6 @@ TFormFicQui::TFormFicQui(vx::MemTable &tabFicha, const QString &opening, QWidget
         {QStringLiteral("Saida"), QStringLiteral("Saida"), 145, 22, Align::Right},
         {QStringLiteral("Estoque"), QStringLiteral("Estoque"), 168, 22, Align::Right}};
     const QVector<Label *> d = reports::AddColumns(header, detail, columns);
-    header->addHLine(0, 5.5, width, 0.3);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(bold);
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("Total do Período"), 18, 2);
     Label *sEntries = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 122, 2, 22, Align::Right);
     Label *sExits = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 145, 2, 22, Align::Right);
@@ -181,8 +175,6 @@ TFormFicMov2::TFormFicMov2(QWidget *parent)
     vx::Wiring<TFormFicMov2> wire(this);
     wire.exit("Edit1", &TFormFicMov2::Edit1Exit);
     wire.click("BitBtn1", &TFormFicMov2::BitBtn1Click);
-    wire.click("BitBtn2", &TFormFicMov2::BitBtn2Click);
-    wire.click("BitBtn3", [this] { close(); });
     vx::installEnterAsTab(this);
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 using namespace vx::report;
 using reports::AddColumns;
@@ -19,13 +20,6 @@ using reports::FormatReportNumber;
 using reports::NumberOf;
 
 namespace {
-
-TextStyle boldFont()
-{
-    TextStyle f = reports::BodyFont();
-    f.bold = true;
-    return f;
-}
 
 // The ledger keeps invoice numbers as whole numbers: other text cannot select anything and would
 // only reach the user as the database's refusal.
@@ -37,6 +31,17 @@ bool invoiceIsValid(QLineEdit *box)
     ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Número de nota fiscal inválido"), QStringLiteral("1"));
     box->setFocus();
     return false;
+}
+
+// Title, company block, date and time, and "PERIODO DE" with the period on a line of its own.
+void addListingHeader(Report &report, const QString &title, const reports::CompanyRecord &company,
+                      const QString &period)
+{
+    report.setTitle(title);
+    const reports::PageHeader h =
+        reports::AddStandardPageHeader(report, title, company, reports::HeaderDate::DateTime, true, 5);
+    h.band->addLabel(QStringLiteral("QRLabel14"), QStringLiteral("PERIODO DE"), 0, h.bottom + 0.5);
+    h.band->addLabel(QStringLiteral("QRLabel15"), period, 22, h.bottom + 0.5);
 }
 
 } // namespace
@@ -84,16 +89,13 @@ std::vector<ExitLine> ReadExitLines(const QString &invoice, const QDate &from, c
     std::vector<ExitLine> lines;
     NamedQuery &q =
         ExecNamedQuery(QStringLiteral("Atualiza"), period::ExitLinesSql(invoice, from, to), QStringLiteral("open"));
-    // Names repeat on every line of a product: one shared copy each.
-    QHash<QString, QString> names;
+    // Codes and names repeat on every line of a product: one shared copy each.
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString &text) { return *texts.insert(text); };
     for (; !q.eof(); q.next()) {
         ExitLine l;
-        l.codigo = q.text(QStringLiteral("codigo"));
-        const QString name = q.text(QStringLiteral("nome")).left(30);
-        auto found = names.find(name);
-        if (found == names.end())
-            found = names.insert(name, name);
-        l.nome = *found;
+        l.codigo = shared(q.text(QStringLiteral("codigo")));
+        l.nome = shared(q.text(QStringLiteral("nome")).left(30));
         l.data = q.value(QStringLiteral("data")).toDate();
         l.saida = ledger::SumValue(q.value(QStringLiteral("saida")));
         l.valor = ledger::SumValue(q.value(QStringLiteral("valor")));
@@ -104,6 +106,25 @@ std::vector<ExitLine> ReadExitLines(const QString &invoice, const QDate &from, c
     }
     q.close();
     return lines;
+}
+
+const QString &RepeatedTexts::date(const QDate &d)
+{
+    auto found = m_dates.constFind(d);
+    if (found == m_dates.constEnd())
+        found = m_dates.insert(d, vx::DateToStr(d));
+    return *found;
+}
+
+const QString &RepeatedTexts::number(const QString &mask, double value)
+{
+    QHash<double, QString> &texts = m_numbers[mask];
+    if (texts.size() > 8192)
+        texts.clear();
+    auto found = texts.constFind(value);
+    if (found == texts.constEnd())
+        found = texts.insert(value, FormatReportNumber(mask, value));
+    return *found;
 }
 
 QVariant ExitLineSource::value(const QString &column) const
@@ -140,18 +161,10 @@ QStringList ExitLineSource::columnNames() const
 TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *parent)
     : ReportForm(parent), m_source(table)
 {
-    const QString title = QStringLiteral("Controle de Estoque - Relatorio de Entradas");
-    m_report.setTitle(title);
-    reports::PageHeader h =
-        reports::AddStandardPageHeader(m_report, title, m_company, reports::HeaderDate::DateTime, true, 5);
-    const double width = m_report.page().printableWidthMm();
-    h.band->addLabel(QStringLiteral("QRLabel14"), QStringLiteral("PERIODO DE"), 0, h.bottom + 0.5);
-    h.band->addLabel(QStringLiteral("QRLabel15"), period, 22, h.bottom + 0.5);
+    addListingHeader(m_report, QStringLiteral("Controle de Estoque - Relatorio de Entradas"), m_company, period);
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *detail = m_report.addBand(BandKind::Detail, 4.5, QStringLiteral("QRBand3"));
-    Band *summary = m_report.addBand(BandKind::Summary, 8, QStringLiteral("QRBand5"));
-    header->setFont(boldFont());
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QString(), 6, 4.5, 0, 8);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
     const QVector<reports::ReportColumn> columns{
         {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 20, Align::Right},
         {QStringLiteral("Data"), QStringLiteral("DATA"), 23, 14},
@@ -160,9 +173,6 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
         {QStringLiteral("Valor"), QStringLiteral("Valor"), 133, 25, Align::Right},
         {QStringLiteral("Entrada"), QStringLiteral("Entrada"), 160, 30, Align::Right}};
     const QVector<Label *> d = AddColumns(header, detail, columns);
-    header->addHLine(0, 5.5, width, 0.3);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(boldFont());
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("Total"), 109, 2);
     Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 133, 2, 25, Align::Right);
     Label *sZero = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 160, 2, 30, Align::Right);
@@ -187,19 +197,31 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
     m_report.setDataSource(&m_source);
 }
 
-TFormEntrada::TFormEntrada(QWidget *parent)
-    : PeriodFilterScreen(QStringLiteral("Listagem de Entrada no estoque"), QStringLiteral("Entrada no Estoque"), parent)
+namespace reports {
+
+InvoicePeriodScreen::InvoicePeriodScreen(const QString &caption, const QString &panel, const QString &periodCaption,
+                                         bool progress, QWidget *parent)
+    : PeriodFilterScreen(caption, panel, parent)
 {
     m_invoice = addEdit("Edit1", QStringLiteral("N.Fiscal N."), QStringLiteral("0"),
                         QStringLiteral("Informar 0 (zero) para todas"));
-    addPeriod(QStringLiteral("Periodo de "), QStringLiteral("a"));
+    addPeriod(periodCaption, QStringLiteral("a"));
+    if (progress)
+        addProgress();
     addButtons("BitBtn2", "BitBtn1", QStringLiteral("&Retorna"));
-    vx::Wiring<TFormEntrada> wire(this);
-    wire.click("BitBtn2", &TFormEntrada::BitBtn2Click);
-    wire.click("BitBtn1", [this] { close(); });
+    // Entering a date again makes the print button usable after a run it stopped.
+    vx::WiringBase wire(this);
     wire.focusIn("MaskEdit1", [this] { m_print->setEnabled(true); });
     wire.focusIn("MaskEdit2", [this] { m_print->setEnabled(true); });
     wireEnter({"Edit1", "MaskEdit1", "MaskEdit2", "BitBtn2"});
+}
+
+} // namespace reports
+
+TFormEntrada::TFormEntrada(QWidget *parent)
+    : InvoicePeriodScreen(QStringLiteral("Listagem de Entrada no estoque"), QStringLiteral("Entrada no Estoque"),
+                          QStringLiteral("Periodo de "), false, parent)
+{
 }
 
 void TFormEntrada::BitBtn2Click()
@@ -222,18 +244,10 @@ TFormSaiQui::TFormSaiQui(const std::vector<reports::ExitLine> &lines, const QStr
                          std::function<void(int, int)> progress)
     : ReportForm(parent), m_source(lines)
 {
-    const QString title = QStringLiteral("Controle de Estoque - Relatorio de Saidas");
-    m_report.setTitle(title);
-    reports::PageHeader h =
-        reports::AddStandardPageHeader(m_report, title, m_company, reports::HeaderDate::DateTime, true, 5);
-    const double width = m_report.page().printableWidthMm();
-    h.band->addLabel(QStringLiteral("QRLabel14"), QStringLiteral("PERIODO DE"), 0, h.bottom + 0.5);
-    h.band->addLabel(QStringLiteral("QRLabel15"), period, 22, h.bottom + 0.5);
+    addListingHeader(m_report, QStringLiteral("Controle de Estoque - Relatorio de Saidas"), m_company, period);
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *detail = m_report.addBand(BandKind::Detail, 4.5, QStringLiteral("QRBand3"));
-    Band *summary = m_report.addBand(BandKind::Summary, 8, QStringLiteral("QRBand5"));
-    header->setFont(boldFont());
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QString(), 6, 4.5, 0, 8);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
     const QVector<reports::ReportColumn> columns{
         {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 20, Align::Right},
         {QStringLiteral("Data"), QStringLiteral("DATA"), 23, 14},
@@ -242,9 +256,6 @@ TFormSaiQui::TFormSaiQui(const std::vector<reports::ExitLine> &lines, const QStr
         {QStringLiteral("Custo"), QStringLiteral("Custo"), 137, 24, Align::Right},
         {QStringLiteral("Saidas"), QStringLiteral("Saidas"), 163, 27, Align::Right}};
     const QVector<Label *> d = AddColumns(header, detail, columns);
-    header->addHLine(0, 5.5, width, 0.3);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(boldFont());
     Label *sSale = summary->addLabel(QStringLiteral("QRLabel30"), QString(), 101, 2, 34, Align::Right);
     Label *sCost = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 137, 2, 24, Align::Right);
     Label *sQuantity = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 163, 2, 27, Align::Right);
@@ -255,12 +266,13 @@ TFormSaiQui::TFormSaiQui(const std::vector<reports::ExitLine> &lines, const QStr
         const double quantity = NumberOf(c.value(QStringLiteral("SAIDA")));
         const double cost = NumberOf(c.value(QStringLiteral("VALOR")));
         const double sale = NumberOf(c.value(QStringLiteral("VENDA")));
+        // The pages keep every text they print: texts that repeat share one copy.
         d[0]->setText(c.value(QStringLiteral("CODIGO")).toString());
-        d[1]->setText(vx::DateToStr(c.value(QStringLiteral("DATA")).toDate()));
+        d[1]->setText(m_texts.date(c.value(QStringLiteral("DATA")).toDate()));
         d[2]->setText(c.value(QStringLiteral("NOME")).toString().left(30));
-        d[3]->setText(FormatReportNumber(QStringLiteral("0.00"), sale));
-        d[4]->setText(FormatReportNumber(QStringLiteral("0.00"), cost));
-        d[5]->setText(FormatReportNumber(QStringLiteral("##,##0.00"), quantity));
+        d[3]->setText(m_texts.number(QStringLiteral("0.00"), sale));
+        d[4]->setText(m_texts.number(QStringLiteral("0.00"), cost));
+        d[5]->setText(m_texts.number(QStringLiteral("##,##0.00"), quantity));
         m_quantity += quantity;
         m_cost += quantity * cost;
         m_sale += quantity * sale;
@@ -277,19 +289,9 @@ TFormSaiQui::TFormSaiQui(const std::vector<reports::ExitLine> &lines, const QStr
 }
 
 TFormRelSai::TFormRelSai(QWidget *parent)
-    : PeriodFilterScreen(QStringLiteral("Relatorio de Saida"), QStringLiteral("Saida do Estoque"), parent)
+    : InvoicePeriodScreen(QStringLiteral("Relatorio de Saida"), QStringLiteral("Saida do Estoque"),
+                          QStringLiteral("Periodo "), true, parent)
 {
-    m_invoice = addEdit("Edit1", QStringLiteral("N.Fiscal N."), QStringLiteral("0"),
-                        QStringLiteral("Informar 0 (zero) para todas"));
-    addPeriod(QStringLiteral("Periodo "), QStringLiteral("a"));
-    addProgress();
-    addButtons("BitBtn2", "BitBtn1", QStringLiteral("&Retorna"));
-    vx::Wiring<TFormRelSai> wire(this);
-    wire.click("BitBtn2", &TFormRelSai::BitBtn2Click);
-    wire.click("BitBtn1", [this] { close(); });
-    wire.focusIn("MaskEdit1", [this] { m_print->setEnabled(true); });
-    wire.focusIn("MaskEdit2", [this] { m_print->setEnabled(true); });
-    wireEnter({"Edit1", "MaskEdit1", "MaskEdit2", "BitBtn2"});
 }
 
 void TFormRelSai::BitBtn2Click()

@@ -27,6 +27,17 @@ struct ExitLine {
 std::vector<ExitLine> ReadExitLines(const QString &invoice, const QDate &from, const QDate &to,
                                     const std::function<void()> &tick = {});
 
+// Texts a long report prints over and over (dates, prices), made once and shared.
+class RepeatedTexts {
+public:
+    const QString &date(const QDate &d);
+    const QString &number(const QString &mask, double value);
+
+private:
+    QHash<QDate, QString> m_dates;
+    QHash<QString, QHash<double, QString>> m_numbers;
+};
+
 class ExitLineSource : public vx::report::ReportDataSource {
 public:
     explicit ExitLineSource(const std::vector<ExitLine> &lines) : m_lines(lines) {}
@@ -61,27 +72,37 @@ public:
 
 private:
     reports::ExitLineSource m_source;
+    reports::RepeatedTexts m_texts;
     double m_quantity = 0, m_cost = 0, m_sale = 0;
 };
 
-class TFormEntrada : public reports::PeriodFilterScreen {
+namespace reports {
+
+// The entry and exit screens: an invoice number ("0" for all), the period, print and return.
+class InvoicePeriodScreen : public PeriodFilterScreen {
+    Q_OBJECT
+protected:
+    InvoicePeriodScreen(const QString &caption, const QString &panel, const QString &periodCaption, bool progress,
+                        QWidget *parent);
+    QLineEdit *m_invoice = nullptr;
+};
+
+} // namespace reports
+
+class TFormEntrada : public reports::InvoicePeriodScreen {
     Q_OBJECT
 public:
     explicit TFormEntrada(QWidget *parent = nullptr);
-    void BitBtn2Click();
+    void BitBtn2Click() override;
     vx::MemTable &table() { return m_table; }
 
 private:
-    QLineEdit *m_invoice = nullptr;
     vx::MemTable m_table;
 };
 
-class TFormRelSai : public reports::PeriodFilterScreen {
+class TFormRelSai : public reports::InvoicePeriodScreen {
     Q_OBJECT
 public:
     explicit TFormRelSai(QWidget *parent = nullptr);
-    void BitBtn2Click();
-
-private:
-    QLineEdit *m_invoice = nullptr;
+    void BitBtn2Click() override;
 };

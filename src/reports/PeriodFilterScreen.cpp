@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace vx::report;
 
 namespace reports {
@@ -140,6 +142,9 @@ void PeriodFilterScreen::addButtons(const char *print, const char *ret, const QS
         row->addWidget(b);
     }
     m_column->addLayout(row);
+    vx::WiringBase wire(this);
+    wire.click(print, [this] { BitBtn2Click(); });
+    wire.click(ret, [this] { close(); });
 }
 
 std::optional<QVector<QDate>> PeriodFilterScreen::periodDates(bool endFirst, DateErrors style)
@@ -152,7 +157,15 @@ std::optional<QVector<QDate>> PeriodFilterScreen::periodDates(bool endFirst, Dat
     return dates;
 }
 
-void PeriodFilterScreen::moveProgress(int record, int count) { StepProgress(m_progress, record, count); }
+void PeriodFilterScreen::moveProgress(int record, int count)
+{
+    // Moving the bar repaints it: only when its position changes, not on every row.
+    const std::optional<int> position = ProgressPosition(record, count);
+    if (!m_progress || !position ||
+        std::clamp(*position, m_progress->minimum(), m_progress->maximum()) == m_progress->value())
+        return;
+    StepProgress(m_progress, record, count);
+}
 
 void PeriodFilterScreen::wireEnter(std::initializer_list<const char *> order, bool consume)
 {
@@ -169,6 +182,29 @@ void PeriodFilterScreen::done(int result)
 {
     CloseSharedQueries();
     QDialog::done(result);
+}
+
+BodyBands AddBodyBands(Report &report, const QString &breakColumn, double headerHeight, double detailHeight,
+                       double footerHeight, double summaryHeight, double detailPointSize)
+{
+    const double width = report.page().printableWidthMm();
+    TextStyle bold = BodyFont();
+    bold.bold = true;
+    BodyBands b;
+    b.header = report.addBand(BandKind::ColumnHeader, headerHeight, QStringLiteral("ColumnHeaderBand1"));
+    b.header->setFont(bold);
+    b.header->addHLine(0, headerHeight - 0.5, width, 0.3);
+    if (!breakColumn.isEmpty())
+        b.group = report.addGroupHeader(breakColumn, 6, QStringLiteral("QRGroup1"));
+    report.setDefaultFont(BodyFont(detailPointSize));
+    b.detail = report.addBand(BandKind::Detail, detailHeight, QStringLiteral("QRBand3"));
+    report.setDefaultFont(BodyFont());
+    if (b.group)
+        b.footer = report.addGroupFooter(b.group, footerHeight, QStringLiteral("QRBand4"));
+    b.summary = report.addBand(BandKind::Summary, summaryHeight, QStringLiteral("QRBand5"));
+    b.summary->addHLine(0, 0.5, width, 0.3);
+    b.summary->setFont(bold);
+    return b;
 }
 
 QVector<Label *> AddColumns(Band *header, Band *detail, const QVector<ReportColumn> &columns, double y)

@@ -26,7 +26,8 @@ namespace reports {
 class PeriodFilterScreen : public QDialog {
     Q_OBJECT
 public:
-    void done(int result) override; // FormClose: CloseSharedQueries
+    void done(int result) override;  // FormClose: CloseSharedQueries
+    virtual void BitBtn2Click() = 0; // "&Imprimir"
 
 protected:
     PeriodFilterScreen(const QString &caption, const QString &panel, QWidget *parent);
@@ -39,7 +40,8 @@ protected:
     QVector<QRadioButton *> addOptions(const char *name, const QString &title, const QStringList &options, int checked);
     QLabel *addNotice(const QString &text);
     void addProgress();
-    // The command row; `print` and `ret` are the buttons' object names.
+    // The command row; `print` and `ret` are the buttons' object names. Print runs BitBtn2Click,
+    // return closes the screen.
     void addButtons(const char *print, const char *ret, const QString &returnCaption,
                     const QString &returnHint = ReturnButtonHint());
     // Enter in each box moves to the next of `order`; with `consume` it does nothing at all.
@@ -71,6 +73,15 @@ struct ReportColumn {
     double width;
     vx::report::Align align = vx::report::Align::Left;
 };
+
+// The bands of a report's body: the column header (bold, ruled under), a group on `breakColumn`
+// with its footer (none when it is empty), the detail in the given point size, and the summary
+// (ruled above, bold). Heights in mm.
+struct BodyBands {
+    vx::report::Band *header = nullptr, *group = nullptr, *detail = nullptr, *footer = nullptr, *summary = nullptr;
+};
+BodyBands AddBodyBands(vx::report::Report &report, const QString &breakColumn, double headerHeight, double detailHeight,
+                       double footerHeight, double summaryHeight, double detailPointSize = 8);
 
 // Header labels on one band and empty labels, named after the columns, on another; the hooks
 // fill the latter. Returns the detail labels in column order.

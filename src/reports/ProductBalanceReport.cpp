@@ -131,75 +131,89 @@ void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &
 
 } // namespace reports
 
-using reports::AddColumns;
-using reports::FormatReportNumber;
-using reports::NumberOf;
+namespace reports {
 
-TFormBal::TFormBal(vx::MemTable &rela, QWidget *parent) : ReportForm(parent), m_source(rela)
+ProductBalanceForm::ProductBalanceForm(BalanceBy by, vx::MemTable &rela, QWidget *parent)
+    : ReportForm(parent), m_source(rela)
 {
-    m_report.setTitle(QStringLiteral("Controle de Estoque - Balanço"));
-    reports::PageHeader h = reports::AddStandardPageHeader(m_report, QStringLiteral("Controle de Estoque - Balanço"),
-                                                           m_company, reports::HeaderDate::DateTime);
+    const bool byGroup = by == BalanceBy::Group;
+    const QString title = QStringLiteral("Controle de Estoque - Balanço");
+    m_report.setTitle(title);
+    if (!byGroup)
+        m_report.setPage(PageSetup::a4());
+    PageHeader h = AddStandardPageHeader(m_report, title, m_company, HeaderDate::DateTime);
     const double width = m_report.page().printableWidthMm();
-    h.band->addSystem(SystemKind::PageNumber, width - 38, 12, 0, Align::Left, QStringLiteral("Pagina "));
+    if (byGroup)
+        h.band->addSystem(SystemKind::PageNumber, width - 38, 12, 0, Align::Left, QStringLiteral("Pagina "));
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *group = m_report.addGroupHeader(QStringLiteral("CLASSE"), 6, QStringLiteral("QRGroup1"));
-    m_report.setDefaultFont(reports::BodyFont(7));
-    Band *detail = m_report.addBand(BandKind::Detail, 4, QStringLiteral("QRBand3"));
-    m_report.setDefaultFont(reports::BodyFont());
-    Band *footer = m_report.addGroupFooter(group, 6, QStringLiteral("QRBand4"));
-    Band *summary = m_report.addBand(BandKind::Summary, 7, QStringLiteral("QRBand5"));
-    TextStyle bold = reports::BodyFont();
-    bold.bold = true;
-    header->setFont(bold);
+    const QString breakColumn = byGroup ? QStringLiteral("CLASSE") : QStringLiteral("FORNECEDOR");
+    const BodyBands bands = AddBodyBands(m_report, breakColumn, 6, 4, 6, 7, 7);
+    // The monthly balance shows the previous balance and quantities to three decimals; the
+    // supplier balance the reference instead, and one decimal.
+    const QVector<ReportColumn> columns =
+        byGroup
+            ? QVector<ReportColumn>{{QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 18, Align::Right},
+                                    {QStringLiteral("Nome"), QStringLiteral("PRODUTO"), 20, 38},
+                                    {QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"), 59, 22, Align::Right},
+                                    {QStringLiteral("Anterior"), QStringLiteral("ANTERIOR"), 82, 18, Align::Right},
+                                    {QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 101, 18, Align::Right},
+                                    {QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 120, 18, Align::Right},
+                                    {QStringLiteral("Atual"), QStringLiteral("ATUAL"), 139, 18, Align::Right},
+                                    {QStringLiteral("Custo"), QStringLiteral("CUSTO"), 158, 14, Align::Right},
+                                    {QStringLiteral("Total"), QStringLiteral("TOTAL"), 173, 17, Align::Right}}
+            : QVector<ReportColumn>{{QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 16},
+                                    {QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), 17, 20},
+                                    {QStringLiteral("Fornecedor"), QStringLiteral("FORN"), 38, 9, Align::Right},
+                                    {QStringLiteral("Nome"), QStringLiteral("PRODUTO"), 49, 50},
+                                    {QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 101, 18, Align::Right},
+                                    {QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 120, 18, Align::Right},
+                                    {QStringLiteral("Atual"), QStringLiteral("ATUAL"), 139, 18, Align::Right},
+                                    {QStringLiteral("Custo"), QStringLiteral("CUSTO"), 158, 14, Align::Right},
+                                    {QStringLiteral("Total"), QStringLiteral("TOTAL"), 173, 17, Align::Right}};
+    const QVector<Label *> d = AddColumns(bands.header, bands.detail, columns);
+    const QString qty = byGroup ? kQty3 : kQty1;
 
-    const QVector<reports::ReportColumn> columns{
-        {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 18, Align::Right},
-        {QStringLiteral("Nome"), QStringLiteral("PRODUTO"), 20, 38},
-        {QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"), 59, 22, Align::Right},
-        {QStringLiteral("Anterior"), QStringLiteral("ANTERIOR"), 82, 18, Align::Right},
-        {QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 101, 18, Align::Right},
-        {QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 120, 18, Align::Right},
-        {QStringLiteral("Atual"), QStringLiteral("ATUAL"), 139, 18, Align::Right},
-        {QStringLiteral("Custo"), QStringLiteral("CUSTO"), 158, 14, Align::Right},
-        {QStringLiteral("Total"), QStringLiteral("TOTAL"), 173, 17, Align::Right}};
-    const QVector<Label *> d = AddColumns(header, detail, columns);
-    header->addHLine(0, 5.5, width, 0.3);
-
-    Label *groupText = group->addLabel(QStringLiteral("QRLabel10"), QString(), 0, 1.5);
-    group->label(QStringLiteral("QRLabel10"))->setBold(true);
+    Label *groupText = bands.group->addLabel(QStringLiteral("QRLabel10"), QString(), 0, 1.5);
+    groupText->setBold(true);
+    Band *footer = bands.footer;
     footer->addHLine(101, 0.5, width - 101);
-    footer->addLabel(QStringLiteral("QRLabel20"), QStringLiteral("TOTAL "), 20, 1.5);
+    footer->addLabel(QStringLiteral("QRLabel20"), QStringLiteral("TOTAL "), byGroup ? 20 : 49, 1.5);
     Label *fEntries = footer->addLabel(QStringLiteral("QRLabel21"), QString(), 101, 1.5, 18, Align::Right);
     Label *fExits = footer->addLabel(QStringLiteral("QRLabel22"), QString(), 120, 1.5, 18, Align::Right);
     Label *fValue = footer->addLabel(QStringLiteral("QRLabel23"), QString(), 158, 1.5, 32, Align::Right);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(bold);
-    summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("TOTAL GERAL"), 20, 2);
-    Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 140, 2, 50, Align::Right);
+    bands.summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("TOTAL GERAL"), byGroup ? 20 : 49, 2);
+    Label *sTotal = bands.summary->addLabel(QStringLiteral("QRLabel31"), QString(), 140, 2, 50, Align::Right);
 
     m_report.setBeforeLayout([this] { m_groupEntries = m_groupExits = m_groupValue = m_total = 0; });
-    group->setBeforePrint([this, groupText](BandContext &c) {
-        const QVariant code = c.value(QStringLiteral("CLASSE"));
-        groupText->setText(QStringLiteral("CENTRO DE CUSTO : ") + code.toString() + u' ' +
-                           reports::GroupName(code.toString()));
+    bands.group->setBeforePrint([this, groupText, byGroup](BandContext &c) {
+        if (byGroup) {
+            const QString code = c.value(QStringLiteral("CLASSE")).toString();
+            groupText->setText(QStringLiteral("CENTRO DE CUSTO : ") + code + u' ' + GroupName(code));
+        } else {
+            groupText->setText(QStringLiteral("FORNECEDOR  ") + c.value(QStringLiteral("FORNECEDOR")).toString() +
+                               QStringLiteral("  ") + c.value(QStringLiteral("NOMEFORNE")).toString());
+        }
         m_groupEntries = m_groupExits = m_groupValue = 0;
     });
-    detail->setBeforePrint([this, d](BandContext &c) {
+    bands.detail->setBeforePrint([this, d, byGroup, qty](BandContext &c) {
         const double previous = NumberOf(c.value(QStringLiteral("ESTOQUE")));
         const double entries = NumberOf(c.value(QStringLiteral("ENTRADA")));
         const double exits = NumberOf(c.value(QStringLiteral("SAIDA")));
         const double current = previous + entries - exits;
         const double cost = NumberOf(c.value(QStringLiteral("CUSTO")));
         const double value = current * cost;
-        d[0]->setText(c.value(QStringLiteral("CODIGO")).toString());
-        d[1]->setText(c.value(QStringLiteral("NOME")).toString().left(25));
-        d[2]->setText(c.value(QStringLiteral("FORNECEDOR")).toString());
-        d[3]->setText(FormatReportNumber(kQty3, previous));
-        d[4]->setText(FormatReportNumber(kQty3, entries));
-        d[5]->setText(FormatReportNumber(kQty3, exits));
-        d[6]->setText(FormatReportNumber(kQty3, current));
+        const QString name = c.value(QStringLiteral("NOME")).toString();
+        const QStringList texts =
+            byGroup ? QStringList{c.value(QStringLiteral("CODIGO")).toString(), name.left(25),
+                                  c.value(QStringLiteral("FORNECEDOR")).toString(), FormatReportNumber(qty, previous)}
+                    : QStringList{c.value(QStringLiteral("CODIGO")).toString(),
+                                  c.value(QStringLiteral("REFERENCIA")).toString(),
+                                  c.value(QStringLiteral("FORNECEDOR")).toString(), name.trimmed().left(35)};
+        for (int i = 0; i < texts.size(); ++i)
+            d[i]->setText(texts[i]);
+        d[4]->setText(FormatReportNumber(qty, entries));
+        d[5]->setText(FormatReportNumber(qty, exits));
+        d[6]->setText(FormatReportNumber(qty, current));
         d[7]->setText(FormatReportNumber(kMoney, cost));
         d[8]->setText(FormatReportNumber(kMoney, value));
         m_groupEntries += entries;
@@ -207,100 +221,20 @@ TFormBal::TFormBal(vx::MemTable &rela, QWidget *parent) : ReportForm(parent), m_
         m_groupValue += value;
     });
     footer->setBeforePrint([=, this](BandContext &) {
-        fEntries->setText(FormatReportNumber(kQty3, m_groupEntries));
-        fExits->setText(FormatReportNumber(kQty3, m_groupExits));
+        fEntries->setText(FormatReportNumber(qty, m_groupEntries));
+        fExits->setText(FormatReportNumber(qty, m_groupExits));
         fValue->setText(FormatReportNumber(kMoney, m_groupValue));
         m_total += m_groupValue;
         m_groupEntries = m_groupExits = 0;
     });
-    summary->setBeforePrint([this, sTotal](BandContext &) {
+    bands.summary->setBeforePrint([this, sTotal](BandContext &) {
         sTotal->setText(FormatReportNumber(kMoney, m_total));
         m_total = 0;
     });
     m_report.setDataSource(&m_source);
 }
 
-TFormBalFor::TFormBalFor(vx::MemTable &rela, QWidget *parent) : ReportForm(parent), m_source(rela)
-{
-    m_report.setTitle(QStringLiteral("Controle de Estoque - Balanço"));
-    m_report.setPage(PageSetup::a4());
-    reports::AddStandardPageHeader(m_report, QStringLiteral("Controle de Estoque - Balanço"), m_company,
-                                   reports::HeaderDate::DateTime);
-    const double width = m_report.page().printableWidthMm();
-
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *group = m_report.addGroupHeader(QStringLiteral("FORNECEDOR"), 6, QStringLiteral("QRGroup1"));
-    m_report.setDefaultFont(reports::BodyFont(7));
-    Band *detail = m_report.addBand(BandKind::Detail, 4, QStringLiteral("QRBand3"));
-    m_report.setDefaultFont(reports::BodyFont());
-    Band *footer = m_report.addGroupFooter(group, 6, QStringLiteral("QRBand4"));
-    Band *summary = m_report.addBand(BandKind::Summary, 7, QStringLiteral("QRBand5"));
-    TextStyle bold = reports::BodyFont();
-    bold.bold = true;
-    header->setFont(bold);
-
-    const QVector<reports::ReportColumn> columns{
-        {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 0, 16},
-        {QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), 17, 20},
-        {QStringLiteral("Fornecedor"), QStringLiteral("FORN"), 38, 9, Align::Right},
-        {QStringLiteral("Nome"), QStringLiteral("PRODUTO"), 49, 50},
-        {QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 100, 18, Align::Right},
-        {QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 119, 18, Align::Right},
-        {QStringLiteral("Atual"), QStringLiteral("ATUAL"), 138, 18, Align::Right},
-        {QStringLiteral("Custo"), QStringLiteral("CUSTO"), 157, 14, Align::Right},
-        {QStringLiteral("Total"), QStringLiteral("TOTAL"), 172, 18, Align::Right}};
-    const QVector<Label *> d = AddColumns(header, detail, columns);
-    header->addHLine(0, 5.5, width, 0.3);
-
-    Label *groupText = group->addLabel(QStringLiteral("QRLabel10"), QString(), 0, 1.5);
-    groupText->setBold(true);
-    footer->addHLine(100, 0.5, width - 100);
-    footer->addLabel(QStringLiteral("QRLabel20"), QStringLiteral("TOTAL "), 49, 1.5);
-    Label *fEntries = footer->addLabel(QStringLiteral("QRLabel21"), QString(), 100, 1.5, 18, Align::Right);
-    Label *fExits = footer->addLabel(QStringLiteral("QRLabel22"), QString(), 119, 1.5, 18, Align::Right);
-    Label *fValue = footer->addLabel(QStringLiteral("QRLabel23"), QString(), 157, 1.5, 33, Align::Right);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(bold);
-    summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("TOTAL GERAL"), 49, 2);
-    Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 140, 2, 50, Align::Right);
-
-    m_report.setBeforeLayout([this] { m_groupEntries = m_groupExits = m_groupValue = m_total = 0; });
-    group->setBeforePrint([this, groupText](BandContext &c) {
-        groupText->setText(QStringLiteral("FORNECEDOR  ") + c.value(QStringLiteral("FORNECEDOR")).toString() +
-                           QStringLiteral("  ") + c.value(QStringLiteral("NOMEFORNE")).toString());
-        m_groupEntries = m_groupExits = m_groupValue = 0;
-    });
-    detail->setBeforePrint([this, d](BandContext &c) {
-        const double entries = NumberOf(c.value(QStringLiteral("ENTRADA")));
-        const double exits = NumberOf(c.value(QStringLiteral("SAIDA")));
-        const double current = NumberOf(c.value(QStringLiteral("ESTOQUE"))) + entries - exits;
-        const double cost = NumberOf(c.value(QStringLiteral("CUSTO")));
-        const double value = current * cost;
-        d[0]->setText(c.value(QStringLiteral("CODIGO")).toString());
-        d[1]->setText(c.value(QStringLiteral("REFERENCIA")).toString());
-        d[2]->setText(c.value(QStringLiteral("FORNECEDOR")).toString());
-        d[3]->setText(c.value(QStringLiteral("NOME")).toString().trimmed().left(35));
-        d[4]->setText(FormatReportNumber(kQty1, entries));
-        d[5]->setText(FormatReportNumber(kQty1, exits));
-        d[6]->setText(FormatReportNumber(kQty1, current));
-        d[7]->setText(FormatReportNumber(kMoney, cost));
-        d[8]->setText(FormatReportNumber(kMoney, value));
-        m_groupEntries += entries;
-        m_groupExits += exits;
-        m_groupValue += value;
-    });
-    footer->setBeforePrint([=, this](BandContext &) {
-        fEntries->setText(FormatReportNumber(kQty1, m_groupEntries));
-        fExits->setText(FormatReportNumber(kQty1, m_groupExits));
-        fValue->setText(FormatReportNumber(kMoney, m_groupValue));
-        m_total += m_groupValue;
-    });
-    summary->setBeforePrint([this, sTotal](BandContext &) {
-        sTotal->setText(FormatReportNumber(kMoney, m_total));
-        m_total = 0;
-    });
-    m_report.setDataSource(&m_source);
-}
+} // namespace reports
 
 TFormBalMen::TFormBalMen(QWidget *parent)
     : PeriodFilterScreen(QStringLiteral("Balancete Mensal"), QStringLiteral("Balança Mensal do Estoque"), parent)
@@ -314,9 +248,6 @@ TFormBalMen::TFormBalMen(QWidget *parent)
     addProgress();
     addButtons("BitBtn2", "BitBtn1", QStringLiteral("&Retorna"));
     m_print->setToolTip(reports::PrintButtonHint());
-    vx::Wiring<TFormBalMen> wire(this);
-    wire.click("BitBtn2", &TFormBalMen::BitBtn2Click);
-    wire.click("BitBtn1", [this] { close(); });
     wireEnter({"MaskEdit1", "MaskEdit2", "ComboBox1", "BitBtn2"});
 }
 
@@ -344,9 +275,6 @@ TFormEstFor::TFormEstFor(QWidget *parent)
     addProgress();
     addButtons("BitBtn2", "BitBtn1", QStringLiteral("&Retorna"));
     m_print->setToolTip(reports::PrintButtonHint());
-    vx::Wiring<TFormEstFor> wire(this);
-    wire.click("BitBtn2", &TFormEstFor::BitBtn2Click);
-    wire.click("BitBtn1", [this] { close(); });
     wireEnter({"MaskEdit1", "MaskEdit2", "ComboBox1", "BitBtn2"});
 }
 

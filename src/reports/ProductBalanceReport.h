@@ -18,26 +18,29 @@ enum class BalanceBy { Group, Supplier };
 void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &from, const QDate &to,
                        const std::function<void(int, int)> &progress = {});
 
-} // namespace reports
-
-// Report form of the monthly balance.
-class TFormBal : public reports::ReportForm {
+// The report form of both balances: grouped by product group (monthly balance, Letter, page
+// numbers, previous balance, three decimals) or by supplier (A4, reference, one decimal).
+class ProductBalanceForm : public ReportForm {
 public:
-    TFormBal(vx::MemTable &rela, QWidget *parent);
+    ProductBalanceForm(BalanceBy by, vx::MemTable &rela, QWidget *parent);
 
 private:
     vx::report::MemTableSource m_source;
     double m_groupEntries = 0, m_groupExits = 0, m_groupValue = 0, m_total = 0;
 };
 
-// Report form of the supplier balance.
-class TFormBalFor : public reports::ReportForm {
-public:
-    TFormBalFor(vx::MemTable &rela, QWidget *parent);
+} // namespace reports
 
-private:
-    vx::report::MemTableSource m_source;
-    double m_groupEntries = 0, m_groupExits = 0, m_groupValue = 0, m_total = 0;
+// Report form of the monthly balance.
+class TFormBal : public reports::ProductBalanceForm {
+public:
+    TFormBal(vx::MemTable &rela, QWidget *parent) : ProductBalanceForm(reports::BalanceBy::Group, rela, parent) {}
+};
+
+// Report form of the supplier balance.
+class TFormBalFor : public reports::ProductBalanceForm {
+public:
+    TFormBalFor(vx::MemTable &rela, QWidget *parent) : ProductBalanceForm(reports::BalanceBy::Supplier, rela, parent) {}
 };
 
 // "Balancete Mensal": the period, a group (or all), printer or preview.
@@ -45,7 +48,7 @@ class TFormBalMen : public reports::PeriodFilterScreen {
     Q_OBJECT
 public:
     explicit TFormBalMen(QWidget *parent = nullptr);
-    void BitBtn2Click();
+    void BitBtn2Click() override;
     vx::MemTable &rela() { return m_rela; }
 
 private:
@@ -58,7 +61,7 @@ class TFormEstFor : public reports::PeriodFilterScreen {
     Q_OBJECT
 public:
     explicit TFormEstFor(QWidget *parent = nullptr);
-    void BitBtn2Click();
+    void BitBtn2Click() override;
     vx::MemTable &rela() { return m_rela; }
 
 private:

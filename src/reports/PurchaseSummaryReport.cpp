@@ -37,14 +37,9 @@ TFormResumoQui::TFormResumoQui(vx::MemTable &rows, QWidget *parent) : ReportForm
     title->setFont(reports::BodyFont());
     m_period = title->addLabel(QStringLiteral("QRLabel3"), QString(), 0, 13, width, Align::Center);
 
-    Band *header = m_report.addBand(BandKind::ColumnHeader, 6, QStringLiteral("ColumnHeaderBand1"));
-    Band *group = m_report.addGroupHeader(QStringLiteral("DATA"), 6, QStringLiteral("QRGroup1"));
-    m_report.setDefaultFont(reports::BodyFont(7));
-    Band *detail = m_report.addBand(BandKind::Detail, 4, QStringLiteral("QRBand3"));
-    m_report.setDefaultFont(reports::BodyFont());
-    Band *footer = m_report.addGroupFooter(group, 7, QStringLiteral("QRBand4"));
-    Band *summary = m_report.addBand(BandKind::Summary, 8, QStringLiteral("QRBand5"));
-    header->setFont(bold);
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QStringLiteral("DATA"), 6, 4, 7, 8, 7);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
+    Band *group = bands.group, *footer = bands.footer;
     const QVector<reports::ReportColumn> columns{
         {QStringLiteral("NomeForne"), QStringLiteral("FORNECEDOR"), 0, 50},
         {QStringLiteral("Codigo"), QStringLiteral("CODIGO"), 52, 20},
@@ -56,15 +51,12 @@ TFormResumoQui::TFormResumoQui(vx::MemTable &rows, QWidget *parent) : ReportForm
         {QStringLiteral("Valor"), QStringLiteral("VALOR R$"), 229, 22, Align::Right},
         {QStringLiteral("Aplicacao"), QStringLiteral("VENCIMENTO"), 254, 23}};
     const QVector<Label *> d = reports::AddColumns(header, detail, columns);
-    header->addHLine(0, 5.5, width, 0.3);
 
     Label *groupText = group->addLabel(QStringLiteral("QRLabel10"), QString(), 0, 1.5);
     groupText->setBold(true);
     footer->addHLine(210, 0.5, 41);
     footer->addLabel(QStringLiteral("QRLabel20"), QStringLiteral("TOTAL "), 188, 1.5);
     Label *fTotal = footer->addLabel(QStringLiteral("QRLabel21"), QString(), 210, 1.5, 41, Align::Right);
-    summary->addHLine(0, 0.5, width, 0.3);
-    summary->setFont(bold);
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("TOTAL GERAL"), 188, 2);
     Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 210, 2, 41, Align::Right);
 

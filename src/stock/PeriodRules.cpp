@@ -97,7 +97,8 @@ QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, in
         sql += QStringLiteral(" and pedido = ") + QuotedSql(QString::number(supplier));
     if (client > 0)
         sql += QStringLiteral(" and Cliente = ") + QuotedSql(QString::number(client));
-    return sql;
+    // One product's lines are few; the DATA index over decades would read most of the ledger.
+    return sql + QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_CODIGO))");
 }
 
 QString PurchaseSummarySql(const QDate &from, const QDate &to)

@@ -37,7 +37,8 @@ QString ExitLinesSql(const QString &invoice, const QDate &from, const QDate &to)
 QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &costCentre);
 // Every line of one client (filtered by date by the caller).
 QString ClientLinesSql(const QString &client);
-// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0.
+// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0,
+// read through the code index.
 QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
 // Entry lines of a period with product, supplier and group names, in date order.
 QString PurchaseSummarySql(const QDate &from, const QDate &to);
