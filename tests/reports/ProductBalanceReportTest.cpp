@@ -6,6 +6,7 @@
 #include "stock/PeriodRules.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 
 using namespace vx::report;
 
@@ -142,4 +143,24 @@ TEST_F(ProductBalance, BothPlansReturnTheSameSums)
     ASSERT_EQ(viaIndex.size(), scanned.size());
     for (auto it = viaIndex.begin(); it != viaIndex.end(); ++it)
         EXPECT_DOUBLE_EQ(it->entries - it->exits, scanned.value(it.key())) << it.key().toStdString();
+}
+
+TEST_F(ProductBalance, PrinterChoiceSkipsThePreviewAndAnEmptyPeriodStillPrintsItsHeaders)
+{
+    Document printed;
+    setDirectPrintTarget([&](const Document &d) { printed = d; });
+    TFormBalMen screen;
+    vxtest::child<QRadioButton>(screen, "RadioGroup1_0")->setChecked(true);   // "Impressora"
+    setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);
+    EXPECT_TRUE(press(screen).pages.isEmpty());
+    setDirectPrintTarget({});
+    EXPECT_EQ(printed.bandLines(BandKind::Detail).size(), 3);
+
+    TFormBalMen empty;
+    setDates(empty, u"01/01/24"_qs, u"31/01/24"_qs);
+    const Document doc = press(empty);
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_TRUE(doc.bandLines(BandKind::Detail).isEmpty());
+    EXPECT_EQ(doc.bandLines(BandKind::ColumnHeader).size(), 1);
+    EXPECT_EQ(lines(doc, BandKind::Summary), "TOTAL GERAL | 0,00");
 }
