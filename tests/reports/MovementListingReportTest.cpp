@@ -5,6 +5,7 @@
 #include "reports/MovementListingReport.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 
 using namespace vx::report;
 
@@ -73,7 +74,11 @@ TEST_F(MovementListing, ExitsWithCostAndSaleSums)
     TFormRelSai screen;
     EXPECT_EQ(screen.windowTitle(), u"Relatorio de Saida"_qs);
     setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);
+    QList<int> positions;
+    QObject::connect(vxtest::child<QProgressBar>(screen, "ProgressBar1"), &QProgressBar::valueChanged,
+                     [&](int v) { positions.append(v); });
     const Document doc = press(screen);
+    EXPECT_EQ(positions, (QList<int>{50, 100}));   // the bar follows the lines as the pages are made
     keepPdf(doc, u"saidas"_qs);
     EXPECT_EQ(lines(doc, BandKind::Detail),
               lines({u"000010 | 30/11/25 | PARAFUSO SEXTAVADO 1/4 ZINCADO | 0,90 | 0,50 | 40,00"_qs,
