@@ -25,9 +25,14 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/ExitBalanceReport.h"
 #include "reports/ExportScreen.h"
 #include "reports/KitListingReport.h"
 #include "reports/KitSheetReport.h"
+#include "reports/MovementCardReport.h"
+#include "reports/MovementListingReport.h"
+#include "reports/ProductBalanceReport.h"
+#include "reports/PurchaseSummaryReport.h"
 #include "reports/SupplierListing.h"
 #include "reports/TextViewerScreen.h"
 #include "settings/CompanyScreen.h"
@@ -55,6 +60,14 @@ void RegisterScreens()
     add<TFormCFG>("TFormCFG");
     add<TFormRelCli>("TFormRelCli");
     add<TFormRelFor>("TFormRelFor");
+    add<TFormBalMen>("TFormBalMen");
+    add<TFormEstFor>("TFormEstFor");
+    add<TFormBalCen>("TFormBalCen");
+    add<TFormBalCli>("TFormBalCli");
+    add<TFormEntrada>("TFormEntrada");
+    add<TFormRelSai>("TFormRelSai");
+    add<TFormFicMov2>("TFormFicMov2");
+    add<TFormResumo>("TFormResumo");
     add<TFormProd>("TFormProd");
     add<TFormEmpresa>("TFormEmpresa");
     add<TFormCliente>("TFormCliente");

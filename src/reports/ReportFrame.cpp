@@ -8,7 +8,9 @@
 #include "platform/MaskEdit.h"
 #include "platform/Seams.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -106,6 +108,64 @@ void MoveProgress(QProgressBar *bar, int record, int count)
         return;
     bar->setValue(std::clamp(*pos, bar->minimum(), bar->maximum()));
     bar->repaint();
+}
+
+void StepProgress(QProgressBar *bar, int record, int count)
+{
+    if (!bar)
+        return;
+    const int before = bar->value();
+    MoveProgress(bar, record, count);
+    if (bar->value() != before)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---- group headers ----------------------------------------------------------------------------
+
+QString GroupName(const QString &code, MissingGroupName missing)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty() && missing == MissingGroupName::DashForEmptyCode)
+        return QStringLiteral("-");
+    const QString notFound = missing == MissingGroupName::NaoEncontrado ? QStringLiteral("Nao encontrado...") : QString();
+    if (trimmed.isEmpty())
+        return notFound;
+    try {
+        NamedQuery &q = ExecNamedQuery(QStringLiteral("tipos"),
+                                       QStringLiteral("select * from tipos where codigo = ") + QuotedSql(trimmed),
+                                       QStringLiteral("open"));
+        const QString name = q.eof() ? notFound : q.text(QStringLiteral("nome"));
+        q.close();
+        return name;
+    } catch (const vx::DbError &) {
+        // A code the column cannot take ("A", "5,5") names no group; the report goes on.
+        DataModule().query(QStringLiteral("Tipos")).close();
+        return notFound;
+    }
+}
+
+// ---- hints ------------------------------------------------------------------------------------
+
+QString PrintButtonHint()
+{
+    return QStringLiteral("Imprimir Relatorio\nCaso haja problema com a impressão\ntalves seja necessario configurar a "
+                          "impressora\nno menu \"Configuração da impressora\"");
+}
+
+QString PeriodFieldsHint()
+{
+    return QStringLiteral("Informar o periodo em que o sistema deva\nGerar o balancete, pode ser de qualquer\nperiodo");
+}
+
+QString ReturnButtonHint() { return QStringLiteral("Retornar ao menu principal"); }
+
+QString MovementCardReturnHint() { return QStringLiteral("Retorna ao menu Principal"); }
+
+void SetHint(const QString &hint, std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        if (w)
+            w->setToolTip(hint);
 }
 
 // ---- numbers ----------------------------------------------------------------------------------

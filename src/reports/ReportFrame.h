@@ -1,7 +1,8 @@
 #pragma once
 // reports: the frame every stock report shares (selection lists, dates, progress, page header).
 // Also the date checks and their messages, number formatting, the standard page header with the
-// company block, the report form that previews or prints, and the output choice.
+// company block, the group name of group headers, the hints of the filter screens, the report
+// form that previews or prints, and the output choice.
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
@@ -14,6 +15,7 @@
 
 class NamedQuery;
 class QComboBox;
+class QAbstractButton;
 class QProgressBar;
 class QRadioButton;
 class QWidget;
@@ -96,6 +98,38 @@ std::optional<QVector<QDate>> CheckDates(const QVector<const vx::MaskEdit *> &bo
 std::optional<int> ProgressPosition(int record, int count);
 // Moves and repaints the bar; a position that cannot be computed is ignored.
 void MoveProgress(QProgressBar *bar, int record, int count);
+
+// Moves the bar as MoveProgress does and, when its position changed, lets the program repaint
+// (user input stays queued), so a long build never leaves a blank window. At most a hundred
+// repaints whatever the row count.
+void StepProgress(QProgressBar *bar, int record, int count);
+
+// ---- group headers ------------------------------------------------------------------------
+
+// What a group header prints when the group's name cannot be found.
+enum class MissingGroupName {
+    Empty,        // nothing (most reports, the price table)
+    DashForEmptyCode,   // "-" when the record has no group code; otherwise as Empty (product listing)
+    NaoEncontrado,      // "Nao encontrado..." (cost-centre balance)
+};
+
+// The name of the group `code` (as the record holds it): "select * from tipos where codigo = "
+// and the code quoted, on the named query "tipos". A code that is no number is a group that is
+// not found, never an error that stops the report.
+QString GroupName(const QString &code, MissingGroupName missing = MissingGroupName::Empty);
+
+// ---- hints of the filter screens ----------------------------------------------------------
+
+// On the print buttons of the product listing, the period reports and the movement card.
+QString PrintButtonHint();
+// On both period fields of the period reports.
+QString PeriodFieldsHint();
+// On the return buttons.
+QString ReturnButtonHint();
+// On the movement card's return button.
+QString MovementCardReturnHint();
+// Puts a hint on each widget given (null ones are skipped).
+void SetHint(const QString &hint, std::initializer_list<QWidget *> widgets);
 
 // ---- numbers ------------------------------------------------------------------------------
 

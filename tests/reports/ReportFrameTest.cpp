@@ -149,6 +149,11 @@ TEST(ReportFrameRules, ProgressPositionInWholeNumbers)
     EXPECT_EQ(bar.value(), 25);
     MoveProgress(&bar, 3, 3);
     EXPECT_EQ(bar.value(), 100);
+    StepProgress(&bar, 1, 5);
+    EXPECT_EQ(bar.value(), 25);
+    StepProgress(&bar, 0, 1);
+    EXPECT_EQ(bar.value(), 25);
+    StepProgress(nullptr, 1, 5);
 }
 
 TEST(ReportFrameRules, NumbersAreFormattedWithTheMaskAlone)
@@ -205,4 +210,51 @@ TEST_F(ReportFrame, StandardPageHeaderCarriesTheCompanyBlock)
     AddStandardPageHeader(small, u"Listegem de Clientes"_qs, form.company(), HeaderDate::Date, false);
     EXPECT_EQ(small.layout().allTexts(), (QStringList{u"Listegem de Clientes"_qs, u"EMPRESA"_qs,
                                                       u"COMÉRCIO VARDENIX LTDA"_qs, u"DATA"_qs, u"24/12/25"_qs}));
+}
+
+TEST_F(ReportFrame, GroupHeadersLookTheGroupNameUp)
+{
+    exec(QStringLiteral("insert into tipos (id, codigo, nome) values (1, 5, 'FERRAGENS')"));
+    struct Case {
+        QString code;
+        MissingGroupName missing;
+        QString name;
+    };
+    const QString notFound = u"Nao encontrado..."_qs;
+    const Case cases[] = {
+        {u"5"_qs, MissingGroupName::Empty, u"FERRAGENS"_qs},
+        {u"000005"_qs, MissingGroupName::Empty, u"FERRAGENS"_qs},   // the padded form names the same group
+        {u"0005"_qs, MissingGroupName::NaoEncontrado, u"FERRAGENS"_qs},
+        {u"5"_qs, MissingGroupName::DashForEmptyCode, u"FERRAGENS"_qs},
+        {u"9"_qs, MissingGroupName::Empty, QString()},
+        {u"9"_qs, MissingGroupName::DashForEmptyCode, QString()},
+        {u"9"_qs, MissingGroupName::NaoEncontrado, notFound},
+        {QString(), MissingGroupName::Empty, QString()},
+        {u"  "_qs, MissingGroupName::DashForEmptyCode, u"-"_qs},
+        {QString(), MissingGroupName::NaoEncontrado, notFound},
+        // Old rows may hold codes the group column cannot take: not found, and the report goes on.
+        {u"A1"_qs, MissingGroupName::Empty, QString()},
+        {u"A1"_qs, MissingGroupName::NaoEncontrado, notFound},
+        {u"5'--"_qs, MissingGroupName::NaoEncontrado, notFound},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GroupName(c.code, c.missing), c.name) << c.code.toStdString();
+        EXPECT_FALSE(dm().query(u"Tipos"_qs).isActive());
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(scalar(u"select count(*) from tipos"_qs).toInt(), 1);
+}
+
+TEST(ReportFrameRules, HintsOfTheFilterScreens)
+{
+    EXPECT_EQ(PrintButtonHint(), u"Imprimir Relatorio\nCaso haja problema com a impressão\ntalves seja necessario "
+                                 u"configurar a impressora\nno menu \"Configuração da impressora\""_qs);
+    EXPECT_EQ(PeriodFieldsHint(),
+              u"Informar o periodo em que o sistema deva\nGerar o balancete, pode ser de qualquer\nperiodo"_qs);
+    EXPECT_EQ(ReturnButtonHint(), u"Retornar ao menu principal"_qs);
+    EXPECT_EQ(MovementCardReturnHint(), u"Retorna ao menu Principal"_qs);
+    QWidget a, b;
+    SetHint(PeriodFieldsHint(), {&a, nullptr, &b});
+    EXPECT_EQ(a.toolTip(), PeriodFieldsHint());
+    EXPECT_EQ(b.toolTip(), PeriodFieldsHint());
 }

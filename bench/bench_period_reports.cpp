@@ -1,0 +1,270 @@
+// The period reports on a large shop: 20,000 products and a 1,000,000-row ledger over five years.
+// Each figure is measured against a bare Firebird baseline in the same run, on the same database:
+//   - a one-month monthly balance (opening balances included) <= 1.5 x the two bare dated
+//     aggregates it needs;
+//   - a movement card of one product over all dates <= 100 ms;
+//   - the exit report over all five years (about half the ledger) <= 2 x the time isql takes to
+//     fetch the same rows, peak resident memory under 1 GiB, the progress bar moving and the
+//     screen repainting meanwhile.
+// Usage: bench_period_reports [products] [ledger rows]
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
+#include "platform/Locale.h"
+#include "platform/MaskEdit.h"
+#include "platform/Paths.h"
+#include "platform/Seams.h"
+#include "reports/MovementCardReport.h"
+#include "reports/MovementListingReport.h"
+#include "reports/ProductBalanceReport.h"
+#include "stock/PeriodRules.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class F> double timeMs(F &&f)
+{
+    QElapsedTimer clock;
+    clock.start();
+    f();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+template <class F> double medianMs(int runs, F &&f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i)
+        t.push_back(timeMs(f));
+    return median(t);
+}
+
+// Resident and peak resident memory of this process, in kB.
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void run(fb::Connection &db, const QString &sql)
+{
+    try {
+        Exec(sql, {}, &db);
+    } catch (const vx::Error &e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
+        std::exit(2);
+    }
+}
+
+// The rows are made inside the server. Dates cycle over five years, so each month's lines are
+// spread through the whole table as in a real shop; every other line is an exit.
+void fillShop(fb::Connection &db, int products, int ledgerRows)
+{
+    run(db, QStringLiteral("execute block as declare i integer = 1; begin "
+                           "while (i <= %1) do begin "
+                           "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio) "
+                           "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), "
+                           "decode(mod(:i, 4), 0, 'ARROZ TIPO ', 1, 'PARAFUSO SEXTAVADO ', 2, 'CAFE TORRADO ', "
+                           "'DETERGENTE NEUTRO ') || :i, mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10, 15, 11); "
+                           "i = i + 1; end end")
+                .arg(products));
+    run(db, QStringLiteral("execute block as declare i integer = 0; begin "
+                           "while (i < %1) do begin "
+                           "insert into estfic (id, codigo, data, historico, entrada, saida, valor, nfiscal, sdata) "
+                           "values (gen_id(ESTFIC,1), lpad(cast(mod(:i * 7, %2) + 1 as varchar(10)), 6, '0'), "
+                           "dateadd(mod(:i, 1826) day to date '2021-01-01'), 'MOVIMENTO', "
+                           "iif(mod(:i, 2) = 0, 0, 5), iif(mod(:i, 2) = 0, 2, 0), 10, mod(:i, 5000), '0'); "
+                           "i = i + 1; end end")
+                .arg(ledgerRows)
+                .arg(products));
+}
+
+// Reads every row of the statement and nothing else: the bare Firebird figure.
+qint64 fetchAll(const QString &sql)
+{
+    QueryScope q(sql);
+    qint64 n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+bool report(const char *what, double value, double target, const char *unit, bool higherIsWorse = true)
+{
+    const bool ok = higherIsWorse ? value <= target : value >= target;
+    std::printf("%-62s %10.2f %-5s target %s %.2f %s  %s\n", what, value, unit, higherIsWorse ? "<=" : ">=", target,
+                unit, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vx::installLocale();
+    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+
+    QTemporaryDir root;
+    vx::Paths::setRoot(root.path());
+    vx::Paths::ensureDirs();
+    const QString database = vx::Paths::databaseFile();
+    QFile::copy(vxtest::templateDatabase(false), database);
+    QFile(database).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TLogon dm;
+    if (!dm.open(database)) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 2;
+    }
+    vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
+    vx::setModalHandler([](QDialog &d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+
+    QElapsedTimer build;
+    build.start();
+    fillShop(dm.connection(), products, ledgerRows);
+    std::printf("database: %d products, %d ledger rows over 2021-2025, built in %.1f s\n", products, ledgerRows,
+                build.elapsed() / 1e3);
+    bool ok = true;
+
+    // ---- one-month monthly balance --------------------------------------------------------------
+    const QDate from(2025, 11, 1), to(2025, 11, 30);
+    const QString previousSql = period::PeriodSumsSql(period::PreviousWindowStart(), from.addDays(-1));
+    const QString monthSql = period::PeriodSumsSql(from, to);
+    fetchAll(previousSql); // warm the cache once for both sides
+    const double bare = medianMs(3, [&] {
+        fetchAll(previousSql);
+        fetchAll(monthSql);
+    });
+    vx::MemTable rela;
+    const double balance =
+        medianMs(3, [&] { reports::BuildBalanceTable(rela, reports::BalanceBy::Group, 0, from, to); });
+    std::printf("monthly balance of %s-%s: %d products listed; %.0f ms against %.0f ms for the bare aggregates\n",
+                qPrintable(vx::DateToStr(from)), qPrintable(vx::DateToStr(to)), rela.count(), balance, bare);
+    ok &= report("one-month monthly balance / bare dated aggregates", balance / bare, 1.5, "x");
+    // What the plan choice is worth: the same sums with the plans the optimiser picks by itself.
+    QString monthDefault = monthSql, previousDefault = previousSql;
+    monthDefault.truncate(monthDefault.indexOf(QStringLiteral(" PLAN")));
+    previousDefault.truncate(previousDefault.indexOf(QStringLiteral(" PLAN")));
+    std::printf("  (for comparison: month through the DATA index %.0f ms, by natural scan %.0f ms, by the "
+                "optimiser's own plan %.0f ms; previous window natural %.0f ms, optimiser's own plan %.0f ms)\n",
+                medianMs(3, [&] { fetchAll(monthSql); }),
+                medianMs(3, [&] { fetchAll(QString(monthDefault) + QStringLiteral(" PLAN (ESTFIC NATURAL)")); }),
+                medianMs(3, [&] { fetchAll(monthDefault); }), medianMs(3, [&] { fetchAll(previousSql); }),
+                medianMs(1, [&] { fetchAll(previousDefault); }));
+
+    // ---- movement card of one product over all dates ----------------------------------------------
+    std::vector<double> card;
+    int cardLines = 0;
+    for (int i = 0; i < 20; ++i) {
+        const QString code = QStringLiteral("%1").arg((i * 977) % products + 1, 6, 10, QChar(u'0'));
+        card.push_back(timeMs([&] {
+            vx::MemTable tab;
+            const QDate first(1980, 1, 1), last(2030, 12, 31);
+            const double opening = reports::CardOpeningBalance(code, first, 0, 0);
+            reports::BuildCardTable(tab, code, first, last, 0, 0);
+            TFormFicQui form(tab, vx::FloatToStr(opening), nullptr);
+            form.setProduct(code);
+            cardLines = form.report().layout().pages.size() > 0 ? tab.count() : 0;
+        }));
+    }
+    std::printf("movement card: about %d lines a product, 20 products\n", cardLines);
+    ok &= report("movement card of one product over all dates (median)", median(card), 100, "ms");
+
+    // ---- exit report over five years ------------------------------------------------------------
+    const QDate all0(2021, 1, 1), all1(2025, 12, 31);
+    const QString exitSql = period::ExitLinesSql(QStringLiteral("0"), all0, all1);
+    dm.close(); // isql opens the file on its own
+    QTemporaryDir scratch;
+    QFile script(scratch.filePath(QStringLiteral("exits.sql")));
+    script.open(QIODevice::WriteOnly);
+    script.write((exitSql + QStringLiteral(";\n")).toUtf8());
+    script.close();
+    std::vector<double> isqlRuns;
+    for (int i = 0; i < 2; ++i) {
+        isqlRuns.push_back(timeMs([&] {
+            QProcess isql;
+            isql.setStandardOutputFile(QProcess::nullDevice());
+            isql.start(QStringLiteral("isql-fb"),
+                       {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
+                        QStringLiteral("UTF8"), database, QStringLiteral("-i"), script.fileName()});
+            isql.waitForFinished(-1);
+        }));
+    }
+    const double isqlMs = median(isqlRuns);
+    if (!dm.open(database)) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 2;
+    }
+
+    const long rssBefore = statusKb("VmRSS:");
+    size_t exitRows = 0;
+    const double readMs = timeMs([&] { exitRows = reports::ReadExitLines(QStringLiteral("0"), all0, all1).size(); });
+
+    int progressMoves = 0, repaints = 0;
+    double screenMs = 0;
+    {
+        TFormRelSai screen;
+        screen.show();
+        QCoreApplication::processEvents();
+        auto *bar = screen.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        QObject::connect(bar, &QProgressBar::valueChanged, [&] { ++progressMoves; });
+        struct PaintCounter : QObject {
+            int *count;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++*count;
+                return false;
+            }
+        } counter;
+        counter.count = &repaints;
+        bar->installEventFilter(&counter);
+        screen.findChild<vx::MaskEdit *>(QStringLiteral("MaskEdit1"))->setMaskedText(vx::DateToStr(all0));
+        screen.findChild<vx::MaskEdit *>(QStringLiteral("MaskEdit2"))->setMaskedText(vx::DateToStr(all1));
+        screenMs = timeMs([&] { screen.BitBtn2Click(); });
+    }
+    const long peakKb = statusKb("VmHWM:");
+    std::printf("exit report: %zu lines; isql fetches them in %.0f ms; the report reads them in %.0f ms and "
+                "builds its pages (read, layout, %d progress steps, %d repaints) in %.0f ms\n",
+                exitRows, isqlMs, readMs, progressMoves, repaints, screenMs);
+    ok &= report("exit report over five years, read and laid out / isql", screenMs / isqlMs, 2.0, "x");
+    std::printf("%-62s %10.2f %-5s (the reading alone, for information)\n",
+                "exit report over five years, lines read / isql", readMs / isqlMs, "x");
+    ok &= report("exit report: peak resident memory", peakKb / 1024.0, 1024, "MiB");
+    std::printf("%-62s %10.0f bytes\n", "exit report: memory per line (peak less resident before)",
+                exitRows ? (peakKb - rssBefore) * 1024.0 / double(exitRows) : 0.0);
+    ok &= report("exit report: progress steps while building", progressMoves, 2, "", false);
+    ok &= report("exit report: repaints while building", repaints, 2, "", false);
+    return ok ? 0 : 1;
+}

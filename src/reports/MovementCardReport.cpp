@@ -1,0 +1,240 @@
+#include "reports/MovementCardReport.h"
+
+#include "core/DataModule.h"
+#include "core/MessageScreen.h"
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
+#include "platform/KeyHandling.h"
+#include "platform/Locale.h"
+#include "platform/MaskEdit.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/Wiring.h"
+#include "stock/LedgerRules.h"
+#include "stock/PeriodRules.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vx::report;
+using reports::FormatReportNumber;
+using reports::NumberOf;
+
+namespace {
+
+const QString kQty = QStringLiteral("##,##0.0");
+
+// A supplier or client box that holds no whole number does not filter.
+int wholeNumberOr0(QLineEdit *box)
+{
+    int n = 0;
+    if (!vx::TryStrToInt(box->text().trimmed(), n)) {
+        box->setText(QStringLiteral("0"));
+        return 0;
+    }
+    return n;
+}
+
+} // namespace
+
+namespace reports {
+
+double CardOpeningBalance(const QString &code, const QDate &from, int supplier, int client)
+{
+    NamedQuery &q =
+        ExecNamedQuery(QStringLiteral("EstFic"), period::CardLinesSql(code, QDate(1980, 1, 1), from, supplier, client),
+                       QStringLiteral("open"));
+    double balance = 0;
+    for (; !q.eof(); q.next())
+        if (q.value(QStringLiteral("data")).toDate() < from)
+            balance += ledger::SumValue(q.value(QStringLiteral("entrada"))) -
+                       ledger::SumValue(q.value(QStringLiteral("saida")));
+    q.close();
+    return balance;
+}
+
+void BuildCardTable(vx::MemTable &tabFicha, const QString &code, const QDate &from, const QDate &to, int supplier,
+                    int client)
+{
+    if (tabFicha.columns().isEmpty())
+        DefineColumns(tabFicha, {{"CODIGO", QMetaType::QString},
+                                 {"DATA", QMetaType::QDate},
+                                 {"HISTORICO", QMetaType::QString},
+                                 {"ENTRADA", QMetaType::Double},
+                                 {"SAIDA", QMetaType::Double},
+                                 {"NFISCAL", QMetaType::QString},
+                                 {"CCUSTO", QMetaType::Int},
+                                 {"FORNEC", QMetaType::Int},
+                                 {"CLIENTE", QMetaType::Int},
+                                 {"LOTE", QMetaType::QString},
+                                 {"ID", QMetaType::Int}});
+    tabFicha.clear();
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("EstFic"), period::CardLinesSql(code, from, to, supplier, client),
+                                   QStringLiteral("open"));
+    for (; !q.eof(); q.next()) {
+        const QDate date = q.value(QStringLiteral("data")).toDate();
+        if (date < from || date > to)
+            continue;
+        tabFicha.append();
+        tabFicha.setValue(QStringLiteral("ID"), q.value(QStringLiteral("id")));
+        tabFicha.setValue(QStringLiteral("CODIGO"), q.value(QStringLiteral("codigo")));
+        tabFicha.setValue(QStringLiteral("DATA"), date);
+        tabFicha.setValue(QStringLiteral("HISTORICO"), q.value(QStringLiteral("historico")));
+        tabFicha.setValue(QStringLiteral("ENTRADA"), q.value(QStringLiteral("entrada")));
+        tabFicha.setValue(QStringLiteral("SAIDA"), q.value(QStringLiteral("saida")));
+        tabFicha.setValue(QStringLiteral("NFISCAL"), q.text(QStringLiteral("nfiscal")));
+        tabFicha.setValue(QStringLiteral("FORNEC"), q.value(QStringLiteral("pedido")));
+        tabFicha.setValue(QStringLiteral("CLIENTE"), q.value(QStringLiteral("cliente")));
+        tabFicha.setValue(QStringLiteral("CCUSTO"), q.value(QStringLiteral("ccusto")));
+        tabFicha.setValue(QStringLiteral("LOTE"), q.value(QStringLiteral("sdata")));
+    }
+    q.close();
+    tabFicha.sortBy(QStringLiteral("ID"));
+    tabFicha.first();
+}
+
+} // namespace reports
+
+TFormFicQui::TFormFicQui(vx::MemTable &tabFicha, const QString &opening, QWidget *parent)
+    : ReportForm(parent), m_source(tabFicha), m_opening(vx::StrToFloatDef(opening, 0))
+{
+    const QString title = QStringLiteral("Controle de Estoque - Ficha de Movimento");
+    m_report.setTitle(title);
+    reports::PageHeader h =
+        reports::AddStandardPageHeader(m_report, title, m_company, reports::HeaderDate::DateTime, true, 6);
+    TextStyle bold = reports::BodyFont();
+    bold.bold = true;
+    m_product = h.band->addLabel(QStringLiteral("QRLabel15"), QStringLiteral("PRODUTO  : "), 0, h.bottom + 0.5);
+    m_product->setBold(true);
+
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QString(), 6, 4.5, 0, 8);
+    Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
+    const QVector<reports::ReportColumn> columns{
+        {QStringLiteral("Data"), QStringLiteral("Data"), 0, 15, Align::Right},
+        {QStringLiteral("Historico"), QStringLiteral("Historico"), 18, 55},
+        {QStringLiteral("Lote"), QStringLiteral("Lote"), 74, 16, Align::Right},
+        {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 91, 14, Align::Right},
+        {QStringLiteral("CCusto"), QStringLiteral("C Custo"), 106, 14, Align::Right},
+        {QStringLiteral("Entrada"), QStringLiteral("Entrada"), 122, 22, Align::Right},
+        {QStringLiteral("Saida"), QStringLiteral("Saida"), 145, 22, Align::Right},
+        {QStringLiteral("Estoque"), QStringLiteral("Estoque"), 168, 22, Align::Right}};
+    const QVector<Label *> d = reports::AddColumns(header, detail, columns);
+    summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("Total do Período"), 18, 2);
+    Label *sEntries = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 122, 2, 22, Align::Right);
+    Label *sExits = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 145, 2, 22, Align::Right);
+
+    // Every layout, a print from the preview included, starts again from the opening balance.
+    m_report.setBeforeLayout([this] {
+        m_balance = m_opening;
+        m_entries = m_exits = 0;
+    });
+    detail->setBeforePrint([this, d](BandContext &c) {
+        const double entries = NumberOf(c.value(QStringLiteral("ENTRADA")));
+        const double exits = NumberOf(c.value(QStringLiteral("SAIDA")));
+        m_balance += entries - exits;
+        d[0]->setText(vx::DateToStr(c.value(QStringLiteral("DATA")).toDate()));
+        d[1]->setText(c.value(QStringLiteral("HISTORICO")).toString());
+        d[2]->setText(c.value(QStringLiteral("LOTE")).toString());
+        d[3]->setText(c.value(QStringLiteral("CLIENTE")).toString());
+        d[4]->setText(c.value(QStringLiteral("CCUSTO")).toString());
+        d[5]->setText(FormatReportNumber(kQty, entries));
+        d[6]->setText(FormatReportNumber(kQty, exits));
+        d[7]->setText(FormatReportNumber(kQty, m_balance));
+        m_entries += entries;
+        m_exits += exits;
+    });
+    summary->setBeforePrint([=, this](BandContext &) {
+        sEntries->setText(FormatReportNumber(kQty, m_entries));
+        sExits->setText(FormatReportNumber(kQty, m_exits));
+        m_entries = m_exits = 0;
+        m_balance = m_opening;
+    });
+    m_report.setDataSource(&m_source);
+}
+
+void TFormFicQui::setProduct(const QString &name) { m_product->setText(QStringLiteral("PRODUTO  : ") + name); }
+
+TFormFicMov2::TFormFicMov2(QWidget *parent)
+    : PeriodFilterScreen(QStringLiteral("Ficha de Movimento"), QStringLiteral("Ficha do Produto"), parent)
+{
+    m_code = addEdit("Edit1", QStringLiteral("Codigo Produto"));
+    m_code->setToolTip(QStringLiteral("Codigo do Produto"));
+    vx::setUpperCase(m_code);
+    m_name = addEdit("Edit2", QStringLiteral("Nome"));
+    m_name->setToolTip(QStringLiteral("Nome do produto"));
+    m_supplier = addEdit("Edit3", QStringLiteral("Fornecedor"), QString(),
+                         QStringLiteral("Deixar em branco para não selecionar"));
+    m_client =
+        addEdit("Edit4", QStringLiteral("Cliente"), QString(), QStringLiteral("Deixar em branco para não selecionar"));
+    addPeriod(QStringLiteral("Periodo"), QStringLiteral("a"), QStringLiteral("Periodo para filtro de data"));
+    addButtons("BitBtn2", "BitBtn3", QStringLiteral("&Sair"), reports::MovementCardReturnHint());
+    auto *find = new QPushButton(QStringLiteral("&Localizar"), this);
+    find->setObjectName(QStringLiteral("BitBtn1"));
+    find->setAutoDefault(false);
+    form()->addRow(QString(), find);
+    vx::Wiring<TFormFicMov2> wire(this);
+    wire.exit("Edit1", &TFormFicMov2::Edit1Exit);
+    wire.click("BitBtn1", &TFormFicMov2::BitBtn1Click);
+    vx::installEnterAsTab(this);
+}
+
+bool TFormFicMov2::showProduct(const QString &code)
+{
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Produtos"),
+                                   QStringLiteral("select * from produtos where codigo = ") + QuotedSql(code),
+                                   QStringLiteral("open"));
+    const bool found = !q.eof();
+    if (found) {
+        m_code->setText(q.text(QStringLiteral("codigo")));
+        m_name->setText(q.text(QStringLiteral("nome")));
+    }
+    q.close();
+    return found;
+}
+
+void TFormFicMov2::Edit1Exit()
+{
+    const QString typed = m_code->text().trimmed();
+    double number = 0;
+    const QString code = vx::TryStrToFloat(typed, number) && number == qint64(number)
+                             ? vx::FormatFloat(QStringLiteral("000000"), number)
+                             : typed;
+    m_code->setText(code);
+    if (code.isEmpty())
+        return;
+    m_print->setToolTip(reports::PrintButtonHint());
+    if (!showProduct(code)) {
+        ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Produto não localizado"), QStringLiteral("1"));
+        m_code->setFocus();
+    }
+}
+
+void TFormFicMov2::BitBtn1Click()
+{
+    OpenModalScreen(QStringLiteral("TFormLcPro"), this);
+    if (showProduct(SelectedCode))
+        m_date1->setFocus();
+}
+
+void TFormFicMov2::BitBtn2Click()
+{
+    m_tabFicha.clear();
+    const int supplier = wholeNumberOr0(m_supplier);
+    const int client = wholeNumberOr0(m_client);
+    const auto dates = periodDates(false, reports::DateErrors::NoticeWithConversion);
+    if (!dates)
+        return;
+    const QString code = m_code->text();
+    const QString opening = vx::FloatToStr(reports::CardOpeningBalance(code, (*dates)[0], supplier, client));
+    reports::BuildCardTable(m_tabFicha, code, (*dates)[0], (*dates)[1], supplier, client);
+    QString name;
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Produtos"),
+                                   QStringLiteral("select * from Produtos where codigo = ") + QuotedSql(code),
+                                   QStringLiteral("open"));
+    if (!q.eof())
+        name = q.text(QStringLiteral("nome"));
+    q.close();
+    TFormFicQui form(m_tabFicha, opening, this);
+    form.setProduct(name);
+    form.Preview();
+}

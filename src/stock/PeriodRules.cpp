@@ -1,0 +1,115 @@
+#include "stock/PeriodRules.h"
+
+#include "core/DataModule.h"
+#include "core/SqlHelpers.h"
+#include "platform/Locale.h"
+#include "stock/LedgerRules.h"
+
+namespace period {
+
+namespace {
+
+// Four-digit years, so a date outside the two-digit window keeps its century.
+QString sqlDate(const QDate &d) { return DateToSqlText(vx::FormatDate(QStringLiteral("dd/mm/yyyy"), d)); }
+QString sqlDateSep(const QDate &d) { return DateToSqlTextSep(vx::FormatDate(QStringLiteral("dd/mm/yyyy"), d)); }
+
+QString between(const QString &column, const QDate &from, const QDate &to)
+{
+    return QStringLiteral(" ( ") + column + QStringLiteral(" between cast(") + sqlDate(from) +
+           QStringLiteral("as date) and cast(") + sqlDate(to) + QStringLiteral(" as date))");
+}
+
+} // namespace
+
+QDate PreviousWindowStart() { return {2001, 1, 1}; }
+
+bool UsesDateIndex(const QDate &from, const QDate &to)
+{
+    return from.isValid() && to.isValid() && from.daysTo(to) < kIndexedWindowDays;
+}
+
+QString PlanFor(const QDate &from, const QDate &to)
+{
+    return UsesDateIndex(from, to) ? QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_DATA))")
+                                   : QStringLiteral(" PLAN (ESTFIC NATURAL)");
+}
+
+QString PeriodSumsSql(const QDate &from, const QDate &to)
+{
+    return QStringLiteral("select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where") +
+           between(QStringLiteral("data"), from, to) + QStringLiteral(" group by codigo") + PlanFor(from, to);
+}
+
+QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to)
+{
+    QHash<QString, Movement> out;
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), PeriodSumsSql(from, to), QStringLiteral("open"));
+    for (; !q.eof(); q.next())
+        out.insert(q.text(QStringLiteral("codigo")), Movement{ledger::SumValue(q.value(QStringLiteral("eent"))),
+                                                              ledger::SumValue(q.value(QStringLiteral("esai")))});
+    q.close();
+    return out;
+}
+
+bool AllInvoices(const QString &invoice) { return invoice.trimmed() == u"0"; }
+
+QString EntryLinesSql(const QString &invoice, const QDate &from, const QDate &to)
+{
+    QString sql = QStringLiteral("Select codigo,DATA,entrada,saida,valor,nfiscal,historico from estfic where ");
+    if (!AllInvoices(invoice))
+        sql += QStringLiteral("Nfiscal = ") + QuotedSql(invoice.trimmed()) + QStringLiteral(" and ");
+    return sql + QStringLiteral(" entrada <> ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" and") +
+           between(QStringLiteral("data"), from, to);
+}
+
+QString ExitLinesSql(const QString &invoice, const QDate &from, const QDate &to)
+{
+    QString sql = QStringLiteral("Select a.codigo,a.DATA,a.entrada,a.saida,a.valor,a.nfiscal,a.historico,b.codigo,"
+                                 "b.nome,b.valor as venda from estfic  a left join produtoS  b on a.codigo = b.codigo "
+                                 "where ");
+    if (!AllInvoices(invoice))
+        sql += QStringLiteral("Nfiscal = ") + QuotedSql(invoice.trimmed()) + QStringLiteral(" and ");
+    return sql + QStringLiteral(" a.saida <> ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" and") +
+           between(QStringLiteral("a.data"), from, to);
+}
+
+QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &costCentre)
+{
+    QString sql = QStringLiteral("Select * from EstFic where ( data between ") + sqlDateSep(from) +
+                  QStringLiteral(" and ") + sqlDateSep(to) + QStringLiteral(") and saida >") +
+                  QuotedSql(QStringLiteral("0"));
+    if (costCentre.trimmed() != u"000000")
+        sql += QStringLiteral(" and CCusto = ") + QuotedSql(QString::number(vx::StrToIntDef(costCentre.trimmed(), 0)));
+    return sql;
+}
+
+QString ClientLinesSql(const QString &client)
+{
+    return QStringLiteral("select codigo,entrada,data, historico,saida,nfiscal from estfic where cliente = ") +
+           QuotedSql(client);
+}
+
+QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client)
+{
+    QString sql = QStringLiteral("select * from estfic where codigo = ") + QuotedSql(code) + QStringLiteral(" and") +
+                  between(QStringLiteral("data"), from, to);
+    if (supplier > 0)
+        sql += QStringLiteral(" and pedido = ") + QuotedSql(QString::number(supplier));
+    if (client > 0)
+        sql += QStringLiteral(" and Cliente = ") + QuotedSql(QString::number(client));
+    // One product's lines are few; the DATA index over decades would read most of the ledger.
+    return sql + QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_CODIGO))");
+}
+
+QString PurchaseSummarySql(const QDate &from, const QDate &to)
+{
+    return QStringLiteral("select Estfic.*,produtos.nome,fornecedor.nome as nomeforne,tipos.nome as nometipo   from "
+                          "Estfic left join produtos on EstFic.Codigo = produtos.codigo  LEFT JOIN fornecedor on "
+                          "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on produtos.classe = tipos.codigo "
+                          "where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN  "
+                          "cast(") +
+           sqlDate(from) + QStringLiteral(" as date) and cast(") + sqlDate(to) +
+           QStringLiteral(" as date))  order by estfic.data, estfic.id");
+}
+
+} // namespace period

@@ -1,0 +1,49 @@
+#pragma once
+// period: the ledger read over a window of dates, for the period reports (balances per product,
+// entry and exit listings, the movement card, the purchase summary). The query texts are the
+// system's own; the plan is chosen by the window.
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+namespace period {
+
+// The previous-balance window of the balances starts here: older lines never count.
+QDate PreviousWindowStart();
+
+// A window this short reads faster through the DATA index; longer ones scan the ledger in
+// storage order, which on a million rows beat the index by three to four times.
+constexpr int kIndexedWindowDays = 62;
+bool UsesDateIndex(const QDate &from, const QDate &to);
+QString PlanFor(const QDate &from, const QDate &to);
+
+// "select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where ( data between …)
+// group by codigo", with the plan of the window.
+QString PeriodSumsSql(const QDate &from, const QDate &to);
+
+struct Movement {
+    double entries = 0; // eent
+    double exits = 0;   // esai
+};
+// The grouped sums of the window, read once through the shared query "Pesquisa"; unreadable
+// sums count as 0.
+QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to);
+
+// Entry lines of a period (entry report), all of them or of one invoice ("0" lists all).
+QString EntryLinesSql(const QString &invoice, const QDate &from, const QDate &to);
+// Exit lines of a period with the product's name and sale price (exit report).
+QString ExitLinesSql(const QString &invoice, const QDate &from, const QDate &to);
+// Exit lines of a period, of one cost centre unless the code is all zeros.
+QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &costCentre);
+// Every line of one client (filtered by date by the caller).
+QString ClientLinesSql(const QString &client);
+// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0,
+// read through the code index.
+QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
+// Entry lines of a period with product, supplier and group names, in date order.
+QString PurchaseSummarySql(const QDate &from, const QDate &to);
+
+// True when an invoice field asks for every invoice: "0" once trimmed.
+bool AllInvoices(const QString &invoice);
+
+} // namespace period
