@@ -2,7 +2,7 @@
 // Target: processing a 200-line receipt (each line its own unit: product lock, balance, ledger
 // row, cost update, audit line) takes <= 200 x one bare insert+commit into ESTFIC, both measured
 // in this run. Usage: bench_documents [products] [ledger rows]
-#include "BenchShop.h"
+#include "support/BenchShop.h"
 #include "core/DataScope.h"
 #include "documents/StockDocumentRules.h"
 #include "platform/Locale.h"
@@ -22,7 +22,7 @@ namespace {
 // The products of the shop; its ledger comes from the shared helper.
 void fillProducts(fb::Connection &db, int products)
 {
-    bench::runSql(db, QStringLiteral("execute block as declare i integer = 1; begin "
+    bench::run(db, QStringLiteral("execute block as declare i integer = 1; begin "
                                      "while (i <= %1) do begin "
                                      "insert into produtos (id, codigo, nome, unidade, fornecedor, custo, valor, medio) "
                                      "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), 'PRODUTO ' || :i, "
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
     constexpr int kLines = 200;
 
-    bench::Database db;
+    bench::Shop db;
     QElapsedTimer build;
     build.start();
     fillProducts(db.connection(), products);

@@ -78,6 +78,11 @@ void fillShop(fb::Connection &db, int products, int ledgerRows, int days)
                 "mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10, 5, 50, 'AZUL'); "
                 "i = i + 1; end end")
                 .arg(products));
+    fillLedger(db, products, ledgerRows, days);
+}
+
+void fillLedger(fb::Connection &db, int products, int ledgerRows, int days)
+{
     run(db, QStringLiteral(
                 "execute block as declare i integer = 0; begin "
                 "while (i < %1) do begin "

@@ -34,6 +34,8 @@ void run(fb::Connection &db, const QString &sql);
 // `products` products (codes 000001…, six kinds of names, groups 1–6, suppliers 1–5) and
 // `ledgerRows` ledger lines spread over `days` days from 2024-01-01, a third of them exits.
 void fillShop(fb::Connection &db, int products, int ledgerRows, int days = 700);
+// The ledger part of fillShop alone.
+void fillLedger(fb::Connection &db, int products, int ledgerRows, int days = 700);
 
 // A fresh empty database under a temporary root, opened by a data module with the program's
 // seams answered (messages "S", modal screens rejected). Exits with 2 when it cannot.
