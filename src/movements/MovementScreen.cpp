@@ -332,7 +332,14 @@ posting::MovementFields TFormMovEst2::fields() const
 void TFormMovEst2::BitBtn1Click()
 {
     // Every question and notice comes before the movement's unit opens.
-    const posting::Movement movement = posting::Prepare(fields());
+    posting::Movement movement;
+    try {
+        movement = posting::Prepare(fields());
+    } catch (const vx::DbError &e) {
+        // The connection lost, say: told in Portuguese, the boxes keep what was typed.
+        ShowMessageBox(kAttention, RefusalMessage(QStringLiteral("As linhas da movimentação"), e), kNotice);
+        return;
+    }
     if (movement.refusal) {
         ShowMessageBox(movement.refusal->title, movement.refusal->text, kNotice);
         productFieldFocus();

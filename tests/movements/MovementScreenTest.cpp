@@ -9,6 +9,10 @@
 #include "support/ScreenDriver.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -390,6 +394,73 @@ TEST_F(MovementScreenTest, TheOtherCommands)
     buttonFor(screen.get(), QStringLiteral("Retornar"))->click();
     EXPECT_FALSE(screen->isVisible());
     EXPECT_FALSE(dm().query(QStringLiteral("Produtos")).isActive());
+}
+
+} // namespace
+
+namespace {
+
+// A server of this test's own, so stopping it leaves the other tests' server alone.
+class PrivateServer {
+public:
+    bool start()
+    {
+        return run(QStringLiteral("start")) && readAddress();
+    }
+    bool stop() { return run(QStringLiteral("stop")); }
+    ~PrivateServer() { stop(); }
+    QString address;
+
+private:
+    bool run(const QString &command)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VX_SOURCE_DIR "/scripts/fbserver"), {command, m_dir.path()});
+        return p.waitForFinished(120000) && p.exitCode() == 0;
+    }
+    bool readAddress()
+    {
+        QFile f(m_dir.filePath(QStringLiteral("address")));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        address = QString::fromLatin1(f.readAll()).trimmed();
+        return !address.isEmpty();
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(MovementScreenTest, AServerLostBeforeConfirmLeavesThePostingAbsentAndTheTypingOnScreen)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.start());
+    dm().close();
+    ASSERT_TRUE(dm().open(server.address + u':' + databasePath())) << dm().lastError().toStdString();
+    open();
+    chooseProduct(QStringLiteral("12"));
+    kind(QStringLiteral("1"));
+    type("Edit3", QStringLiteral("10"));
+    type("Edit4", QStringLiteral("6"));
+
+    ASSERT_TRUE(server.stop());
+    QElapsedTimer clock;
+    clock.start();
+    confirm();
+    EXPECT_LT(clock.elapsed(), 60000) << "no hang";
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("As linhas da movimentação não foram gravadas.")))
+        << messages.calls[0].text.toStdString();
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("A conexão com o banco de dados falhou.")))
+        << messages.calls[0].text.toStdString();
+    EXPECT_EQ(box("Edit1")->text(), QStringLiteral("000012"));
+    EXPECT_EQ(box("Edit3")->text(), QStringLiteral("10"));
+    EXPECT_EQ(box("Edit4")->text(), QStringLiteral("6"));
+
+    // The file, opened here again: nothing of the posting.
+    screen.reset();
+    reconnect();
+    EXPECT_EQ(count(QStringLiteral("logs")), 0);
+    EXPECT_EQ(count(QStringLiteral("estfic")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select medio, custo from produtos")), (QList<QVariantList>{{4.0, 4.0}}));
 }
 
 } // namespace
