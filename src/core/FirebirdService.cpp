@@ -91,23 +91,34 @@ QByteArray timeoutItem()
     return b;
 }
 
-// Drains the service's text output until the service ends, calling onRound between reads.
-void drainOutput(ServiceHandle &svc, const std::function<bool()> &onRound)
+// One answer item of a running service: text or data (`bytes`), or a number (`value`).
+struct Item {
+    char tag;
+    QByteArrayView bytes;
+    qint64 value = 0;
+};
+
+// Talks to a running service until it has ended: each round sends `nextSend()`, asks for
+// `receive` and hands each item to `onItem`, which says whether it shows the service is still at
+// work. A round with no such item ends the talk; `onRound` between rounds may cancel it.
+void converse(ServiceHandle &svc, const QByteArray &receive, const std::function<QByteArray()> &nextSend,
+              const std::function<bool(const Item &)> &onItem, const std::function<bool()> &onRound)
 {
-    const QByteArray send = timeoutItem();
-    const QByteArray receive(1, char(isc_info_svc_line));
-    QByteArray answer(16000, '\0');
+    QByteArray answer(65000, '\0');
     for (;;) {
-        svc.query(send, receive, answer);
+        svc.query(nextSend() + timeoutItem(), receive, answer);
         const char *p = answer.constData();
         const char *end = p + answer.size();
         bool more = false;
         while (p < end && *p != char(isc_info_end)) {
             const char tag = *p++;
-            if (tag == char(isc_info_svc_line)) {
+            if (tag == char(isc_info_svc_line) || tag == char(isc_info_svc_to_eof)) {
                 const int n = readShort(p);
+                more = onItem({tag, QByteArrayView(p + 2, n)}) || more;
                 p += 2 + n;
-                more = more || n > 0;
+            } else if (tag == char(isc_info_svc_stdin)) {
+                more = onItem({tag, {}, isc_vax_integer(p, 4)}) || more;
+                p += 4;
             } else if (tag == char(isc_info_truncated) || tag == char(isc_info_svc_timeout) ||
                        tag == char(isc_info_data_not_ready)) {
                 more = true;
@@ -136,7 +147,10 @@ void BackupDatabase(const ServiceTarget &target, const QString &database, const 
         appendShortString(request, char(isc_spb_bkp_file), backupFile.toUtf8());
         request += char(isc_spb_verbose);   // its output tells a backup still working from one that ended
         svc.start(request);
-        drainOutput(svc, [&] { return !progress || progress(QFileInfo(backupFile).size()); });
+        converse(
+            svc, QByteArray(1, char(isc_info_svc_line)), [] { return QByteArray(); },
+            [](const Item &i) { return !i.bytes.isEmpty(); },
+            [&] { return !progress || progress(QFileInfo(backupFile).size()); });
         if (QFileInfo(backupFile).size() == 0)
             throw vx::DbError(QStringLiteral("A cópia de segurança de %1 não foi gravada.").arg(database));
         return;
@@ -149,39 +163,18 @@ void BackupDatabase(const ServiceTarget &target, const QString &database, const 
     appendShortString(request, char(isc_spb_bkp_file), QByteArrayLiteral("stdout"));
     svc.start(request);
 
-    const QByteArray send = timeoutItem();
-    const QByteArray receive(1, char(isc_info_svc_to_eof));
-    QByteArray answer(65000, '\0');
     qint64 done = 0;
-    for (;;) {
-        svc.query(send, receive, answer);
-        const char *p = answer.constData();
-        const char *end = p + answer.size();
-        bool more = false;
-        while (p < end && *p != char(isc_info_end)) {
-            const char tag = *p++;
-            if (tag == char(isc_info_svc_to_eof)) {
-                const int n = readShort(p);
-                p += 2;
-                if (n > 0) {
-                    if (out.write(p, n) != n)
-                        throw vx::DbError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(backupFile, out.errorString()));
-                    done += n;
-                    more = true;
-                }
-                p += n;
-            } else if (tag == char(isc_info_truncated) || tag == char(isc_info_svc_timeout) ||
-                       tag == char(isc_info_data_not_ready)) {
-                more = true;
-            } else {
-                break;
-            }
-        }
-        if (!more)
-            break;
-        if (progress && !progress(done))
-            throw vx::DbError(QStringLiteral("Cópia de segurança cancelada."));
-    }
+    converse(
+        svc, QByteArray(1, char(isc_info_svc_to_eof)), [] { return QByteArray(); },
+        [&](const Item &i) {
+            if (i.bytes.isEmpty())
+                return false;
+            if (out.write(i.bytes.data(), i.bytes.size()) != i.bytes.size())
+                throw vx::DbError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(backupFile, out.errorString()));
+            done += i.bytes.size();
+            return true;
+        },
+        [&] { return !progress || progress(done); });
     if (!out.flush() || done == 0)
         throw vx::DbError(QStringLiteral("A cópia de segurança de %1 saiu vazia.").arg(database));
     out.close();
@@ -206,51 +199,26 @@ void RestoreDatabase(const ServiceTarget &target, const QString &backupFile, con
     QByteArray receive;
     receive += char(isc_info_svc_stdin);
     receive += char(isc_info_svc_line);
-    QByteArray answer(16000, '\0');
     qint64 wanted = 0;
     qint64 done = 0;
-    QString lastLine;
-    for (;;) {
-        QByteArray send;
-        if (wanted > 0) {
-            const QByteArray chunk = in.read(qMin<qint64>(wanted, 32000));
-            appendShortString(send, char(isc_info_svc_line), chunk);   // empty: the end of the file
-            done += chunk.size();
-        }
-        send += timeoutItem();
-        svc.query(send, receive, answer);
-        const char *p = answer.constData();
-        const char *end = p + answer.size();
-        bool more = false;
-        wanted = 0;
-        while (p < end && *p != char(isc_info_end)) {
-            const char tag = *p++;
-            if (tag == char(isc_info_svc_stdin)) {
-                wanted = isc_vax_integer(p, 4);
-                p += 4;
-                if (wanted > 0)
-                    more = true;
-            } else if (tag == char(isc_info_svc_line)) {
-                const int n = readShort(p);
-                p += 2;
-                if (n > 0) {
-                    lastLine = QString::fromUtf8(p, n);
-                    more = true;
-                }
-                p += n;
-            } else if (tag == char(isc_info_truncated) || tag == char(isc_info_svc_timeout) ||
-                       tag == char(isc_info_data_not_ready)) {
-                more = true;
-            } else {
-                break;
+    converse(
+        svc, receive,
+        [&] {
+            QByteArray send;
+            if (wanted > 0) {
+                const QByteArray chunk = in.read(qMin<qint64>(wanted, 32000));
+                appendShortString(send, char(isc_info_svc_line), chunk);   // empty: the end of the file
+                done += chunk.size();
             }
-        }
-        if (!more)
-            break;
-        if (progress && !progress(done))
-            throw vx::DbError(QStringLiteral("Restauração cancelada."));
-    }
-    Q_UNUSED(lastLine);
+            wanted = 0;
+            return send;
+        },
+        [&](const Item &i) {
+            if (i.tag == char(isc_info_svc_stdin))
+                wanted = i.value;
+            return i.tag == char(isc_info_svc_stdin) ? i.value > 0 : !i.bytes.isEmpty();
+        },
+        [&] { return !progress || progress(done); });
 }
 
 } // namespace fb
