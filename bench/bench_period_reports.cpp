@@ -18,6 +18,7 @@
 #include "reports/MovementListingReport.h"
 #include "reports/ProductBalanceReport.h"
 #include "stock/PeriodRules.h"
+#include "support/BenchShop.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -71,21 +72,11 @@ long statusKb(const char *field)
     return 0;
 }
 
-void run(fb::Connection &db, const QString &sql)
-{
-    try {
-        Exec(sql, {}, &db);
-    } catch (const vx::Error &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
-        std::exit(2);
-    }
-}
-
 // The rows are made inside the server. Dates cycle over five years, so each month's lines are
 // spread through the whole table as in a real shop; every other line is an exit.
 void fillShop(fb::Connection &db, int products, int ledgerRows)
 {
-    run(db, QStringLiteral("execute block as declare i integer = 1; begin "
+    bench::run(db, QStringLiteral("execute block as declare i integer = 1; begin "
                            "while (i <= %1) do begin "
                            "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio) "
                            "values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), "
@@ -93,7 +84,7 @@ void fillShop(fb::Connection &db, int products, int ledgerRows)
                            "'DETERGENTE NEUTRO ') || :i, mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10, 15, 11); "
                            "i = i + 1; end end")
                 .arg(products));
-    run(db, QStringLiteral("execute block as declare i integer = 0; begin "
+    bench::run(db, QStringLiteral("execute block as declare i integer = 0; begin "
                            "while (i < %1) do begin "
                            "insert into estfic (id, codigo, data, historico, entrada, saida, valor, nfiscal, sdata) "
                            "values (gen_id(ESTFIC,1), lpad(cast(mod(:i * 7, %2) + 1 as varchar(10)), 6, '0'), "
@@ -133,22 +124,9 @@ int main(int argc, char **argv)
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
 
-    QTemporaryDir root;
-    vx::Paths::setRoot(root.path());
-    vx::Paths::ensureDirs();
-    const QString database = vx::Paths::databaseFile();
-    QFile::copy(vxtest::templateDatabase(false), database);
-    QFile(database).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TLogon dm;
-    if (!dm.open(database)) {
-        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
-        return 2;
-    }
-    vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
-    vx::setModalHandler([](QDialog &d) {
-        d.reject();
-        return int(QDialog::Rejected);
-    });
+    bench::Shop shop;
+    TLogon &dm = *shop.dm;
+    const QString database = shop.databasePath();
 
     QElapsedTimer build;
     build.start();
