@@ -1,5 +1,6 @@
 #include "core/FirebirdConnection.h"
 #include "core/FirebirdDetail.h"
+#include "platform/Locale.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,15 +33,6 @@ namespace {
 
 std::atomic<int> g_defaultLockTimeout{5};
 
-// Windows-1252 bytes 0x80..0x9F; the five bytes it leaves undefined keep their C1 code point so that
-// whatever an old program stored comes back unchanged.
-constexpr char16_t Win1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 }  // namespace
 
 namespace detail {
@@ -51,7 +43,7 @@ QString decodeWin1252(const char *data, int len)
     QChar *out = s.data();
     for (int i = 0; i < len; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        out[i] = QChar((b & 0xE0) == 0x80 ? Win1252High[b - 0x80] : char16_t(b));
+        out[i] = QChar((b & 0xE0) == 0x80 ? vx::Windows1252High[b - 0x80] : char16_t(b));
     }
     return s;
 }
@@ -68,7 +60,7 @@ QByteArray encodeWin1252(QStringView s)
         }
         char b = '?';
         for (int j = 0; j < 32; ++j) {
-            if (Win1252High[j] == c) {
+            if (vx::Windows1252High[j] == c) {
                 b = char(0x80 + j);
                 break;
             }
