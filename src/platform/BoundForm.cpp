@@ -62,7 +62,10 @@ BoundForm::BoundForm(QWidget *screen, MemTable &rows, const QVector<BoundField> 
         if (f.kind == BoundField::Number)
             box->setValidator(new NumberValidator(f.dotToComma, box));
         else if (f.kind == BoundField::Whole)
-            box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), box));
+            // As in a number box, a decimal or an exponent stays as typed and is refused on
+            // leaving: dropping its "," or "e" would store another number ("12,5" as 125).
+            box->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9.,]*([eE][+-]?[0-9]*)?")), box));
         const bool transforms = f.kind == BoundField::Text && (f.charCase != BoundField::AsTyped || f.dotToComma);
         connect(box, &QLineEdit::textEdited, this, [this, i, transforms, box] {
             m_typed.insert(i);
@@ -213,6 +216,8 @@ bool BoundForm::commitBox(Bound &b, bool report)
             const QString text = b.field.kind == BoundField::Date
                                      ? QStringLiteral("A data \"%1\" digitada em %2 não é válida.\nDigite a data como dd/mm/aa.")
                                            .arg(t, b.caption)
+                                     : b.field.kind == BoundField::Whole
+                                     ? QStringLiteral("O valor \"%1\" digitado em %2 não é um número inteiro.").arg(t, b.caption)
                                      : QStringLiteral("O valor \"%1\" digitado em %2 não é um número.").arg(t, b.caption);
             showMessage({QStringLiteral("Atenção"), text, QStringLiteral("1"), QString()});
             b.box->setFocus(Qt::OtherFocusReason);

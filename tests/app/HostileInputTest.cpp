@@ -3,6 +3,7 @@
 // program must not crash, must speak Portuguese, and must change no row it was not asked to.
 // The walk follows the screen registry, so a screen is covered as soon as it is registered.
 #include "app/AllScreens.h"
+#include "core/Session.h"
 #include "platform/Locale.h"
 #include "platform/ScreenRegistry.h"
 #include "support/TestSupport.h"
@@ -74,16 +75,26 @@ const QStringList &untranslated()
     return words;
 }
 
-// The commands that confirm what the screen shows. Printing, deleting, clearing, leaving the
-// program and the like are no part of typing into a box.
-bool confirms(const QAbstractButton *b)
+// The commands that confirm what the screen shows, then the ones that leave it (some screens
+// write on leaving). Printing, deleting, clearing, starting another record, leaving the program
+// and the like are no part of typing into a box.
+QList<QPushButton *> confirmingCommands(QDialog &screen)
 {
-    static const QRegularExpression yes(QStringLiteral("confirm|gravar|salvar|atualiz|novo|retorn"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression no(QStringLiteral("imprim|exclu|limpa|apaga|sair|fechar|backup|restaur|foto"),
+    static const QRegularExpression confirm(QStringLiteral("confirm|gravar|salvar|atualiz"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression leave(QStringLiteral("retorn"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression no(QStringLiteral("imprim|exclu|limpa|apaga|sair|fechar|backup|restaur|foto|novo"),
                                        QRegularExpression::CaseInsensitiveOption);
-    const QString t = QString(b->text()).remove(u'&');
-    return yes.match(t).hasMatch() && !no.match(t).hasMatch();
+    QList<QPushButton *> first, last;
+    for (QPushButton *b : screen.findChildren<QPushButton *>()) {
+        const QString t = QString(b->text()).remove(u'&');
+        if (no.match(t).hasMatch())
+            continue;
+        if (confirm.match(t).hasMatch())
+            first << b;
+        else if (leave.match(t).hasMatch())
+            last << b;
+    }
+    return first + last;
 }
 
 // The boxes a user can type into, in a fixed order (the layout's).
@@ -213,9 +224,13 @@ protected:
         DbTest::SetUp();
         vx::clearScreens();
         RegisterScreens();
-        // Every question is answered "N" and every screen another opens is turned down, so no
-        // step deletes, clears or registers more than the box asked for.
-        messages.defaultAnswer = QStringLiteral("N");
+        // A question is answered "S" (register what was typed) unless it is about deleting or
+        // clearing, and every screen another opens is turned down, so no step deletes or clears.
+        messages.decide = [](const vx::MessageCall &c) {
+            static const QRegularExpression destroys(QStringLiteral("exclu|limp|apag|zera|elimin|remov|substitu"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            return destroys.match(c.title + u' ' + c.text).hasMatch() ? QStringLiteral("N") : QStringLiteral("S");
+        };
         modals.fallback = [](QDialog &) { return int(QDialog::Rejected); };
         for (const QVariantList &r : rows(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
                                                          "where rdb$system_flag = 0 and rdb$view_blr is null")))
@@ -251,7 +266,6 @@ protected:
             }
         }
         messages.clear();
-        messages.defaultAnswer = QStringLiteral("N");
         errors.clear();
 
         const auto diff = differences(before, after);
@@ -288,26 +302,56 @@ protected:
     QStringList m_tables;
 };
 
+// A screen that offers no box until a new record is begun (no rows yet) is walked after its
+// "Novo" command.
+QAbstractButton *newRecordCommand(QDialog &screen)
+{
+    static const QRegularExpression novo(QStringLiteral("\\bnovo\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (QPushButton *b : screen.findChildren<QPushButton *>())
+        if (b->isVisible() && b->isEnabled() && novo.match(QString(b->text()).remove(u'&')).hasMatch())
+            return b;
+    return nullptr;
+}
+
 TEST_P(HostileInputTest, EveryBoxTakesEveryHostileInputSafely)
 {
     const QString name = GetParam();
     QElapsedTimer clock;
     clock.start();
     int steps = 0;
+    int writes = 0;
     Snapshot before = snapshot();
-    const int boxCount = [&] {
-        std::unique_ptr<QDialog> s = vx::createScreen(name, nullptr);
-        return int(editableBoxes(*s).size());
-    }();
-    errors.clear();
-    messages.clear();
-    messages.defaultAnswer = QStringLiteral("N");
+    bool afterNew = false;
+    int boxCount = 0;
+    // Screens start where the program leaves them after a lookup: on a record of the demo shop.
+    const QString someProduct = scalar(QStringLiteral("select min(codigo) from produtos")).toString();
+    auto open = [&] {
+        SelectedCode = someProduct;
+        std::unique_ptr<QDialog> screen = vx::createScreen(name, nullptr);
+        showAndActivate(screen.get());
+        QApplication::processEvents();
+        if (afterNew)
+            if (QAbstractButton *b = newRecordCommand(*screen)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QApplication::processEvents();
+            }
+        return screen;
+    };
+    {
+        std::unique_ptr<QDialog> s = open();
+        ASSERT_NE(s, nullptr);
+        boxCount = int(editableBoxes(*s).size());
+        if (boxCount == 0 && newRecordCommand(*s)) {
+            afterNew = true;
+            s = open();
+            boxCount = int(editableBoxes(*s).size());
+        }
+    }
+    check(name + QStringLiteral(" opening"), {"opening", QString()}, before, snapshot());
+    before = snapshot();
     for (int b = 0; b < boxCount; ++b) {
         for (const Hostile &in : hostileInputs()) {
-            std::unique_ptr<QDialog> screen = vx::createScreen(name, nullptr);
-            ASSERT_NE(screen, nullptr);
-            showAndActivate(screen.get());
-            QApplication::processEvents();
+            std::unique_ptr<QDialog> screen = open();
             const QWidgetList boxes = editableBoxes(*screen);
             if (b >= boxes.size())
                 break;
@@ -317,23 +361,27 @@ TEST_P(HostileInputTest, EveryBoxTakesEveryHostileInputSafely)
                 putInto(box, in);
                 QTest::keyClick(box, Qt::Key_Tab);
                 QApplication::processEvents();
-                for (QPushButton *button : screen->findChildren<QPushButton *>()) {
-                    if (!screen->isVisible() || !button->isVisible() || !button->isEnabled() || !confirms(button))
+                for (QPushButton *button : confirmingCommands(*screen)) {
+                    if (!screen->isVisible() || !button->isVisible() || !button->isEnabled())
                         continue;
                     QTest::mouseClick(button, Qt::LeftButton);
                     QApplication::processEvents();
                 }
             }
+            if (qEnvironmentVariableIsSet("VX_WALK_TRACE"))
+                std::cout << step.toStdString() << " | " << (messages.texts() + errors + modals.opened).join(u" / ").toStdString() << "\n";
             screen.reset();
             QApplication::processEvents();
             const Snapshot after = snapshot();
+            if (after != before)
+                ++writes;
             check(step, in, before, after);
             before = after;
             ++steps;
         }
     }
-    std::cout << name.toStdString() << ": " << boxCount << " boxes, " << steps << " steps in " << clock.elapsed()
-              << " ms\n";
+    std::cout << name.toStdString() << (afterNew ? " (after Novo): " : ": ") << boxCount << " boxes, " << steps
+              << " steps, " << writes << " of them wrote, in " << clock.elapsed() << " ms\n";
 }
 
 QStringList screensToWalk()

@@ -95,7 +95,7 @@ void DbTest::SetUp()
         if (auto *m = qobject_cast<TFormMensagem *>(&d)) {
             messages.calls.push_back(m->call());
             messages.dialogs << cls;
-            QString a = messages.defaultAnswer;
+            QString a = messages.decide ? messages.decide(m->call()) : messages.defaultAnswer;
             if (!messages.answers.empty()) {
                 a = messages.answers.front();
                 messages.answers.pop_front();

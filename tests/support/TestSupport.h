@@ -37,6 +37,7 @@ struct MessageLog {
     QStringList dialogs;                  // the class of the dialog each one appeared in
     std::deque<QString> answers;          // next answers; defaultAnswer when empty
     QString defaultAnswer = QStringLiteral("S");
+    std::function<QString(const vx::MessageCall &)> decide; // instead of defaultAnswer, when set
     QStringList texts() const;
     bool contains(const QString &text) const;
     void clear() { calls.clear(); dialogs.clear(); answers.clear(); }
