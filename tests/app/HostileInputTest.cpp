@@ -127,20 +127,6 @@ QString boxName(QWidget *box)
     return n;
 }
 
-// One key per character as the keyboard sends it; a character beyond the basic plane is one key.
-void typeKeys(QWidget *box, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QString c(text[i]);
-        if (text[i].isHighSurrogate() && i + 1 < text.size())
-            c += text[++i];
-        if (c.size() == 1 && c[0].unicode() < 128 && c[0].isPrint())
-            QTest::keyClick(box, c[0].toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
-    }
-}
-
 void putInto(QWidget *box, const Hostile &in)
 {
     box->setFocus(Qt::MouseFocusReason);
@@ -151,7 +137,7 @@ void putInto(QWidget *box, const Hostile &in)
             QGuiApplication::clipboard()->setText(in.text);
             e->paste();
         } else {
-            typeKeys(e, in.text);
+            typeText(e, in.text);
         }
     } else {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -163,7 +149,7 @@ void putInto(QWidget *box, const Hostile &in)
             else if (auto *t = qobject_cast<QTextEdit *>(box))
                 t->paste();
         } else {
-            typeKeys(box, in.text);
+            typeText(box, in.text);
         }
     }
 }
@@ -235,6 +221,12 @@ protected:
         for (const QVariantList &r : rows(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
                                                          "where rdb$system_flag = 0 and rdb$view_blr is null")))
             m_tables << r.value(0).toString();
+    }
+
+    void TearDown() override
+    {
+        vx::clearScreens();
+        DbTest::TearDown();
     }
 
     Snapshot snapshot()
@@ -384,11 +376,13 @@ TEST_P(HostileInputTest, EveryBoxTakesEveryHostileInputSafely)
               << " steps, " << writes << " of them wrote, in " << clock.elapsed() << " ms\n";
 }
 
+// Read when the tests are listed; the registry is left empty for the other tests of the binary.
 QStringList screensToWalk()
 {
-    vx::clearScreens();
     RegisterScreens();
-    return vx::registeredScreens();
+    const QStringList names = vx::registeredScreens();
+    vx::clearScreens();
+    return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HostileInputTest, ::testing::ValuesIn(screensToWalk()),

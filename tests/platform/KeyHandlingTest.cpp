@@ -125,12 +125,7 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
             QGuiApplication::clipboard()->setText(c.input);
             box->paste();
         } else {
-            for (qsizetype i = 0; i < c.input.size(); ++i) {
-                QString key(c.input[i]);
-                if (c.input[i].isHighSurrogate())
-                    key += c.input[++i];
-                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, key, Qt::NoModifier);
-            }
+            vxtest::typeText(box, c.input);
         }
         EXPECT_EQ(box->text(), c.kept) << c.input.toStdString();
         EXPECT_EQ(box->cursorPosition(), c.kept.size()) << c.input.toStdString();
