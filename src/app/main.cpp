@@ -1,6 +1,7 @@
 #include "app/AllScreens.h"
 #include "app/MainWindow.h"
 #include "core/MessageScreen.h"
+#include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     vx::installLocale();
+    vx::installTextBoxRules();
     vx::Paths::ensureDirs();
 
     vx::SingleInstance instance(vx::Paths::instanceLock());

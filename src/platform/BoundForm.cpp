@@ -1,5 +1,6 @@
 #include "platform/BoundForm.h"
 #include "platform/Errors.h"
+#include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
@@ -9,7 +10,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QValidator>
@@ -37,21 +37,13 @@ private:
     bool m_dotToComma;
 };
 
-QString captionOf(QWidget *screen, QLineEdit *box, const QString &fallback)
-{
-    for (QLabel *l : screen->findChildren<QLabel *>())
-        if (l->buddy() == box) {
-            // A caption in two lines ("Validade" over "Produto") is named by its first.
-            QString t = l->text().remove(u'&').section(u'\n', 0, 0).trimmed();
-            while (t.endsWith(u':') || t.endsWith(u'.'))
-                t.chop(1);
-            if (!t.isEmpty())
-                return t.trimmed();
-        }
-    return fallback;
-}
-
 QString latin(const char *s) { return s ? QString::fromLatin1(s) : QString(); }
+
+QString captionOr(const QLineEdit *box, const QString &fallback)
+{
+    const QString c = boxCaption(box);
+    return c.isEmpty() ? fallback : c;
+}
 
 } // namespace
 
@@ -62,7 +54,7 @@ BoundForm::BoundForm(QWidget *screen, MemTable &rows, const QVector<BoundField> 
         auto *box = screen->findChild<QLineEdit *>(latin(f.box));
         if (!box)
             qFatal("%s has no box %s", screen->metaObject()->className(), f.box);
-        m_bound.push_back({f, latin(f.column).toUpper(), box, captionOf(screen, box, latin(f.column))});
+        m_bound.push_back({f, latin(f.column).toUpper(), box, captionOr(box, latin(f.column))});
     }
     for (int i = 0; i < m_bound.size(); ++i) {
         const BoundField &f = m_bound[i].field;
@@ -70,12 +62,17 @@ BoundForm::BoundForm(QWidget *screen, MemTable &rows, const QVector<BoundField> 
         if (f.kind == BoundField::Number)
             box->setValidator(new NumberValidator(f.dotToComma, box));
         else if (f.kind == BoundField::Whole)
-            box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), box));
+            // As in a number box, a decimal or an exponent stays as typed and is refused on
+            // leaving: dropping its "," or "e" would store another number ("12,5" as 125).
+            box->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9.,]*([eE][+-]?[0-9]*)?")), box));
         const bool transforms = f.kind == BoundField::Text && (f.charCase != BoundField::AsTyped || f.dotToComma);
-        connect(box, &QLineEdit::textEdited, this, [this, i, transforms, box](const QString &typed) {
+        connect(box, &QLineEdit::textEdited, this, [this, i, transforms, box] {
             m_typed.insert(i);
             if (!transforms)
                 return;
+            // The box's text rather than the signal's: an earlier handler may have changed it.
+            const QString typed = box->text();
             const BoundField &f = m_bound[i].field;
             QString t = f.charCase == BoundField::Upper ? typed.toUpper()
                         : f.charCase == BoundField::Lower ? typed.toLower()
@@ -219,6 +216,8 @@ bool BoundForm::commitBox(Bound &b, bool report)
             const QString text = b.field.kind == BoundField::Date
                                      ? QStringLiteral("A data \"%1\" digitada em %2 não é válida.\nDigite a data como dd/mm/aa.")
                                            .arg(t, b.caption)
+                                     : b.field.kind == BoundField::Whole
+                                     ? QStringLiteral("O valor \"%1\" digitado em %2 não é um número inteiro.").arg(t, b.caption)
                                      : QStringLiteral("O valor \"%1\" digitado em %2 não é um número.").arg(t, b.caption);
             showMessage({QStringLiteral("Atenção"), text, QStringLiteral("1"), QString()});
             b.box->setFocus(Qt::OtherFocusReason);

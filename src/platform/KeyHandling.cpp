@@ -1,10 +1,12 @@
 #include "platform/KeyHandling.h"
+#include "platform/Locale.h"
 #include "platform/Seams.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -85,7 +87,9 @@ void setUpperCase(QWidget *w)
     auto *edit = qobject_cast<QLineEdit *>(w);
     if (!edit)
         return;
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
+    // The box's text rather than the signal's: an earlier handler may have changed it.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] {
+        const QString t = edit->text();
         const QString up = t.toUpper();
         if (up != t) {
             const int pos = edit->cursorPosition();
@@ -93,6 +97,105 @@ void setUpperCase(QWidget *w)
             edit->setCursorPosition(pos);
         }
     });
+}
+
+} // namespace vx
+
+namespace vx {
+
+namespace {
+
+// Applies the rules to what the user just typed or pasted into `edit`.
+void keepToTheSystemCharacters(QLineEdit *edit)
+{
+    const QString t = edit->text();
+    QString kept;
+    QString refused;
+    kept.reserve(t.size());
+    const int cursor = edit->cursorPosition();
+    int newCursor = cursor;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, t[i + 1]) : c.unicode();
+        const int width = pair ? 2 : 1;
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+            kept += u' ';
+        } else if (!c.isSurrogate() || pair) {
+            if (InWindows1252(code)) {
+                kept += c;
+            } else {
+                refused += t.mid(i, width);
+                if (i < cursor)
+                    newCursor -= width;
+            }
+        } else if (i < cursor) {
+            --newCursor; // half a character: nothing a user could have meant
+        }
+        i += width - 1;
+    }
+    if (kept == t)
+        return;
+    edit->setText(kept);
+    edit->setCursorPosition(std::max(0, newCursor));
+    if (refused.isEmpty())
+        return;
+    const QString caption = boxCaption(edit);
+    const QString where = caption.isEmpty() ? QString() : QStringLiteral(" de %1").arg(caption);
+    const bool one = refused.size() == 1 || (refused.size() == 2 && refused[0].isHighSurrogate());
+    showMessage({QStringLiteral("Atenção"),
+                 one ? QStringLiteral("O caractere \"%1\" não é aceito pelo sistema e foi retirado%2.").arg(refused, where)
+                     : QStringLiteral("Os caracteres \"%1\" não são aceitos pelo sistema e foram retirados%2.").arg(refused, where),
+                 QStringLiteral("1"), QString()});
+}
+
+class TextBoxRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    // Every box is polished before it first shows, whoever made it.
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::Polish)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(obj);
+        if (!edit || edit->property(kRuled).toBool())
+            return false;
+        edit->setProperty(kRuled, true);
+        connect(edit, &QLineEdit::textEdited, edit, [edit] { runGuarded([edit] { keepToTheSystemCharacters(edit); }); });
+        return false;
+    }
+
+private:
+    static constexpr const char *kRuled = "vxTextBoxRules";
+};
+
+} // namespace
+
+void installTextBoxRules()
+{
+    static TextBoxRules *rules = nullptr;
+    if (rules || !qApp)
+        return;
+    rules = new TextBoxRules(qApp);
+    qApp->installEventFilter(rules);
+}
+
+QString boxCaption(const QLineEdit *box)
+{
+    // A combo's box is captioned through the combo.
+    const QWidget *owner = box->parentWidget() && box->parentWidget()->focusProxy() == box ? box->parentWidget() : box;
+    for (QLabel *l : box->window()->findChildren<QLabel *>())
+        if (l->buddy() == box || l->buddy() == owner) {
+            // A caption in two lines ("Validade" over "Produto") is named by its first.
+            QString t = l->text().remove(u'&').section(u'\n', 0, 0).trimmed();
+            while (t.endsWith(u':') || t.endsWith(u'.'))
+                t.chop(1);
+            if (!t.trimmed().isEmpty())
+                return t.trimmed();
+        }
+    return {};
 }
 
 } // namespace vx

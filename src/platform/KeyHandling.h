@@ -1,7 +1,10 @@
 #pragma once
-// installEnterAsTab, setUpperCase: how Enter and typed letters behave in every screen.
+// installEnterAsTab, setUpperCase, installTextBoxRules: how Enter and typed letters behave in every screen.
+#include <QString>
 #include <QWidget>
 #include <functional>
+
+class QLineEdit;
 
 namespace vx {
 
@@ -15,5 +18,16 @@ void focusNextInTabOrder(QWidget *screen, QWidget *from);
 
 // Typed letters become capitals (the CharCase of the system's boxes).
 void setUpperCase(QWidget *lineEdit);
+
+// What every one-line box of the program takes, typed or pasted, installed once for the
+// application: a control character (a pasted tab or line break) becomes a blank, and a character
+// outside Windows-1252 is taken out again with a message naming the box. The system's data and
+// files are Windows-1252: such a character would come back as "?" or be refused by an older
+// database.
+void installTextBoxRules();
+
+// The caption a box is known by (its label's text, first line, without "&" or a trailing ":");
+// empty when it has none.
+QString boxCaption(const QLineEdit *box);
 
 } // namespace vx

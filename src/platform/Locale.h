@@ -14,6 +14,17 @@ constexpr QChar DateSeparator = u'/';
 
 void installLocale();   // QLocale::setDefault(pt_BR)
 
+// Windows-1252, the character set of the system's data and files: the characters its bytes
+// 0x80..0x9F stand for (the five it leaves undefined keep their C1 code point, so that whatever
+// an old program stored comes back unchanged); the other bytes are Latin-1.
+inline constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+bool InWindows1252(char32_t c);
+
 // Masks as "0.00", "##,##0.0", "000000", "0.0##", "#000", "0.0%": '0' a digit always shown,
 // '#' a digit shown when significant, '.' the decimal point, ',' thousands grouping,
 // quoted text and other characters literal; up to three sections "pos;neg;zero".

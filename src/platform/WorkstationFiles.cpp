@@ -1,4 +1,5 @@
 #include "platform/WorkstationFiles.h"
+#include "platform/Locale.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,19 +10,13 @@ namespace vx {
 
 namespace {
 
-constexpr char16_t High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 int byteFor(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     for (int j = 0; j < 32; ++j) {
-        if (High[j] == c)
+        if (Windows1252High[j] == c)
             return 0x80 + j;
     }
     return -1;
@@ -35,7 +30,7 @@ QString FromWindows1252(const char *data, qsizetype size)
     QChar *out = s.data();
     for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        out[i] = QChar((b & 0xE0) == 0x80 ? High[b - 0x80] : char16_t(b));
+        out[i] = QChar((b & 0xE0) == 0x80 ? Windows1252High[b - 0x80] : char16_t(b));
     }
     return s;
 }

@@ -116,6 +116,15 @@ void TFormManSen::BitBtn5Click()
 {
     if (m_users->currentRow() < 0 || !m_form->post())
         return;
+    // A user without a name is an abandoned new row, removed on leaving: confirming a blanked
+    // name would remove an existing user, rights and password with it.
+    if (m_users->text(QStringLiteral("NOME")).trimmed().isEmpty()) {
+        ShowMessageBox(QStringLiteral("Atenção"),
+                       QStringLiteral("Digite o nome do usuário.\r\nNada foi gravado: digite o nome e confirme novamente."),
+                       QStringLiteral("1"));
+        ui->DBEdit1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const qint64 id = m_users->integer64(QStringLiteral("ID"));
     try {
         users::SaveUser(*m_users, ui->DBEdit2->text(), users::MaskFromTicks(ticks()));

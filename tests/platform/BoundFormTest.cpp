@@ -143,6 +143,10 @@ TEST(BoundFormTest, AValueThatDoesNotConvertIsToldOnceAndKeepsTheFocus)
         // The exponent's "e" stays in the box, so what is refused is what was typed.
         {"Valor", "1e308", "O valor \"1e308\" digitado em Venda não é um número."},
         {"Data", "310225", "A data \"31/02/25\" digitada em Validade não é válida.\nDigite a data como dd/mm/aa."},
+        // A whole-number box keeps a decimal or an exponent too, rather than store 125 or 1308.
+        {"Qtd", "12,5", "O valor \"12,5\" digitado em Quantidade não é um número inteiro."},
+        {"Qtd", "1e308", "O valor \"1e308\" digitado em Quantidade não é um número inteiro."},
+        {"Qtd", "9999999999", "O valor \"9999999999\" digitado em Quantidade não é um número inteiro."},
     };
     for (const auto &c : cases) {
         Screen s;

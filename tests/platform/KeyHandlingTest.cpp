@@ -1,12 +1,16 @@
 #include "platform/KeyHandling.h"
 #include "platform/MaskEdit.h"
+#include "platform/Seams.h"
 #include "platform/SingleInstance.h"
 #include "platform/Wiring.h"
 #include "support/Typing.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSysInfo>
@@ -81,3 +85,54 @@ TEST(EnterAsTabTest, UpperCaseBoxes)
     EXPECT_EQ(e.text(), QStringLiteral("JOÃO D'ÁVILA"));
 }
 
+
+// What a box takes is what the system's data can hold: the rules apply to every box, typed or
+// pasted, bound to a column or not.
+TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefusedWithAMessage)
+{
+    QStringList shown;
+    vx::setMessageHandler([&](const vx::MessageCall &c) {
+        shown << c.text;
+        return QStringLiteral("S");
+    });
+    QDialog dlg;
+    auto *caption = new QLabel(QStringLiteral("&Nome:"), &dlg);
+    auto *box = new QLineEdit(&dlg);
+    caption->setBuddy(box);
+    auto *l = new QVBoxLayout(&dlg);
+    l->addWidget(caption);
+    l->addWidget(box);
+    vxtest::showAndActivate(&dlg);
+
+    struct Case {
+        QString input;
+        bool paste;
+        QString kept;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("ÃÇÉ € “ok” ŒŸ"), false, QStringLiteral("ÃÇÉ € “ok” ŒŸ"), {}},
+        {QStringLiteral("A\tB\nC\x01" "D"), true, QStringLiteral("A B C D"), {}},
+        {QStringLiteral("10Ω"), false, QStringLiteral("10"),
+         QStringLiteral("O caractere \"Ω\" não é aceito pelo sistema e foi retirado de Nome.")},
+        {QStringLiteral("A😀B中"), true, QStringLiteral("AB"),
+         QStringLiteral("Os caracteres \"😀中\" não são aceitos pelo sistema e foram retirados de Nome.")},
+    };
+    for (const Case &c : cases) {
+        shown.clear();
+        box->clear();
+        box->setFocus();
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.input);
+            box->paste();
+        } else {
+            vxtest::typeText(box, c.input);
+        }
+        EXPECT_EQ(box->text(), c.kept) << c.input.toStdString();
+        EXPECT_EQ(box->cursorPosition(), c.kept.size()) << c.input.toStdString();
+        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.input.toStdString();
+    }
+    // What the program itself shows (old data) stays as it is.
+    box->setText(QStringLiteral("Ω\t"));
+    EXPECT_EQ(box->text(), QStringLiteral("Ω\t"));
+    vx::setMessageHandler({});
+}

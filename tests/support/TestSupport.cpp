@@ -120,7 +120,7 @@ void DbTest::SetUp()
         if (auto *m = qobject_cast<TFormMensagem *>(&d)) {
             messages.calls.push_back(m->call());
             messages.dialogs << cls;
-            QString a = QStringLiteral("S");
+            QString a = messages.decide ? messages.decide(m->call()) : messages.defaultAnswer;
             if (!messages.answers.empty()) {
                 a = messages.answers.front();
                 messages.answers.pop_front();
@@ -132,6 +132,8 @@ void DbTest::SetUp()
         modals.opened << cls;
         auto it = modals.handlers.find(cls);
         if (it == modals.handlers.end() || it->second.empty()) {
+            if (modals.fallback)
+                return modals.fallback(d);
             ADD_FAILURE() << "unexpected modal screen " << cls.toStdString();
             return int(QDialog::Rejected);
         }

@@ -40,7 +40,9 @@ void makeTemplates(const QString &dir);
 struct MessageLog {
     std::vector<vx::MessageCall> calls;
     QStringList dialogs;                  // the class of the dialog each one appeared in
-    std::deque<QString> answers;          // next answers; "S" when empty
+    std::deque<QString> answers;          // next answers; defaultAnswer when empty
+    QString defaultAnswer = QStringLiteral("S");
+    std::function<QString(const vx::MessageCall &)> decide; // instead of defaultAnswer, when set
     QStringList texts() const;
     bool contains(const QString &text) const;
     void clear() { calls.clear(); dialogs.clear(); answers.clear(); }
@@ -51,6 +53,7 @@ struct MessageLog {
 struct ModalScript {
     std::map<QString, std::deque<std::function<int(QDialog &)>>> handlers;
     QStringList opened;                   // class names, in order
+    std::function<int(QDialog &)> fallback; // for a class with no handler, when set
     void on(const QString &className, std::function<int(QDialog &)> handler);
 };
 

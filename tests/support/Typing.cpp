@@ -8,11 +8,17 @@ namespace vxtest {
 
 void typeText(QWidget *w, const QString &text)
 {
-    for (QChar c : text) {
-        if (c.unicode() < 128 && c.isPrint())
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 128 && c.isPrint()) {
             QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            continue;
+        }
+        // A character beyond the basic plane (an emoji) is one key, two UTF-16 units.
+        QString key(c);
+        if (c.isHighSurrogate() && i + 1 < text.size())
+            key += text[++i];
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, key, Qt::NoModifier);
     }
 }
 

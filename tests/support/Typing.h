@@ -10,7 +10,7 @@
 
 namespace vxtest {
 
-// Typing as a user does; accented characters too (QTest::keyClicks aborts on them).
+// Typing as a user does; accented characters and emoji too (QTest::keyClicks aborts on them).
 void typeText(QWidget *w, const QString &text);
 void pressKey(QWidget *w, Qt::Key key);
 // Shows the window and makes it active, so focus changes send their events.

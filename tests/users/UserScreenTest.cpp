@@ -331,6 +331,34 @@ TEST_F(ManSenTest, ANameLongerThanFifteenCharactersIsRefusedWithAMessage)
     }
 }
 
+// Leaving removes unnamed rows (an abandoned "Novo"): a blanked name must never reach the row,
+// or the user would go, rights and password with it.
+TEST_F(ManSenTest, ABlankNameIsRefusedAndTheUserStays)
+{
+    for (const QString &typed : {QString(), QStringLiteral("   ")}) {
+        messages.clear();
+        const qint64 id = addUser(QStringLiteral("MARIA"), QStringLiteral("x"), QStringLiteral("N"), 1);
+        {
+            TFormManSen f;
+            vxtest::showAndActivate(&f);
+            ASSERT_TRUE(f.users().locate(QStringLiteral("ID"), id));
+            auto *name = vxtest::child<QLineEdit>(&f, "DBEdit1");
+            name->setFocus(Qt::MouseFocusReason);
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_Delete);
+            vxtest::typeText(name, typed);
+            QTest::mouseClick(vxtest::child<QPushButton>(&f, "BitBtn5"), Qt::LeftButton);
+            ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Digite o nome do usuário.\r\n"
+                                                                   "Nada foi gravado: digite o nome e confirme novamente.")});
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            vxtest::child<QPushButton>(&f, "BitBtn1")->click();
+        }
+        EXPECT_EQ(user(id), QVariantList({QStringLiteral("MARIA"), QStringLiteral("x"), QStringLiteral("N"), 1}))
+            << "\"" << typed.toStdString() << "\": the user is still there, as it was";
+        exec(QStringLiteral("delete from tramela where id = ?"), {id});
+    }
+}
+
 TEST_F(ManSenTest, QuotesInNamesAndPasswordsAreStoredAsTyped)
 {
     TFormManSen f;
