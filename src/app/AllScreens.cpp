@@ -11,6 +11,13 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/CountingSheetReport.h"
+#include "reports/ExpiryReport.h"
+#include "reports/InventoryReport.h"
+#include "reports/MinimumStockReport.h"
+#include "reports/PriceTableReport.h"
+#include "reports/ProductListingReport.h"
+#include "reports/QuickPositionReport.h"
 #include "reports/SupplierListing.h"
 #include "settings/CompanyScreen.h"
 #include "settings/ConfigurationScreen.h"
@@ -43,6 +50,13 @@ void RegisterScreens()
     add<TFormForne>("TFormForne");
     add<TFormCCustos>("TFormCCustos");
     add<TFormTipos>("TFormTipos");
+    add<TFormInve>("TFormInve");
+    add<TFormEstMin>("TFormEstMin");
+    add<TFormContar>("TFormContar");
+    add<TFormImpRap>("TFormImpRap");
+    add<TFormListGeral>("TFormListGeral");
+    add<TFormVenda>("TFormVenda");
+    add<TFormDatValid>("TFormDatValid");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");

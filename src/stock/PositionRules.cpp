@@ -1,0 +1,52 @@
+#include "stock/PositionRules.h"
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/SqlHelpers.h"
+#include "platform/Locale.h"
+#include "stock/LedgerRules.h"
+
+namespace position {
+
+QString GroupKey(const QString &code)
+{
+    return code.trimmed().rightJustified(6, u'0');
+}
+
+QString GroupCondition(const QString &selectedCode)
+{
+    return QStringLiteral("lpad(trim(classe), 6, '0') = ") + QuotedSql(GroupKey(selectedCode));
+}
+
+QHash<QString, double> QuickBalances()
+{
+    QHash<QString, double> out;
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), kQuickSumsSql, QStringLiteral("open"));
+    for (; !q.eof(); q.next())
+        out.insert(q.text(QStringLiteral("codigo")), ledger::SumValue(q.value(QStringLiteral("eent")))
+                                                         - ledger::SumValue(q.value(QStringLiteral("esai"))));
+    q.close();
+    return out;
+}
+
+void ResetWorkColumns()
+{
+    ExecNamedQuery(QStringLiteral("atualiza"),
+                   QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0'"),
+                   QStringLiteral("exec"));
+}
+
+void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)
+{
+    RunInTransaction([&] {
+        const int count = int(balances.size());
+        for (int i = 0; i < count; ++i) {
+            const StoredBalance &b = balances[i];
+            if (vx::FormatFloat(QStringLiteral("0"), b.balance).toInt() != 0)   // "-0" included
+                ledger::StoreEstGeral(b.code, b.balance);
+            if (progress)
+                progress(i, count);
+        }
+    });
+}
+
+} // namespace position
