@@ -12,6 +12,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ostream>
+
+// Failures show texts, not bytes.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(u"; ").toStdString() << ']'; }
+
 namespace positiontest {
 
 using vx::report::BandKind;
@@ -78,7 +84,10 @@ protected:
     }
     void choose(QWidget &screen, const char *option)
     {
-        QTest::mouseClick(vxtest::child<QAbstractButton>(screen, option), Qt::LeftButton);
+        // On the indicator: a stretched option button takes clicks only on its mark and text.
+        QAbstractButton *b = vxtest::child<QAbstractButton>(screen, option);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        EXPECT_TRUE(b->isChecked()) << option;
     }
 
     // With VX_SCREENSHOT_DIR set, the report is written there as a PDF to be looked at.
