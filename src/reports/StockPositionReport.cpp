@@ -8,6 +8,9 @@
 #include "stock/LedgerRules.h"
 #include "stock/PositionRules.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +36,12 @@ void PositionScreen::bindFrame(const char *printButton, const char *returnButton
     if (m_progress)
         m_progress->setRange(0, 100);
     SetHint(ReturnButtonHint(), {m_return});
+    // The lists are editable: their caption names the box the user types in.
+    for (QLabel *caption : findChildren<QLabel *>())
+        if (auto *list = qobject_cast<QComboBox *>(caption->buddy())) {
+            list->setEditable(true);
+            caption->setBuddy(list->lineEdit());
+        }
     vx::Wiring<PositionScreen> wire(this);
     wire.click(returnButton, [this] { close(); });
     vx::installEnterAsTab(this);

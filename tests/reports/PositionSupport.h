@@ -79,6 +79,9 @@ protected:
         });
         if (!screen.isVisible())
             vxtest::showAndActivate(&screen);
+        if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty())
+            screen.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(
+                QString::fromLatin1(screen.metaObject()->className()) + QStringLiteral(".png")));
         QTest::mouseClick(vxtest::child<QPushButton>(screen, button), Qt::LeftButton);
         return shown;
     }
