@@ -43,7 +43,7 @@ void TFormContar::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const ledger::GroupedBalances balances = ledger::GroupedBalances::ResetAndRead();
+        const ledger::GroupedBalances balances = RecomputeBalances();
         const bool byName = RadioIndex(ui->RadioGroup1) == 1;
         LoadProducts(m_products, byName ? QStringLiteral("select * from produtos order by classe,nome ")
                                         : QStringLiteral("select * from produtos order by classe,codigo"));

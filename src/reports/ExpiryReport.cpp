@@ -46,7 +46,7 @@ void TFormDatValid::BitBtn1Click()
         return;
     {
         DisabledWhileRunning running(m_return);
-        const ledger::GroupedBalances balances = ledger::GroupedBalances::ResetAndRead();
+        const ledger::GroupedBalances balances = RecomputeBalances();
         LoadProducts(m_products, QStringLiteral("select * from produtos where (validade between ")
                                      + DateToSqlTextSep(QStringLiteral("01/01/01")) + QStringLiteral(" and ")
                                      + DateToSqlTextSep(ui->MaskEdit1->maskedText())

@@ -44,7 +44,7 @@ void TFormEstMin::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const ledger::GroupedBalances balances = ledger::GroupedBalances::ResetAndRead();
+        const ledger::GroupedBalances balances = RecomputeBalances();
         LoadProducts(m_products, QStringLiteral("select * from produtos where minimo <> '0' "));
         QVector<position::StoredBalance> stored;
         stored.reserve(m_products.count());

@@ -95,6 +95,12 @@ void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool 
     });
 }
 
+ledger::GroupedBalances RecomputeBalances()
+{
+    position::ClearEstGeral();
+    return ledger::GroupedBalances::Read();
+}
+
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
 {
     const int count = products.count();

@@ -64,6 +64,8 @@ void LoadProducts(vx::MemTable &products, const QString &sql, const QString &que
 // Keeps only the products of the chosen group (an all-zero code: every group) and, when asked,
 // only those whose ESTGERAL is not 0.
 void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool withBalanceOnly = false);
+// The recomputation's start: every product's ESTGERAL to 0, then the grouped ledger sums.
+ledger::GroupedBalances RecomputeBalances();
 // Each product's balance into its ESTGERAL, in the copy only; the bar moves as rows go by.
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
 

@@ -31,21 +31,46 @@ QHash<QString, double> QuickBalances()
 void ResetWorkColumns()
 {
     ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0'"),
+                   QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0' "
+                                  "where estgeral is distinct from 0 or estoque is distinct from 0 "
+                                  "or entrada is distinct from 0 or saida is distinct from 0"),
+                   QStringLiteral("exec"));
+}
+
+void ClearEstGeral()
+{
+    ExecNamedQuery(QStringLiteral("Atualiza"),
+                   QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"),
                    QStringLiteral("exec"));
 }
 
 void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)
 {
+    // Well inside the 64 KB a statement may hold.
+    constexpr int kPerBlock = 300;
     RunInTransaction([&] {
+        QString block;
+        int inBlock = 0;
+        const auto send = [&] {
+            if (inBlock > 0)
+                Exec(QStringLiteral("execute block as begin ") + block + QStringLiteral(" end"));
+            block.clear();
+            inBlock = 0;
+        };
         const int count = int(balances.size());
         for (int i = 0; i < count; ++i) {
             const StoredBalance &b = balances[i];
-            if (vx::FormatFloat(QStringLiteral("0"), b.balance).toInt() != 0)   // "-0" included
-                ledger::StoreEstGeral(b.code, b.balance);
+            const QString whole = vx::FormatFloat(QStringLiteral("0"), b.balance);
+            if (whole.toInt() != 0) {   // "-0" included
+                block += QStringLiteral("update produtos set estgeral = ") + QuotedSql(whole)
+                         + QStringLiteral(" where codigo = ") + QuotedSql(b.code) + u';';
+                if (++inBlock == kPerBlock)
+                    send();
+            }
             if (progress)
                 progress(i, count);
         }
+        send();
     });
 }
 

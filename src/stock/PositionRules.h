@@ -25,15 +25,20 @@ inline const QString kQuickSumsSql = QStringLiteral(
 // Balance of every code that has ledger rows (query "pesquisa"); a sum that cannot be read is 0.
 QHash<QString, double> QuickBalances();
 
-// The quick report clears every work column of the products first.
+// The quick report clears every work column of the products first. Rows already at 0 are left
+// alone: the same end, without rewriting every product on every run.
 void ResetWorkColumns();
+// ESTGERAL set to 0 for every product, as the recomputation's first step, likewise writing only
+// the rows not at 0 already.
+void ClearEstGeral();
 
 struct StoredBalance {
     QString code;
     double balance = 0;
 };
 // Stores each balance in ESTGERAL rounded to whole units, all in one unit of work. A balance
-// that rounds to 0 is not written: the recomputation has just set every ESTGERAL to 0.
+// that rounds to 0 is not written: the recomputation has just set every ESTGERAL to 0. The
+// statements go to the server some hundreds at a time, in one execute block each.
 // `progress` hears (done, count) as the rows go by.
 void StoreEstGerals(const QVector<StoredBalance> &balances,
                     const std::function<void(int done, int count)> &progress = nullptr);
