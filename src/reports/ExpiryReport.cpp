@@ -51,14 +51,7 @@ void TFormDatValid::BitBtn1Click()
                                      + DateToSqlTextSep(QStringLiteral("01/01/01")) + QStringLiteral(" and ")
                                      + DateToSqlTextSep(ui->MaskEdit1->maskedText())
                                      + QStringLiteral(" ) order by classe,nome "));
-        QVector<position::StoredBalance> stored;
-        QSet<QString> expired;
-        for (int i = 0; i < m_products.count(); ++i) {
-            const QString code = m_products.value(i, QStringLiteral("CODIGO")).toString();
-            stored.append({code, balances.balance(code)});
-            expired.insert(code);
-        }
-        position::StoreEstGerals(stored, [this](int done, int count) { StepProgress(m_progress, done, count); });
+        const QSet<QString> expired = StoreBalances(m_products, balances, m_progress);
         LoadProducts(m_products, QStringLiteral("select * from produtos where EstGeral <> '0' order by classe,nome "));
         // Another workstation's report may have left balances in other products meanwhile: only
         // the expired products are listed.

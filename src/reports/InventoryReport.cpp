@@ -52,28 +52,9 @@ TFormInvQui::TFormInvQui(vx::MemTable &products, const QString &inventoryDate, B
          [value](const RowView &row) { return QVariant(FormatReportNumber(QStringLiteral("##,##0.00"), value(row))); }},
     });
 
-    Band *footer = m_report.addGroupFooter(group, 6, QStringLiteral("QRBand5"));
-    Band *summary = m_report.addBand(BandKind::Summary, 7, QStringLiteral("QRBand4"));
-    Total *groupTotal = m_report.addTotal(QStringLiteral("TotalGrupo"), footer);
-    Total *grandTotal = m_report.addTotal(QStringLiteral("TotalGeral"), summary);
-    detail->setBeforePrint([value, groupTotal, grandTotal](BandContext &ctx) {
-        const double v = value(ctx.row());
-        groupTotal->add(v);
-        grandTotal->add(v);
-    });
-    TextStyle bold = BodyFont();
-    bold.bold = true;
-    for (auto [band, caption, total] : {std::tuple{footer, QStringLiteral("TOTAL"), groupTotal},
-                                        std::tuple{summary, QStringLiteral("TOTAL GERAL"), grandTotal}}) {
-        band->setFont(bold);
-        band->addHLine(138, 0.5, width - 138);
-        band->addLabel(QStringLiteral("Cap") + total->name(), caption, 115, 1.5);
-        band->addTotal(total, 150, 1.5, width - 150, Align::Right, QStringLiteral("##,##0.00"));
-    }
-    m_report.setBeforeLayout([groupTotal, grandTotal] {
-        groupTotal->reset();
-        grandTotal->reset();
-    });
+    // This report names its footer band 5 and its summary band 4.
+    AddValueTotals(m_report, group, detail, value,
+                   {QStringLiteral("QRBand5"), QStringLiteral("QRBand4"), QStringLiteral("TOTAL"), 115, 138});
 }
 
 TFormInve::TFormInve(QWidget *parent) : PositionScreen(parent), ui(std::make_unique<Ui::TFormInve>())

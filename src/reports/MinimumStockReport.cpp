@@ -46,13 +46,7 @@ void TFormEstMin::BitBtn2Click()
         DisabledWhileRunning running(m_print);
         const ledger::GroupedBalances balances = RecomputeBalances();
         LoadProducts(m_products, QStringLiteral("select * from produtos where minimo <> '0' "));
-        QVector<position::StoredBalance> stored;
-        stored.reserve(m_products.count());
-        for (int i = 0; i < m_products.count(); ++i) {
-            const QString code = m_products.value(i, QStringLiteral("CODIGO")).toString();
-            stored.append({code, balances.balance(code)});
-        }
-        position::StoreEstGerals(stored, [this](int done, int count) { StepProgress(m_progress, done, count); });
+        StoreBalances(m_products, balances, m_progress);
         // The whole-number balances just stored decide who is below the minimum.
         LoadProducts(m_products,
                      QStringLiteral("select * from produtos where ( minimo <> '0') and (EstGeral < minimo) order by classe "));

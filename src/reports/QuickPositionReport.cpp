@@ -44,28 +44,8 @@ TFormRapQui::TFormRapQui(vx::MemTable &rows, const QString &priceHeader, QWidget
         {QStringLiteral("TOTAL"), 168, width - 168, Align::Right, {},
          [total](const RowView &row) { return QVariant(FormatReportNumber(QStringLiteral("##,##0.00"), total(row))); }},
     });
-    Band *footer = m_report.addGroupFooter(group, 6, QStringLiteral("QRBand4"));
-    Band *summary = m_report.addBand(BandKind::Summary, 7, QStringLiteral("QRBand5"));
-    Total *groupTotal = m_report.addTotal(QStringLiteral("TotalGrupo"), footer);
-    Total *grandTotal = m_report.addTotal(QStringLiteral("TotalGeral"), summary);
-    detail->setBeforePrint([total, groupTotal, grandTotal](BandContext &ctx) {
-        const double v = total(ctx.row());
-        groupTotal->add(v);
-        grandTotal->add(v);
-    });
-    TextStyle bold = BodyFont();
-    bold.bold = true;
-    for (auto [band, caption, sum] : {std::tuple{footer, QStringLiteral("TOTAL "), groupTotal},
-                                      std::tuple{summary, QStringLiteral("TOTAL GERAL"), grandTotal}}) {
-        band->setFont(bold);
-        band->addHLine(146, 0.5, width - 146);
-        band->addLabel(QStringLiteral("Cap") + sum->name(), caption, 124, 1.5);
-        band->addTotal(sum, 150, 1.5, width - 150, Align::Right, QStringLiteral("##,##0.00"));
-    }
-    m_report.setBeforeLayout([groupTotal, grandTotal] {
-        groupTotal->reset();
-        grandTotal->reset();
-    });
+    AddValueTotals(m_report, group, detail, total,
+                   {QStringLiteral("QRBand4"), QStringLiteral("QRBand5"), QStringLiteral("TOTAL "), 124, 146});
 }
 
 TFormImpRap::TFormImpRap(QWidget *parent) : PositionScreen(parent), ui(std::make_unique<Ui::TFormImpRap>())

@@ -112,6 +112,20 @@ void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balanc
     products.acceptChanges();   // the copy is never written back
 }
 
+QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
+{
+    QVector<position::StoredBalance> stored;
+    QSet<QString> codes;
+    stored.reserve(products.count());
+    for (int i = 0; i < products.count(); ++i) {
+        const QString code = products.value(i, QStringLiteral("CODIGO")).toString();
+        stored.append({code, balances.balance(code)});
+        codes.insert(code);
+    }
+    position::StoreEstGerals(stored, [bar](int done, int count) { StepProgress(bar, done, count); });
+    return codes;
+}
+
 // ---- bands ------------------------------------------------------------------------------------
 
 double RowNumber(const RowView &row, const QString &column)
@@ -165,6 +179,34 @@ Band *AddGroupHeader(Report &report, const QString &breakColumn, const QString &
             groupName->setText(GroupName(code, *name));
     });
     return group;
+}
+
+void AddValueTotals(Report &report, Band *groupHeader, Band *detail, std::function<double(const RowView &)> value,
+                    const ValueTotals &setup)
+{
+    const double width = report.page().printableWidthMm();
+    Band *footer = report.addGroupFooter(groupHeader, 6, setup.footerName);
+    Band *summary = report.addBand(BandKind::Summary, 7, setup.summaryName);
+    Total *groupTotal = report.addTotal(QStringLiteral("TotalGrupo"), footer);
+    Total *grandTotal = report.addTotal(QStringLiteral("TotalGeral"), summary);
+    detail->setBeforePrint([value, groupTotal, grandTotal](BandContext &ctx) {
+        const double v = value(ctx.row());
+        groupTotal->add(v);
+        grandTotal->add(v);
+    });
+    TextStyle bold = BodyFont();
+    bold.bold = true;
+    for (auto [band, caption, total] : {std::tuple{footer, setup.groupCaption, groupTotal},
+                                        std::tuple{summary, QStringLiteral("TOTAL GERAL"), grandTotal}}) {
+        band->setFont(bold);
+        band->addHLine(setup.ruleX, 0.5, width - setup.ruleX);
+        band->addLabel(QStringLiteral("Cap") + total->name(), caption, setup.captionX, 1.5);
+        band->addTotal(total, 150, 1.5, width - 150, Align::Right, QStringLiteral("##,##0.00"));
+    }
+    report.setBeforeLayout([groupTotal, grandTotal] {
+        groupTotal->reset();
+        grandTotal->reset();
+    });
 }
 
 PositionReportForm::PositionReportForm(vx::MemTable &rows, QWidget *parent) : ReportForm(parent), m_source(rows)

@@ -8,7 +8,9 @@
 #include "reports/ReportFrame.h"
 
 #include <QDialog>
+#include <QSet>
 
+#include <functional>
 #include <optional>
 
 class QProgressBar;
@@ -69,6 +71,10 @@ ledger::GroupedBalances RecomputeBalances();
 // Each product's balance into its ESTGERAL, in the copy only; the bar moves as rows go by.
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
 
+// Each product's balance stored in its own row's ESTGERAL (whole units), the bar moving as the
+// rows are written. Returns the codes of the products.
+QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
+
 // ---- bands ------------------------------------------------------------------------------------
 
 // A number of the row: 0 when it is empty or does not convert.
@@ -94,6 +100,17 @@ vx::report::DataText::Expression Formatted(const QString &column, const QString 
 // code; with `name`, the group's name looked up beside it.
 vx::report::Band *AddGroupHeader(vx::report::Report &report, const QString &breakColumn, const QString &caption,
                                  const QString &codeColumn, std::optional<MissingGroupName> name = std::nullopt);
+
+// Group and grand totals of a value of each detail line: the group footer prints `groupCaption`
+// and the group's total, the summary "TOTAL GERAL" and the grand total, each set to 0 once
+// printed. Captions at `captionX`, the rule over the totals from `ruleX`.
+struct ValueTotals {
+    QString footerName, summaryName;   // the bands' names
+    QString groupCaption;
+    double captionX = 0, ruleX = 0;
+};
+void AddValueTotals(vx::report::Report &report, vx::report::Band *groupHeader, vx::report::Band *detail,
+                    std::function<double(const vx::report::RowView &)> value, const ValueTotals &setup);
 
 // The report forms over an in-memory table.
 class PositionReportForm : public ReportForm {

@@ -24,14 +24,14 @@ using vx::report::BandKind;
 using vx::report::Document;
 
 struct Product {
-    QString code;
-    QString name;
-    QString group;       // CLASSE as stored
+    QString code = {};
+    QString name = {};
+    QString group = {};  // CLASSE as stored
     double cost = 0;
     double average = 0;  // MEDIO
     double price = 0;    // VALOR
     double minimum = 0;
-    QVariant expiry;     // VALIDADE
+    QVariant expiry = {};   // VALIDADE
     QString unit = QStringLiteral("UN");
 };
 
