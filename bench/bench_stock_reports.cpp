@@ -121,6 +121,10 @@ int main(int argc, char **argv)
         return 2;
     }
     vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
+    vx::setErrorHandler([](const QString &text) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        std::exit(3);
+    });
     // The preview is where the build ends: the page model is made, the window is not waited on.
     int lastPages = 0;
     vx::setModalHandler([&lastPages](QDialog &d) {
@@ -184,6 +188,7 @@ int main(int argc, char **argv)
 
     const double base = median(baseline.wall);
     const double baseCpu = median(baseline.cpu);
+    std::fflush(stdout);
     std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu\n", baseline.name, base, baseCpu);
     bool ok = true;
     for (const Figure &f : figures) {

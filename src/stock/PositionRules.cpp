@@ -46,8 +46,9 @@ void ClearEstGeral()
 
 void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)
 {
-    // Well inside the 64 KB a statement may hold.
-    constexpr int kPerBlock = 300;
+    // A block holds at most 256 table contexts (an update takes more than one), and stays well
+    // inside 64 KB of text.
+    constexpr int kPerBlock = 100;
     RunInTransaction([&] {
         QString block;
         int inBlock = 0;

@@ -75,4 +75,14 @@ TEST_F(PositionRules, StoredBalancesAreWholeUnits)
         EXPECT_EQ(scalar(u"select estgeral from produtos where codigo = ?"_qs, {QString::fromUtf16(c.code)}).toDouble(),
                   c.stored)
             << c.balance;
+
+    // More products than one execute block can name.
+    exec(u"execute block as declare i integer = 100; begin while (i < 700) do begin "
+         u"insert into produtos (id, codigo) values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0')); "
+         u"i = i + 1; end end"_qs);
+    QVector<position::StoredBalance> many;
+    for (int i = 100; i < 700; ++i)
+        many.append({QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')), double(i)});
+    position::StoreEstGerals(many);
+    EXPECT_EQ(scalar(u"select sum(estgeral) from produtos where codigo >= '000100'"_qs).toDouble(), 239700.0);
 }
