@@ -25,14 +25,21 @@
 #include "registers/SupplierLookup.h"
 #include "registers/SupplierScreen.h"
 #include "reports/ClientListing.h"
+#include "reports/CountingSheetReport.h"
 #include "reports/ExitBalanceReport.h"
+#include "reports/ExpiryReport.h"
 #include "reports/ExportScreen.h"
+#include "reports/InventoryReport.h"
 #include "reports/KitListingReport.h"
 #include "reports/KitSheetReport.h"
+#include "reports/MinimumStockReport.h"
 #include "reports/MovementCardReport.h"
 #include "reports/MovementListingReport.h"
+#include "reports/PriceTableReport.h"
 #include "reports/ProductBalanceReport.h"
+#include "reports/ProductListingReport.h"
 #include "reports/PurchaseSummaryReport.h"
+#include "reports/QuickPositionReport.h"
 #include "reports/SupplierListing.h"
 #include "reports/TextViewerScreen.h"
 #include "settings/CompanyScreen.h"
@@ -86,6 +93,13 @@ void RegisterScreens()
     add<TFormCompras>("TFormCompras");
     add<TFormMovEst2>("TFormMovEst2");
     add<TFormAltLan>("TFormAltLan");
+    add<TFormInve>("TFormInve");
+    add<TFormEstMin>("TFormEstMin");
+    add<TFormContar>("TFormContar");
+    add<TFormImpRap>("TFormImpRap");
+    add<TFormListGeral>("TFormListGeral");
+    add<TFormVenda>("TFormVenda");
+    add<TFormDatValid>("TFormDatValid");
     // The screens other screens open: lookups and dialogs.
     add<TFormLcPro>("TFormLcPro");
     add<TFormBusca>("TFormBusca");

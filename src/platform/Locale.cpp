@@ -283,7 +283,7 @@ double StrToFloat(const QString &text)
 {
     double v = 0;
     if (!TryStrToFloat(text, v))
-        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' não é um número válido").arg(text));
     return v;
 }
 
@@ -312,7 +312,7 @@ int StrToInt(const QString &text)
 {
     int v = 0;
     if (!TryStrToInt(text, v))
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' não é um número inteiro válido").arg(text));
     return v;
 }
 
@@ -374,7 +374,7 @@ QDate StrToDate(const QString &text)
 {
     QDate d;
     if (!TryStrToDate(text, d))
-        throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
     return d;
 }
 

@@ -34,7 +34,7 @@ QString FormatFloat(const QString &mask, double value);
 QString FloatToStr(double value);
 
 // Text to number in the workstation format; blanks around are allowed, a point is not a
-// decimal separator. Throws ConversionError "'x' is not a valid floating point value".
+// decimal separator. Throws ConversionError "'x' não é um número válido".
 double StrToFloat(const QString &text);
 // Every number typed is a quantity, price or code: one beyond LargestAmount does not convert,
 // since the database takes at most fifteen whole digits with three decimals.
@@ -42,12 +42,12 @@ constexpr double LargestAmount = 1e15;
 bool TryStrToFloat(const QString &text, double &out);
 double StrToFloatDef(const QString &text, double def);  // a box that does not convert counts as def
 
-int StrToInt(const QString &text);                       // throws "'x' is not a valid integer value"
+int StrToInt(const QString &text);                       // throws "'x' não é um número inteiro válido"
 bool TryStrToInt(const QString &text, int &out);
 int StrToIntDef(const QString &text, int def);
 
 // Text to date with the short format; day/month/year, two or four digit years, a missing year
-// is this year. Throws ConversionError "'x' is not a valid date".
+// is this year. Throws ConversionError "'x' não é uma data válida".
 QDate StrToDate(const QString &text);
 bool TryStrToDate(const QString &text, QDate &out);
 

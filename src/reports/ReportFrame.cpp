@@ -112,12 +112,12 @@ void MoveProgress(QProgressBar *bar, int record, int count)
 
 void StepProgress(QProgressBar *bar, int record, int count)
 {
-    if (!bar)
+    const std::optional<int> pos = ProgressPosition(record, count);
+    // Repainting costs far more than a row: only when the bar moves.
+    if (!bar || !pos || std::clamp(*pos, bar->minimum(), bar->maximum()) == bar->value())
         return;
-    const int before = bar->value();
     MoveProgress(bar, record, count);
-    if (bar->value() != before)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // ---- group headers ----------------------------------------------------------------------------

@@ -99,9 +99,9 @@ std::optional<int> ProgressPosition(int record, int count);
 // Moves and repaints the bar; a position that cannot be computed is ignored.
 void MoveProgress(QProgressBar *bar, int record, int count);
 
-// Moves the bar as MoveProgress does and, when its position changed, lets the program repaint
-// (user input stays queued), so a long build never leaves a blank window. At most a hundred
-// repaints whatever the row count.
+// Moves the bar as MoveProgress does, but only when its position changes, and then lets the
+// program repaint (user input stays queued), so a long build never leaves a blank window. At
+// most a hundred repaints whatever the row count.
 void StepProgress(QProgressBar *bar, int record, int count);
 
 // ---- group headers ------------------------------------------------------------------------

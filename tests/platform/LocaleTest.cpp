@@ -58,7 +58,7 @@ TEST(LocaleTest, TextToNumberUsesTheDecimalComma)
         StrToFloat(QStringLiteral("12a"));
         FAIL();
     } catch (const ConversionError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'12a' is not a valid floating point value"));
+        EXPECT_EQ(e.message(), QStringLiteral("'12a' não é um número válido"));
     }
 }
 
@@ -84,7 +84,7 @@ TEST(LocaleTest, ShortDatesUseTheFiftyYearWindow)
         StrToDate(QStringLiteral("  /  /  "));
         FAIL();
     } catch (const ConversionError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'  /  /  ' is not a valid date"));
+        EXPECT_EQ(e.message(), QStringLiteral("'  /  /  ' não é uma data válida"));
     }
     setClock({});
 }

@@ -16,7 +16,7 @@ TEST(SeamsTest, TheGuardShowsAConversionErrorAndSkipsTheRest)
     vx::setErrorHandler({});
     EXPECT_FALSE(ok);
     EXPECT_FALSE(rest);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("'  /  /  ' is not a valid date")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("'  /  /  ' não é uma data válida")});
 }
 
 TEST(SeamsTest, NoticesGoToTheRegisteredDialogUnlessATestStandsIn)

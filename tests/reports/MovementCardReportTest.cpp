@@ -86,7 +86,7 @@ TEST_F(MovementCard, OpeningBalanceRunningBalanceAndFilters)
     vxtest::child<QLineEdit>(screen, "Edit1")->setText(u"000010"_qs);
     setDates(screen, u"01/11/25"_qs, u"31/11/25"_qs);
     EXPECT_TRUE(press(screen).pages.isEmpty());
-    EXPECT_EQ(messages.texts(), QStringList{u"Erro em uma das datas'31/11/25' is not a valid date"_qs});
+    EXPECT_EQ(messages.texts(), QStringList{u"Erro em uma das datas'31/11/25' não é uma data válida"_qs});
 }
 
 TEST_F(MovementCard, CodeBoxFindsTheProductOrSaysSo)

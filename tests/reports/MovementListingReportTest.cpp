@@ -103,11 +103,11 @@ TEST_F(MovementListing, DateAndInvoiceErrorsStopBeforeAnythingRuns)
         QString message;
     };
     const Case cases[] = {
-        {false, u"0"_qs, u"32/11/25"_qs, u"30/11/25"_qs, u"Erro em uma das datas'32/11/25' is not a valid date"_qs},
-        {false, u"0"_qs, u"01/11/25"_qs, u"  /  /  "_qs, u"Erro em uma das datas'  /  /  ' is not a valid date"_qs},
+        {false, u"0"_qs, u"32/11/25"_qs, u"30/11/25"_qs, u"Erro em uma das datas'32/11/25' não é uma data válida"_qs},
+        {false, u"0"_qs, u"01/11/25"_qs, u"  /  /  "_qs, u"Erro em uma das datas'  /  /  ' não é uma data válida"_qs},
         // The end date is checked like the start date, before the query is built.
-        {true, u"0"_qs, u"01/11/25"_qs, u"31/02/25"_qs, u"Erro em uma das datas'31/02/25' is not a valid date"_qs},
-        {true, u"0"_qs, u"  /  /  "_qs, u"30/11/25"_qs, u"Erro em uma das datas'  /  /  ' is not a valid date"_qs},
+        {true, u"0"_qs, u"01/11/25"_qs, u"31/02/25"_qs, u"Erro em uma das datas'31/02/25' não é uma data válida"_qs},
+        {true, u"0"_qs, u"  /  /  "_qs, u"30/11/25"_qs, u"Erro em uma das datas'  /  /  ' não é uma data válida"_qs},
         // Invoice numbers are whole numbers: other text is refused in words, not by the database.
         {true, u"NF12"_qs, u"01/11/25"_qs, u"30/11/25"_qs, u"Número de nota fiscal inválido"_qs},
         {false, u"12a"_qs, u"01/11/25"_qs, u"30/11/25"_qs, u"Número de nota fiscal inválido"_qs},

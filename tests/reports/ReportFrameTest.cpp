@@ -85,7 +85,7 @@ TEST_F(ReportFrame, DateErrorsAreToldAsEachScreenTellsThem)
         QString text;
         bool focusMoves;
     };
-    const QString conversion = u"Erro em uma das datas'  /  /  ' is not a valid date"_qs;
+    const QString conversion = u"Erro em uma das datas'  /  /  ' não é uma data válida"_qs;
     const Case cases[] = {
         {DateErrors::InformeData, u"Atenção"_qs, u"Informe a data"_qs, false},
         {DateErrors::DataErrada, u"Atenção"_qs, u"Data informada errada.."_qs, false},

@@ -1,0 +1,204 @@
+// The stock position reports on a large shop: 20,000 products and a 1,000,000-row ledger.
+// Each report's build (balances, products, page model) is timed against the bare grouped sum of
+// the ledger on the same database in the same run. Targets: inventory, counting sheet and quick
+// position <= 1.5x that sum; minimum stock and expiry, which store ESTGERAL product by product,
+// <= 3x. Usage: bench_stock_reports [products] [ledger rows] [rounds]
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "core/FirebirdConnection.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+#include "platform/Seams.h"
+#include "platform/report/Preview.h"
+#include "reports/CountingSheetReport.h"
+#include "reports/ExpiryReport.h"
+#include "reports/InventoryReport.h"
+#include "reports/MinimumStockReport.h"
+#include "reports/QuickPositionReport.h"
+#include "stock/LedgerRules.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void run(fb::Connection &db, const QString &sql)
+{
+    try {
+        Exec(sql, {}, &db);
+    } catch (const vx::Error &e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
+        std::exit(2);
+    }
+}
+
+// Made inside the server by EXECUTE BLOCK. Six groups (stored unpadded, as the register writes
+// them), every product with a minimum, a third of them expired; about fifty ledger rows each.
+void fillShop(fb::Connection &db, int products, int ledgerRows)
+{
+    run(db, QStringLiteral(
+                "execute block as declare i integer = 1; begin "
+                "while (i <= %1) do begin "
+                "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio, minimo, maximo, "
+                "validade, locacao) values (gen_id(PRODUTO,1), lpad(cast(:i as varchar(10)), 6, '0'), "
+                "decode(mod(:i, 6), 0, 'ARROZ TIPO ', 1, 'FEIJAO CARIOCA ', 2, 'PARAFUSO SEXTAVADO ', 3, 'CAFE TORRADO ', "
+                "4, 'DETERGENTE NEUTRO ', 'REFRIGERANTE COLA ') || :i, "
+                "mod(:i, 6) + 1, 'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10, 150, 500, "
+                "iif(mod(:i, 3) = 0, date '2024-06-01', date '2030-01-01'), 'A-01'); "
+                "i = i + 1; end end")
+                .arg(products));
+    run(db, QStringLiteral("execute block as declare i integer = 1; begin "
+                           "while (i <= 6) do begin insert into tipos (id, codigo, nome) values (:i, :i, 'GRUPO ' || :i); "
+                           "i = i + 1; end end"));
+    run(db, QStringLiteral(
+                "execute block as declare i integer = 0; begin "
+                "while (i < %1) do begin "
+                "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
+                "values (gen_id(ESTFIC,1), lpad(cast(mod(:i, %2) + 1 as varchar(10)), 6, '0'), "
+                "dateadd(mod(:i, 700) day to date '2024-01-01'), 'MOVIMENTO', "
+                "iif(mod(:i, 3) = 0, 0, 5), iif(mod(:i, 3) = 0, 2, 0), 10, '0'); "
+                "i = i + 1; end end")
+                .arg(ledgerRows)
+                .arg(products));
+}
+
+struct Figure {
+    Figure(const char *n, double t, std::function<void()> b) : name(n), target(t), build(std::move(b)) {}
+    const char *name;
+    double target;                       // times the grouped sum
+    std::function<void()> build;
+    std::vector<double> wall, cpu;
+    int pages = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vx::installLocale();
+    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 3;
+
+    QTemporaryDir root;
+    vx::Paths::setRoot(root.path());
+    vx::Paths::ensureDirs();
+    // VX_BENCH_DB names a file that keeps the built shop between runs (made when missing).
+    const QString kept = qEnvironmentVariable("VX_BENCH_DB");
+    const bool reuse = !kept.isEmpty() && QFile::exists(kept);
+    QFile::copy(reuse ? kept : vxtest::templateDatabase(false), vx::Paths::databaseFile());
+    QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TLogon dm;
+    if (!dm.open(vx::Paths::databaseFile())) {
+        std::fprintf(stderr, "%s\n", qPrintable(dm.lastError()));
+        return 2;
+    }
+    vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("S"); });
+    vx::setErrorHandler([](const QString &text) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        std::exit(3);
+    });
+    // The preview is where the build ends: the page model is made, the window is not waited on.
+    int lastPages = 0;
+    vx::setModalHandler([&lastPages](QDialog &d) {
+        if (auto *preview = qobject_cast<vx::report::ReportPreview *>(&d))
+            lastPages = int(preview->document().pages.size());
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+
+    if (!reuse) {
+        QElapsedTimer build;
+        build.start();
+        fillShop(dm.connection(), products, ledgerRows);
+        std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows,
+                    build.elapsed() / 1e3);
+        if (!kept.isEmpty()) {
+            dm.close();
+            QFile::copy(vx::Paths::databaseFile(), kept);
+            dm.open(vx::Paths::databaseFile());
+        }
+    }
+
+    // The bare grouped sum: the same statement the reports read, every row fetched.
+    double sink = 0;
+    Figure baseline{"grouped ledger sum (baseline)", 0, [&sink] {
+                        NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), ledger::kGroupedSumsSql,
+                                                       QStringLiteral("open"));
+                        for (; !q.eof(); q.next())
+                            sink += q.number(QStringLiteral("tent")) - q.number(QStringLiteral("tsai"));
+                        q.close();
+                    }};
+    const auto press = [](QDialog &screen, const char *button) {
+        screen.show();
+        screen.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    };
+    std::vector<Figure> figures;
+    figures.emplace_back("inventory", 1.5, [&] { TFormInve s; press(s, "BitBtn2"); });
+    figures.emplace_back("counting sheet", 1.5, [&] { TFormContar s; press(s, "BitBtn2"); });
+    figures.emplace_back("quick position", 1.5, [&] { TFormImpRap s; press(s, "BitBtn1"); });
+    // Every product is below its minimum of 150 here: all of them are stored and listed.
+    figures.emplace_back("minimum stock (stores ESTGERAL)", 3, [&] { TFormEstMin s; press(s, "BitBtn2"); });
+    figures.emplace_back("expiry (stores ESTGERAL)", 3, [&] { TFormDatValid s; press(s, "BitBtn1"); });
+
+    const auto measure = [&lastPages](Figure &f) {
+        lastPages = 0;
+        QElapsedTimer clock;
+        const double c0 = cpuMs();
+        clock.start();
+        f.build();
+        f.wall.push_back(clock.nsecsElapsed() / 1e6);
+        f.cpu.push_back(cpuMs() - c0);
+        f.pages = lastPages;
+    };
+    // Rounds interleave the baseline with the reports, so a busy moment of the shared machine
+    // weighs on both.
+    for (int r = 0; r < rounds; ++r)
+        for (Figure &f : figures) {
+            measure(baseline);
+            measure(f);
+        }
+
+    const double base = median(baseline.wall);
+    const double baseCpu = median(baseline.cpu);
+    std::fflush(stdout);
+    std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu\n", baseline.name, base, baseCpu);
+    bool ok = true;
+    for (const Figure &f : figures) {
+        const double ratio = median(f.wall) / base;
+        const bool met = ratio <= f.target;
+        ok = ok && met;
+        std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu, %4d pages: %.2fx the sum (cpu %.2fx); target <= %.1fx %s\n",
+                    f.name, median(f.wall), median(f.cpu), f.pages, ratio, median(f.cpu) / baseCpu, f.target,
+                    met ? "met" : "MISSED");
+    }
+    std::printf("(checksum %.1f)\n", sink);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,68 @@
+#include "reports/ExpiryReport.h"
+
+#include "core/SqlHelpers.h"
+#include "platform/Locale.h"
+#include "platform/Seams.h"
+#include "platform/Wiring.h"
+#include "stock/LedgerRules.h"
+#include "stock/PositionRules.h"
+
+#include "ui_ExpiryReport.h"
+
+#include <QSet>
+
+using namespace vx::report;
+using namespace reports;
+
+TFormDatValidQ::TFormDatValidQ(vx::MemTable &products, QWidget *parent) : PositionReportForm(products, parent)
+{
+    const QString title = QStringLiteral("Controle de Estoque - Relatório produtos com validade vencida");
+    m_report.setTitle(title);
+    AddStandardPageHeader(m_report, title, m_company, HeaderDate::DateTime);
+    AddGroupHeader(m_report, kGroupColumn, QStringLiteral("CENTRO DE CUSTO : "), QStringLiteral("CLASSE"));
+    AddColumns(m_report, {
+        {QStringLiteral("CODIGO"), 0, 22, Align::Left, QStringLiteral("CODIGO")},
+        {QStringLiteral("PRODUTO"), 25, 85, Align::Left, QStringLiteral("NOME")},
+        {QStringLiteral("Unidade"), 112, 15, Align::Left, QStringLiteral("UNIDADE")},
+        {QStringLiteral("Validade"), 130, 20, Align::Left, QStringLiteral("VALIDADE")},
+        {QStringLiteral("Estoque"), 152, 20, Align::Right, QStringLiteral("ESTGERAL")},
+    });
+}
+
+TFormDatValid::TFormDatValid(QWidget *parent) : PositionScreen(parent), ui(std::make_unique<Ui::TFormDatValid>())
+{
+    ui->setupUi(this);
+    bindFrame("BitBtn1", "BitBtn2");
+    ui->MaskEdit1->setMaskedText(vx::DateToStr(vx::today()));
+    vx::Wiring<TFormDatValid> wire(this);
+    wire.click("BitBtn1", &TFormDatValid::BitBtn1Click);
+}
+
+TFormDatValid::~TFormDatValid() = default;
+
+void TFormDatValid::BitBtn1Click()
+{
+    if (!CheckDates({ui->MaskEdit1}, DateErrors::Silent))
+        return;
+    {
+        DisabledWhileRunning running(m_return);
+        const ledger::GroupedBalances balances = RecomputeBalances();
+        LoadProducts(m_products, QStringLiteral("select * from produtos where (validade between ")
+                                     + DateToSqlTextSep(QStringLiteral("01/01/01")) + QStringLiteral(" and ")
+                                     + DateToSqlTextSep(ui->MaskEdit1->maskedText())
+                                     + QStringLiteral(" ) order by classe,nome "));
+        const QSet<QString> expired = StoreBalances(m_products, balances, m_progress);
+        LoadProducts(m_products, QStringLiteral("select * from produtos where EstGeral <> '0' order by classe,nome "));
+        // Another workstation's report may have left balances in other products meanwhile: only
+        // the expired products are listed.
+        const int codeColumn = m_products.columnIndex(QStringLiteral("CODIGO"));
+        m_products.setFilter([&expired, codeColumn](const vx::MemTable &t, int row) {
+            return expired.contains(t.storageValue(row, codeColumn).toString());
+        });
+        m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
+        TFormDatValidQ form(m_products, this);
+        form.Run(ChosenOutput(ui->RadioGroup1Item0));
+        m_products.clearFilter();
+    }
+    close();
+}

@@ -1,0 +1,217 @@
+#include "reports/StockPositionReport.h"
+
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+#include "platform/KeyHandling.h"
+#include "platform/Locale.h"
+#include "platform/Wiring.h"
+#include "stock/LedgerRules.h"
+#include "stock/PositionRules.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace vx::report;
+
+namespace reports {
+
+int RadioIndex(const QWidget *group)
+{
+    const QList<QRadioButton *> buttons = group->findChildren<QRadioButton *>();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void PositionScreen::bindFrame(const char *printButton, const char *returnButton)
+{
+    m_print = findChild<QPushButton *>(QString::fromLatin1(printButton));
+    m_return = findChild<QPushButton *>(QString::fromLatin1(returnButton));
+    m_progress = findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    if (m_progress)
+        m_progress->setRange(0, 100);
+    SetHint(ReturnButtonHint(), {m_return});
+    // The lists are editable: their caption names the box the user types in.
+    for (QLabel *caption : findChildren<QLabel *>())
+        if (auto *list = qobject_cast<QComboBox *>(caption->buddy())) {
+            list->setEditable(true);
+            caption->setBuddy(list->lineEdit());
+        }
+    vx::Wiring<PositionScreen> wire(this);
+    wire.click(returnButton, [this] { close(); });
+    vx::installEnterAsTab(this);
+}
+
+void PositionScreen::done(int result)
+{
+    CloseSharedQueries();
+    QDialog::done(result);
+}
+
+DisabledWhileRunning::DisabledWhileRunning(QWidget *button) : m_button(button)
+{
+    if (m_button)
+        m_button->setEnabled(false);
+}
+
+DisabledWhileRunning::~DisabledWhileRunning()
+{
+    if (m_button)
+        m_button->setEnabled(true);
+}
+
+// ---- products ---------------------------------------------------------------------------------
+
+void LoadProducts(vx::MemTable &products, const QString &sql, const QString &queryName)
+{
+    products.clearFilter();
+    LoadWorkingSet(products, queryName, sql);
+    if (!products.hasColumn(kGroupColumn))
+        products.addColumn(kGroupColumn, QMetaType::QString);
+    for (int i = 0; i < products.count(); ++i)
+        products.setValue(i, kGroupColumn, position::GroupKey(products.value(i, QStringLiteral("CLASSE")).toString()));
+    products.acceptChanges();
+    products.first();
+}
+
+void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool withBalanceOnly)
+{
+    const bool allGroups = IsAllCode(selectedCode);
+    if (allGroups && !withBalanceOnly) {
+        products.clearFilter();
+        return;
+    }
+    const QString key = position::GroupKey(selectedCode);
+    const int group = products.columnIndex(kGroupColumn);
+    const int balance = products.columnIndex(QStringLiteral("ESTGERAL"));
+    products.setFilter([=](const vx::MemTable &t, int row) {
+        return (allGroups || t.storageValue(row, group) == key)
+               && (!withBalanceOnly || t.storageValue(row, balance).toDouble() != 0);
+    });
+}
+
+ledger::GroupedBalances RecomputeBalances()
+{
+    position::ClearEstGeral();
+    return ledger::GroupedBalances::Read();
+}
+
+void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
+{
+    const int count = products.count();
+    for (int i = 0; i < count; ++i) {
+        products.setValue(i, QStringLiteral("ESTGERAL"),
+                          balances.balance(products.value(i, QStringLiteral("CODIGO")).toString()));
+        StepProgress(bar, i, count);
+    }
+    products.acceptChanges();   // the copy is never written back
+}
+
+QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
+{
+    QVector<position::StoredBalance> stored;
+    QSet<QString> codes;
+    stored.reserve(products.count());
+    for (int i = 0; i < products.count(); ++i) {
+        const QString code = products.value(i, QStringLiteral("CODIGO")).toString();
+        stored.append({code, balances.balance(code)});
+        codes.insert(code);
+    }
+    position::StoreEstGerals(stored, [bar](int done, int count) { StepProgress(bar, done, count); });
+    return codes;
+}
+
+// ---- bands ------------------------------------------------------------------------------------
+
+double RowNumber(const RowView &row, const QString &column)
+{
+    const QVariant v = row.value(column);
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return vx::StrToFloatDef(v.toString(), 0);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+DataText::Expression Formatted(const QString &column, const QString &mask)
+{
+    return [column, mask](const RowView &row) { return QVariant(FormatReportNumber(mask, RowNumber(row, column))); };
+}
+
+Band *AddColumns(Report &report, const QVector<ReportColumn> &columns, double detailHeight)
+{
+    Band *header = report.addBand(BandKind::ColumnHeader, 5.5, QStringLiteral("ColumnHeaderBand1"));
+    Band *detail = report.addBand(BandKind::Detail, detailHeight, QStringLiteral("QRBand3"));
+    TextStyle bold = report.defaultFont();
+    bold.bold = true;
+    header->setFont(bold);
+    for (const ReportColumn &c : columns) {
+        header->addLabel(QStringLiteral("Cab") + c.header, c.header, c.x, 0.5, c.width, c.align);
+        if (c.value)
+            detail->addExpression(c.header, c.value, c.x, 0.3, c.width, c.align);
+        else if (!c.field.isEmpty())
+            detail->addData(c.field, c.x, 0.3, c.width, c.align);
+    }
+    header->addHLine(0, 5.0, report.page().printableWidthMm(), 0.3);
+    return detail;
+}
+
+Band *AddGroupHeader(Report &report, const QString &breakColumn, const QString &caption, const QString &codeColumn,
+                     std::optional<MissingGroupName> name)
+{
+    Band *group = report.addGroupHeader(breakColumn, 6.0, QStringLiteral("QRGroup1"));
+    TextStyle bold = report.defaultFont();
+    bold.bold = true;
+    group->setFont(bold);
+    Label *text = group->addLabel(QStringLiteral("Grupo"), caption, 0, 1.5);
+    Label *groupName = name ? group->addLabel(QStringLiteral("NomeGrupo"), QString(), 50, 1.5) : nullptr;
+    group->setBeforePrint([text, groupName, caption, codeColumn, name](BandContext &ctx) {
+        const QString code = ctx.displayText(codeColumn).trimmed();
+        text->setText(caption + code);
+        if (groupName)
+            groupName->setText(GroupName(code, *name));
+    });
+    return group;
+}
+
+void AddValueTotals(Report &report, Band *groupHeader, Band *detail, std::function<double(const RowView &)> value,
+                    const ValueTotals &setup)
+{
+    const double width = report.page().printableWidthMm();
+    Band *footer = report.addGroupFooter(groupHeader, 6, setup.footerName);
+    Band *summary = report.addBand(BandKind::Summary, 7, setup.summaryName);
+    Total *groupTotal = report.addTotal(QStringLiteral("TotalGrupo"), footer);
+    Total *grandTotal = report.addTotal(QStringLiteral("TotalGeral"), summary);
+    detail->setBeforePrint([value, groupTotal, grandTotal](BandContext &ctx) {
+        const double v = value(ctx.row());
+        groupTotal->add(v);
+        grandTotal->add(v);
+    });
+    TextStyle bold = BodyFont();
+    bold.bold = true;
+    for (auto [band, caption, total] : {std::tuple{footer, setup.groupCaption, groupTotal},
+                                        std::tuple{summary, QStringLiteral("TOTAL GERAL"), grandTotal}}) {
+        band->setFont(bold);
+        band->addHLine(setup.ruleX, 0.5, width - setup.ruleX);
+        band->addLabel(QStringLiteral("Cap") + total->name(), caption, setup.captionX, 1.5);
+        band->addTotal(total, 150, 1.5, width - 150, Align::Right, QStringLiteral("##,##0.00"));
+    }
+    report.setBeforeLayout([groupTotal, grandTotal] {
+        groupTotal->reset();
+        grandTotal->reset();
+    });
+}
+
+PositionReportForm::PositionReportForm(vx::MemTable &rows, QWidget *parent) : ReportForm(parent), m_source(rows)
+{
+    m_report.setDataSource(&m_source);
+}
+
+} // namespace reports

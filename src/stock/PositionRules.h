@@ -1,0 +1,46 @@
+#pragma once
+// position: the ledger and product-table rules of the stock position reports: the group code in
+// one stored form, the quick report's own grouped sums and work columns, and balances stored
+// into ESTGERAL for many products in one unit.
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace position {
+
+// The group code in one form, whatever form a row or a selection list holds it in: trimmed and
+// padded with zeros to six characters ("5", "000005" and "0005" are all "000005"; an empty
+// code is "000000"). The product register stores the code unpadded, older rows and the lists
+// padded; comparing this form selects a group's products in every report.
+QString GroupKey(const QString &code);
+// The same form computed by the database, for the SQL of a report that selects one group:
+// "lpad(trim(classe), 6, '0') = '000005'".
+QString GroupCondition(const QString &selectedCode);
+
+// The quick report's grouped sums, "eent" and "esai", with the natural plan.
+inline const QString kQuickSumsSql = QStringLiteral(
+    "select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic  group by codigo PLAN (ESTFIC NATURAL)");
+// Balance of every code that has ledger rows (query "pesquisa"); a sum that cannot be read is 0.
+QHash<QString, double> QuickBalances();
+
+// The quick report clears every work column of the products first. Rows already at 0 are left
+// alone: the same end, without rewriting every product on every run.
+void ResetWorkColumns();
+// ESTGERAL set to 0 for every product, as the recomputation's first step, likewise writing only
+// the rows not at 0 already.
+void ClearEstGeral();
+
+struct StoredBalance {
+    QString code;
+    double balance = 0;
+};
+// Stores each balance in ESTGERAL rounded to whole units, all in one unit of work. A balance
+// that rounds to 0 is not written: the recomputation has just set every ESTGERAL to 0. The
+// statements go to the server some hundreds at a time, in one execute block each.
+// `progress` hears (done, count) as the rows go by.
+void StoreEstGerals(const QVector<StoredBalance> &balances,
+                    const std::function<void(int done, int count)> &progress = nullptr);
+
+} // namespace position
