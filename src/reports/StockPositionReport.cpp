@@ -145,14 +145,14 @@ DataText::Expression Formatted(const QString &column, const QString &mask)
     return [column, mask](const RowView &row) { return QVariant(FormatReportNumber(mask, RowNumber(row, column))); };
 }
 
-Band *AddColumns(Report &report, const QVector<ReportColumn> &columns, double detailHeight)
+Band *AddColumns(Report &report, const QVector<PositionColumn> &columns, double detailHeight)
 {
     Band *header = report.addBand(BandKind::ColumnHeader, 5.5, QStringLiteral("ColumnHeaderBand1"));
     Band *detail = report.addBand(BandKind::Detail, detailHeight, QStringLiteral("QRBand3"));
     TextStyle bold = report.defaultFont();
     bold.bold = true;
     header->setFont(bold);
-    for (const ReportColumn &c : columns) {
+    for (const PositionColumn &c : columns) {
         header->addLabel(QStringLiteral("Cab") + c.header, c.header, c.x, 0.5, c.width, c.align);
         if (c.value)
             detail->addExpression(c.header, c.value, c.x, 0.3, c.width, c.align);

@@ -80,7 +80,7 @@ QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedB
 // A number of the row: 0 when it is empty or does not convert.
 double RowNumber(const vx::report::RowView &row, const QString &column);
 
-struct ReportColumn {
+struct PositionColumn {
     QString header;
     double x = 0;
     double width = 0;
@@ -90,7 +90,7 @@ struct ReportColumn {
 };
 
 // Column headers, in bold, with a rule under them; the detail band with one item per column.
-vx::report::Band *AddColumns(vx::report::Report &report, const QVector<ReportColumn> &columns,
+vx::report::Band *AddColumns(vx::report::Report &report, const QVector<PositionColumn> &columns,
                              double detailHeight = 4.2);
 
 // A number of the row formatted with a report mask.
