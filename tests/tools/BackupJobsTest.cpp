@@ -120,6 +120,34 @@ TEST_F(BackupJobsTest, ReplacingTheLiveDatabaseKeepsASafetyCopyFirst)
     EXPECT_EQ(rowsOf(backup::CountRows(before), QStringLiteral("PRODUTOS")), 0);
 }
 
+// A large shop's ledger: a million rows come back whole, counted by the verify and summed here.
+TEST_F(BackupJobsTest, AMillionRowLedgerRoundTripsIntact)
+{
+    exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < 1000000) do begin "
+                        "insert into estfic (id, codigo, data, historico, entrada, saida, valor) values ("
+                        "gen_id(ESTFIC, 1), lpad(mod(:i, 20000) + 1, 6, '0'), dateadd(mod(:i, 1500) day to date '2021-01-01'), "
+                        "'MOVIMENTO ' || mod(:i, 97), mod(:i, 7), mod(:i, 3), mod(:i, 1000) / 8.0); i = i + 1; end end"));
+    const QString digest = QStringLiteral("select count(*), sum(id), sum(entrada), sum(saida), sum(valor), "
+                                          "sum(char_length(historico)), max(data), min(codigo) from estfic");
+    const QVariantList before = rows(digest).value(0);
+    ASSERT_GE(before.value(0).toLongLong(), 1000000);
+    leaveDatabase();
+
+    const auto db = backup::CurrentDatabase();
+    const QString fbk = backup::Backup(db, folder());
+    const backup::Verification v = backup::Verify(db, fbk);
+    EXPECT_TRUE(v.ok()) << v.report().toStdString();
+
+    const QString restored = m_root.filePath(QStringLiteral("restaurado.fdb"));
+    backup::RestoreIntoNewFile(db, fbk, restored);
+    fb::Connection c;
+    c.open(restored, TLogon::connectionUser(), TLogon::connectionPassword());
+    QueryScope q(digest, {}, &c);
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(q.value(i), before[i]) << "column " << i;
+}
+
 TEST_F(BackupJobsTest, ServerDatabaseIsCopiedToThisWorkstation)
 {
     if (testServer().isEmpty())
