@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,19 +28,6 @@ void fillProducts(fb::Connection &db, int products)
                                      "'UN', mod(:i, 5) + 1, 10 + mod(:i, 7), 15 + mod(:i, 11), 10); "
                                      "i = i + 1; end end")
                           .arg(products));
-}
-
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -73,14 +59,14 @@ int main(int argc, char **argv)
         for (int i = 0; i < 25; ++i) {
             const QString code = QStringLiteral("%1").arg(inserted++ * 37 % products + 1, 6, 10, QChar(u'0'));
             QElapsedTimer t;
-            const double c0 = cpuMs();
+            const double c0 = bench::cpuMs();
             t.start();
             Exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, valor) "
                                 "values (gen_id(ESTFIC,1), ?, '12/20/2025', 'BASE', 1, 1)"),
                  {code});
             local.push_back(t.nsecsElapsed() / 1e6);
             bare.push_back(local.back());
-            bareCpu.push_back(cpuMs() - c0);
+            bareCpu.push_back(bench::cpuMs() - c0);
         }
     };
     std::vector<double> before;
@@ -98,11 +84,11 @@ int main(int argc, char **argv)
         h.observation = QStringLiteral("BENCH");
         h.party = 1;
         QElapsedTimer t;
-        const double c0 = cpuMs();
+        const double c0 = bench::cpuMs();
         t.start();
         const auto refused = documents::Process(documents::Direction::Entry, h, QString::number(h.document), lines);
         receipts.push_back(t.nsecsElapsed() / 1e6);
-        receiptCpu.push_back(cpuMs() - c0);
+        receiptCpu.push_back(bench::cpuMs() - c0);
         if (!refused.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(refused.first().message));
             return 2;
@@ -111,18 +97,18 @@ int main(int argc, char **argv)
         bareRun(after);
         std::vector<double> around = before;
         around.insert(around.end(), after.begin(), after.end());
-        ratios.push_back(receipts.back() / median(around));
+        ratios.push_back(receipts.back() / bench::Timing::median(around));
         std::printf("  receipt %d: %8.1f ms, bare insert around it %6.2f ms, ratio %6.1f x\n", round + 1, receipts.back(),
-                    median(around), ratios.back());
+                    bench::Timing::median(around), ratios.back());
         before = after;
     }
-    const double bareMs = median(bare);
-    const double receiptMs = median(receipts);
-    const double ratio = median(ratios);
+    const double bareMs = bench::Timing::median(bare);
+    const double receiptMs = bench::Timing::median(receipts);
+    const double ratio = bench::Timing::median(ratios);
     std::printf("bare insert+commit into ESTFIC                 median %8.2f ms over %zu runs (cpu %.2f ms)\n", bareMs,
-                bare.size(), median(bareCpu));
+                bare.size(), bench::Timing::median(bareCpu));
     std::printf("200-line receipt                               median %8.1f ms over %zu runs (%.2f ms a line, cpu %.2f ms)\n",
-                receiptMs, receipts.size(), receiptMs / kLines, median(receiptCpu) / kLines);
+                receiptMs, receipts.size(), receiptMs / kLines, bench::Timing::median(receiptCpu) / kLines);
     std::printf("receipt / bare insert (median of paired ratios) %7.1f x; target <= 200 x\n", ratio);
     return ratio <= 200 ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "reports/MinimumStockReport.h"
 #include "reports/QuickPositionReport.h"
 #include "stock/LedgerRules.h"
+#include "support/BenchShop.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,34 +33,11 @@
 
 namespace {
 
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void run(fb::Connection &db, const QString &sql)
-{
-    try {
-        Exec(sql, {}, &db);
-    } catch (const vx::Error &e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(sql));
-        std::exit(2);
-    }
-}
-
 // Made inside the server by EXECUTE BLOCK. Six groups (stored unpadded, as the register writes
 // them), every product with a minimum, a third of them expired; about fifty ledger rows each.
 void fillShop(fb::Connection &db, int products, int ledgerRows)
 {
-    run(db, QStringLiteral(
+    bench::run(db, QStringLiteral(
                 "execute block as declare i integer = 1; begin "
                 "while (i <= %1) do begin "
                 "insert into produtos (id, codigo, nome, classe, unidade, fornecedor, custo, valor, medio, minimo, maximo, "
@@ -71,10 +48,10 @@ void fillShop(fb::Connection &db, int products, int ledgerRows)
                 "iif(mod(:i, 3) = 0, date '2024-06-01', date '2030-01-01'), 'A-01'); "
                 "i = i + 1; end end")
                 .arg(products));
-    run(db, QStringLiteral("execute block as declare i integer = 1; begin "
+    bench::run(db, QStringLiteral("execute block as declare i integer = 1; begin "
                            "while (i <= 6) do begin insert into tipos (id, codigo, nome) values (:i, :i, 'GRUPO ' || :i); "
                            "i = i + 1; end end"));
-    run(db, QStringLiteral(
+    bench::run(db, QStringLiteral(
                 "execute block as declare i integer = 0; begin "
                 "while (i < %1) do begin "
                 "insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata) "
@@ -171,11 +148,11 @@ int main(int argc, char **argv)
     const auto measure = [&lastPages](Figure &f) {
         lastPages = 0;
         QElapsedTimer clock;
-        const double c0 = cpuMs();
+        const double c0 = bench::cpuMs();
         clock.start();
         f.build();
         f.wall.push_back(clock.nsecsElapsed() / 1e6);
-        f.cpu.push_back(cpuMs() - c0);
+        f.cpu.push_back(bench::cpuMs() - c0);
         f.pages = lastPages;
     };
     // Rounds interleave the baseline with the reports, so a busy moment of the shared machine
@@ -186,17 +163,17 @@ int main(int argc, char **argv)
             measure(f);
         }
 
-    const double base = median(baseline.wall);
-    const double baseCpu = median(baseline.cpu);
+    const double base = bench::Timing::median(baseline.wall);
+    const double baseCpu = bench::Timing::median(baseline.cpu);
     std::fflush(stdout);
     std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu\n", baseline.name, base, baseCpu);
     bool ok = true;
     for (const Figure &f : figures) {
-        const double ratio = median(f.wall) / base;
+        const double ratio = bench::Timing::median(f.wall) / base;
         const bool met = ratio <= f.target;
         ok = ok && met;
         std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu, %4d pages: %.2fx the sum (cpu %.2fx); target <= %.1fx %s\n",
-                    f.name, median(f.wall), median(f.cpu), f.pages, ratio, median(f.cpu) / baseCpu, f.target,
+                    f.name, bench::Timing::median(f.wall), bench::Timing::median(f.cpu), f.pages, ratio, bench::Timing::median(f.cpu) / baseCpu, f.target,
                     met ? "met" : "MISSED");
     }
     std::printf("(checksum %.1f)\n", sink);
