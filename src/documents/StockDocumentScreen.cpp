@@ -111,8 +111,8 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
     Edit3 = AddCaptionedBox(lineBox, lg, 1, 0, "Edit3", QStringLiteral("Quantidade"));
     Edit5 = AddCaptionedBox(lineBox, lg, 1, 3, "Edit5", QStringLiteral("Custo"));
     Edit4 = AddCaptionedBox(lineBox, lg, 1, 5, "Edit4", QStringLiteral("Venda"));
-    purchasing::DotToComma(Edit5);
-    purchasing::DotToComma(Edit4);
+    vx::setDecimalComma(Edit5);
+    vx::setDecimalComma(Edit4);
     auto *confirm = new QHBoxLayout;
     AddButton(lineBox, confirm, "BitBtn1", QStringLiteral("&Confirme"), QStringLiteral("Confirmar a movimentação"));
     lg->addLayout(confirm, 1, 7);

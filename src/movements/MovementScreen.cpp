@@ -26,18 +26,6 @@ const QString kNoKind = QStringLiteral("(0) Saida / (1) Entrada");
 
 void notice(const QString &text) { ShowMessageBox(kAttention, text, kNotice); }
 
-// Quantity and cost take the decimal comma: a typed "." becomes ",".
-void decimalComma(QLineEdit *box)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &t) {
-        if (!t.contains(u'.'))
-            return;
-        const int pos = box->cursorPosition();
-        box->setText(QString(t).replace(u'.', vx::DecimalSeparator));
-        box->setCursorPosition(pos);
-    });
-}
-
 void setShown(std::initializer_list<QWidget *> widgets, bool shown)
 {
     for (QWidget *w : widgets)
@@ -55,8 +43,8 @@ TFormMovEst2::TFormMovEst2(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     vx::installEnterAsTab(this);
     for (QLineEdit *box : {ui->Edit1, ui->Edit8, ui->Edit2, ui->Edit9, ui->Edit10, ui->Edit6, ui->Edit7, ui->Edit5})
         vx::setUpperCase(box);
-    decimalComma(ui->Edit3);
-    decimalComma(ui->Edit4);
+    vx::setDecimalComma(ui->Edit3);
+    vx::setDecimalComma(ui->Edit4);
     // The lot is not offered: every movement goes to the lot "0".
     ui->Edit8->hide();
     ui->CaptionLote->hide();

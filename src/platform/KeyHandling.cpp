@@ -82,6 +82,20 @@ void focusNextInTabOrder(QWidget *screen, QWidget *from)
 }
 
 
+void setDecimalComma(QWidget *w)
+{
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    if (!edit)
+        return;
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
+        if (!t.contains(u'.'))
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(QString(t).replace(u'.', DecimalSeparator));
+        edit->setCursorPosition(pos);
+    });
+}
+
 void setUpperCase(QWidget *w)
 {
     auto *edit = qobject_cast<QLineEdit *>(w);

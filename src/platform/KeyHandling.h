@@ -19,6 +19,9 @@ void focusNextInTabOrder(QWidget *screen, QWidget *from);
 // Typed letters become capitals (the CharCase of the system's boxes).
 void setUpperCase(QWidget *lineEdit);
 
+// A typed "." becomes the decimal comma (quantity and money boxes outside a bound form).
+void setDecimalComma(QWidget *lineEdit);
+
 // What every one-line box of the program takes, typed or pasted, installed once for the
 // application: a control character (a pasted tab or line break) becomes a blank, and a character
 // outside Windows-1252 is taken out again with a message naming the box. The system's data and

@@ -19,17 +19,6 @@
 
 namespace purchasing {
 
-void DotToComma(QLineEdit *box)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
-        if (!text.contains(u'.'))
-            return;
-        const int at = box->cursorPosition();
-        box->setText(QString(text).replace(u'.', vx::DecimalSeparator));
-        box->setCursorPosition(at);
-    });
-}
-
 void EnterPressesButtons(QWidget *screen)
 {
     for (QPushButton *b : screen->findChildren<QPushButton *>())
@@ -116,7 +105,7 @@ OrderItemScreen::OrderItemScreen(const Setup &setup, int order, std::optional<Cu
     Edit3 = AddCaptionedBox(this, grid, 3, 0, "Edit3", QStringLiteral("Quantidade"));
     Edit3->setToolTip(QStringLiteral("Informar a quantidade movimentada,  (separar somente a fração)"));
     Edit2 = AddCaptionedBox(this, grid, 4, 0, "Edit2", QStringLiteral("Custo"));
-    DotToComma(Edit2);
+    vx::setDecimalComma(Edit2);
     Edit4 = AddCaptionedBox(this, grid, 5, 0, "Edit4", QStringLiteral("Aliq ICMS"));
     Edit5 = AddCaptionedBox(this, grid, 6, 0, "Edit5", QStringLiteral("Aliq IPI"));
     Label12 = addShow(7, "Label12", QStringLiteral("Custo Anterior"));

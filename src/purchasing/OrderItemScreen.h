@@ -19,8 +19,6 @@ class MemTable;
 
 namespace purchasing {
 
-// A typed "." becomes "," (the decimal comma) in a box not bound to a working set.
-void DotToComma(QLineEdit *box);
 // Enter on any push button of the screen presses it, as a click does.
 void EnterPressesButtons(QWidget *screen);
 
