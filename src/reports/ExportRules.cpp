@@ -4,20 +4,18 @@
 #include "core/DataScope.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
+#include "platform/WorkstationFiles.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 
 namespace reports {
 
 namespace {
 
-const char *const kCodePage = "windows-1252";
 
 QString cannotWrite(const QString &path, const QString &why)
 {
@@ -95,18 +93,6 @@ QString BuildCsv(const ExportList &list, const std::function<void(int)> &progres
     return out;
 }
 
-QByteArray ToWorkstationText(const QString &text)
-{
-    QStringEncoder encoder(kCodePage);
-    return encoder.encode(text);
-}
-
-QString FromWorkstationText(const QByteArray &bytes)
-{
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(bytes);
-}
-
 void SaveReplacing(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -133,7 +119,7 @@ QString ReadWorkstationFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw vx::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\".\n%2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return FromWorkstationText(file.readAll());
+    return vx::FromWindows1252(file.readAll());
 }
 
 } // namespace reports

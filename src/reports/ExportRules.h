@@ -27,10 +27,6 @@ QString CsvField(const QVariant &value);
 // percentage after each row. The query is closed when this returns.
 QString BuildCsv(const ExportList &list, const std::function<void(int)> &progress = {});
 
-// The workstation's text files are Windows-1252.
-QByteArray ToWorkstationText(const QString &text);
-QString FromWorkstationText(const QByteArray &bytes);
-
 // Writes the file through a temporary file beside it, renamed over it at the end: a failure,
 // or a target another program holds open, leaves the old file as it was. Throws vx::Error.
 void SaveReplacing(const QString &path, const QByteArray &bytes);

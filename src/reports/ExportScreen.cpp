@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
+#include "platform/WorkstationFiles.h"
 #include "reports/ExportRules.h"
 #include "reports/TextViewerScreen.h"
 
@@ -57,7 +58,7 @@ void TFormExpExcel::exportList(const reports::ExportList &list)
     });
     const QString path = vx::Paths::inRoot(list.fileName);
     try {
-        reports::SaveReplacing(path, reports::ToWorkstationText(text));
+        reports::SaveReplacing(path, vx::ToWindows1252(text));
         const QString answer = ShowMessageBox(QStringLiteral("ATENÇÃO"),
                                               QStringLiteral("Arquivo gravado com Sucesso\r\n") + list.shownPath
                                                   + QStringLiteral("\r\nDeseja Visualizar?"),

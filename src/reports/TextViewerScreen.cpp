@@ -5,6 +5,7 @@
 #include "platform/Pictograms.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
+#include "platform/WorkstationFiles.h"
 #include "reports/ExportRules.h"
 
 #include <QFileDialog>
@@ -102,7 +103,7 @@ void TFormVisao::BitBtn2Click()
         return;
     QString text = ui->Memo1->toPlainText();
     text.replace(u'\n', QStringLiteral("\r\n"));
-    reports::SaveReplacing(DocumentName(chosen), reports::ToWorkstationText(text));
+    reports::SaveReplacing(DocumentName(chosen), vx::ToWindows1252(text));
 }
 
 void TFormVisao::BitBtn3Click()
