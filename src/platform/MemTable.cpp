@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <numeric>
 
 namespace vx {
 
@@ -14,6 +15,7 @@ void MemTable::defineColumns(const QVector<Column> &columns)
     m_columns = columns;
     for (auto &c : m_columns)
         c.name = c.name.toUpper();
+    reindex();
     m_rows.clear();
     m_view.clear();
     m_current = -1;
@@ -25,17 +27,26 @@ void MemTable::addColumn(const QString &name, QMetaType::Type type, const QStrin
 {
     beginResetModel();
     m_columns.push_back({name.toUpper(), type, {}, displayFormat});
+    reindex();
     for (auto &r : m_rows)
         r.values.push_back(QVariant());
     endResetModel();
 }
 
+// Reports look columns up by name for every cell: a hash of the upper-case names, tried with the
+// name as given first (callers mostly write it in upper case already).
 int MemTable::columnIndex(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (auto it = m_index.constFind(name); it != m_index.cend())
+        return it.value();
+    return m_index.value(name.toUpper(), -1);
+}
+
+void MemTable::reindex()
+{
+    m_index.clear();
+    for (int i = int(m_columns.size()); i-- > 0;)
+        m_index.insert(m_columns[i].name, i);   // the first of two equal names wins
 }
 
 void MemTable::setCaption(const QString &column, const QString &caption)
@@ -60,6 +71,7 @@ void MemTable::load(RowSource &source)
         m_columns = given;
         for (auto &c : m_columns)
             c.name = c.name.toUpper();
+        reindex();
     }
     QVector<int> map(m_columns.size(), -1);
     for (int c = 0; c < m_columns.size(); ++c)
@@ -84,6 +96,25 @@ void MemTable::load(RowSource &source)
         m_current = -1;
         first();
         throw;
+    }
+    rebuildView();
+    endResetModel();
+    m_current = -1;
+    first();
+}
+
+void MemTable::loadRows(QVector<QVector<QVariant>> rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (QVector<QVariant> &values : rows) {
+        Row row;
+        values.resize(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            values[c] = coerce(c, values[c]);
+        row.values = std::move(values);
+        m_rows.push_back(std::move(row));
     }
     rebuildView();
     endResetModel();
@@ -243,6 +274,17 @@ void MemTable::setValue(int row, const QString &column, const QVariant &v)
 }
 
 void MemTable::setValue(const QString &column, const QVariant &v) { setValue(m_current, column, v); }
+
+void MemTable::fillColumn(const QString &column, const std::function<QVariant(int storageRow)> &value)
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        return;
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rows[i].values[c] = coerce(c, value(i));
+    if (!m_view.isEmpty())
+        emit dataChanged(index(0, c), index(int(m_view.size()) - 1, c));
+}
 
 int MemTable::append()
 {
@@ -431,41 +473,67 @@ void MemTable::rebuildView()
             m_view.push_back(i);
     if (m_sort.trimmed().isEmpty())
         return;
-    struct Key { int col; bool desc; };
+    // Each key is read out of its QVariant once per row, not once per comparison.
+    struct Key {
+        bool desc = false;
+        bool text = false;
+        QVector<QString> texts;     // by position in m_view
+        QVector<double> numbers;
+        QVector<char> nulls;
+    };
     QVector<Key> keys;
+    const int n = int(m_view.size());
     for (const QString &part : m_sort.split(u';', Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');
         const int c = columnIndex(words.value(0));
-        if (c >= 0)
-            keys.push_back({c, words.size() > 1 && words[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0});
-    }
-    std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-        for (const Key &k : keys) {
-            const QVariant &va = m_rows[a].values[k.col], &vb = m_rows[b].values[k.col];
-            int cmp;
-            if (va.isNull() || vb.isNull())
-                cmp = va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
+        if (c < 0)
+            continue;
+        Key k;
+        k.desc = words.size() > 1 && words[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+        const QMetaType::Type type = m_columns[c].type;
+        k.text = !(type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+                   || type == QMetaType::QDate || type == QMetaType::QDateTime);
+        k.nulls.resize(n);
+        if (k.text)
+            k.texts.resize(n);
+        else
+            k.numbers.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant &v = m_rows[m_view[i]].values[c];
+            k.nulls[i] = v.isNull();
+            if (v.isNull())
+                continue;
+            if (k.text)
+                k.texts[i] = v.toString();
+            else if (type == QMetaType::QDate)
+                k.numbers[i] = double(v.toDate().toJulianDay());
+            else if (type == QMetaType::QDateTime)
+                k.numbers[i] = double(v.toDateTime().toMSecsSinceEpoch());
             else
-                switch (m_columns[k.col].type) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::Double:
-                    cmp = va.toDouble() < vb.toDouble() ? -1 : (va.toDouble() > vb.toDouble() ? 1 : 0);
-                    break;
-                case QMetaType::QDate:
-                    cmp = va.toDate() < vb.toDate() ? -1 : (va.toDate() > vb.toDate() ? 1 : 0);
-                    break;
-                case QMetaType::QDateTime:
-                    cmp = va.toDateTime() < vb.toDateTime() ? -1 : (va.toDateTime() > vb.toDateTime() ? 1 : 0);
-                    break;
-                default:
-                    cmp = va.toString().compare(vb.toString());
-                }
+                k.numbers[i] = v.toDouble();
+        }
+        keys.push_back(std::move(k));
+    }
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const Key &k : keys) {
+            int cmp;
+            if (k.nulls[a] || k.nulls[b])
+                cmp = k.nulls[a] == k.nulls[b] ? 0 : (k.nulls[a] ? -1 : 1);
+            else if (k.text)
+                cmp = k.texts[a].compare(k.texts[b]);
+            else
+                cmp = k.numbers[a] < k.numbers[b] ? -1 : (k.numbers[a] > k.numbers[b] ? 1 : 0);
             if (cmp != 0)
                 return k.desc ? cmp > 0 : cmp < 0;
         }
         return false;
     });
+    QVector<int> sorted(n);
+    for (int i = 0; i < n; ++i)
+        sorted[i] = m_view[order[i]];
+    m_view = std::move(sorted);
 }
 
 int MemTable::applyUpdates(Writer &writer, const QString &table, const QString &keyColumn, const QString &generator)

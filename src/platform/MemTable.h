@@ -73,6 +73,8 @@ public:
     // Replaces the rows with every row of the source (columns taken from it when none are
     // defined); pending changes go. The cursor is on the first row.
     void load(RowSource &source);
+    // The same from values a screen computed, each row in the order of columns().
+    void loadRows(QVector<QVector<QVariant>> rows);
     void clear();                      // rows only
 
     // Cursor over the visible rows (filter and sort applied)
@@ -100,6 +102,9 @@ public:
     // Editing: changes are pending until written back (or discarded)
     void setValue(const QString &column, const QVariant &value); // current row
     void setValue(int row, const QString &column, const QVariant &value);
+    // Sets a column in every stored row as if it had been loaded so (nothing pending): for the
+    // working columns a screen computes over a whole set. The view is not filtered or sorted again.
+    void fillColumn(const QString &column, const std::function<QVariant(int storageRow)> &value);
     int append();                      // new row at the end, becomes current; returns its index
     void deleteCurrent();              // removes the row from the set (not from the database)
     bool isModified(int row) const;    // changed or appended
@@ -158,11 +163,13 @@ private:
     };
 
     void rebuildView();
+    void reindex();
     void keepCursorInRange();   // after rows went: the same row number, or the last
     QVariant coerce(int col, const QVariant &v) const;
     int storageRowOfKey(int keyCol, const QVariant &key) const;
 
     QVector<Column> m_columns;
+    QHash<QString, int> m_index;                // upper-case name -> column
     QVector<Row> m_rows;                        // storage
     QVector<int> m_view;                        // visible storage rows, in order
     std::function<bool(const MemTable &, int)> m_filter;

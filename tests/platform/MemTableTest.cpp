@@ -6,6 +6,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Rows given in the test, as the database's cursor would give them.
@@ -90,6 +92,50 @@ TEST(MemTableTest, SortsWithNullsFirstAndFilters)
     EXPECT_EQ(t.count(), 2);
     t.clearFilter();
     EXPECT_EQ(t.count(), 3);
+}
+
+// Sorting over a filtered view: each kept row once, ties in the order they were loaded, texts
+// compared case-sensitively, a second key only where the first ties.
+TEST(MemTableTest, SortsAFilteredViewStablyOnSeveralKeys)
+{
+    vx::MemTable t;
+    Rows rows(kColumns, {{1, QStringLiteral("B"), QStringLiteral("x"), 1.0, QVariant()},
+                         {2, QStringLiteral("A"), QStringLiteral("y"), 2.0, QVariant()},
+                         {3, QStringLiteral("B"), QStringLiteral("x"), 3.0, QVariant()},
+                         {4, QStringLiteral("a"), QStringLiteral("x"), 4.0, QVariant()},
+                         {5, QStringLiteral("A"), QStringLiteral("w"), 5.0, QVariant()},
+                         {6, QStringLiteral("A"), QStringLiteral("y"), QVariant(), QVariant()}});
+    t.load(rows);
+    t.setFilter([](const vx::MemTable &m, int s) { return m.storageValue(s, QStringLiteral("ID")).toInt() != 3; });
+    t.sortBy(QStringLiteral("CODIGO;NOME DESC"));
+    EXPECT_EQ(column(t, QStringLiteral("ID")), QStringList({u"2"_qs, u"6"_qs, u"5"_qs, u"1"_qs, u"4"_qs}));
+    t.sortBy(QStringLiteral("NOME;VALOR DESC"));
+    EXPECT_EQ(column(t, QStringLiteral("ID")), QStringList({u"5"_qs, u"4"_qs, u"1"_qs, u"2"_qs, u"6"_qs}));
+}
+
+// Working columns computed over a whole set go in as loaded: nothing to write back, the view kept.
+TEST(MemTableTest, FilledColumnsAndComputedRowsAreNotPending)
+{
+    vx::MemTable t;
+    loadShop(t);
+    t.addColumn(QStringLiteral("SALDO"), QMetaType::Double);
+    t.fillColumn(QStringLiteral("SALDO"), [&t](int row) { return QVariant(t.storageValue(row, QStringLiteral("ID")).toString()); });
+    EXPECT_FALSE(t.hasPendingChanges());
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), kBig));
+    EXPECT_EQ(t.value(QStringLiteral("SALDO")).typeId(), QMetaType::Double) << "coerced to the column's type";
+    EXPECT_EQ(t.number(QStringLiteral("SALDO")), double(kBig));
+    t.fillColumn(QStringLiteral("SEM_COLUNA"), [](int) { return QVariant(1); });   // ignored
+
+    vx::MemTable computed;
+    computed.defineColumns(kColumns);
+    computed.sortBy(QStringLiteral("CODIGO"));
+    computed.loadRows({{1, QStringLiteral("000002"), QStringLiteral("B"), QStringLiteral("2.5")},
+                       {2, QStringLiteral("000001")}});
+    EXPECT_FALSE(computed.hasPendingChanges());
+    EXPECT_EQ(column(computed, QStringLiteral("CODIGO")), QStringList({u"000001"_qs, u"000002"_qs})) << "sorted as loaded";
+    computed.last();
+    EXPECT_EQ(computed.value(QStringLiteral("VALOR")).typeId(), QMetaType::Double);
+    EXPECT_TRUE(computed.isNull(QStringLiteral("VALIDADE"))) << "missing values are null";
 }
 
 TEST(MemTableTest, AppendDeleteAndDiscard)
