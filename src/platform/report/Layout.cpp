@@ -26,21 +26,34 @@ private:
     ReportDataSource *m_source;
 };
 
-// One row kept back so that group footers and the summary still see the row they close.
+// One row kept back so that group footers and the summary still see the row they close: its
+// number when the source can read it again, else a copy of its cells.
 class LastRow final : public RowView {
 public:
     void capture(const ReportDataSource &s, const QStringList &columns)
     {
         m_valid = true;
+        m_source = &s;
+        m_position = s.position();
+        if (m_position >= 0)
+            return;
         for (const QString &c : columns)
             m_cells[c] = {s.value(c), s.displayText(c)};
     }
     bool valid() const override { return m_valid; }
-    QVariant value(const QString &c) const override { return m_cells.value(c).first; }
-    QString displayText(const QString &c) const override { return m_cells.value(c).second; }
+    QVariant value(const QString &c) const override
+    {
+        return m_position >= 0 ? m_source->valueAt(m_position, c) : m_cells.value(c).first;
+    }
+    QString displayText(const QString &c) const override
+    {
+        return m_position >= 0 ? m_source->displayTextAt(m_position, c) : m_cells.value(c).second;
+    }
 
 private:
     bool m_valid = false;
+    const ReportDataSource *m_source = nullptr;
+    int m_position = -1;
     QHash<QString, std::pair<QVariant, QString>> m_cells;
 };
 

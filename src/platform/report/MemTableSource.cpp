@@ -26,7 +26,22 @@ QVariant MemTableSource::value(const QString &column) const
 
 QString MemTableSource::displayText(const QString &column) const
 {
-    return m_table.displayText(m_table.currentRow(), m_table.columnIndex(column));
+    return displayTextAt(m_table.currentRow(), column);
+}
+
+int MemTableSource::position() const
+{
+    return m_table.eof() && m_table.isEmpty() ? -1 : m_table.currentRow();
+}
+
+QVariant MemTableSource::valueAt(int position, const QString &column) const
+{
+    return m_table.value(position, column);
+}
+
+QString MemTableSource::displayTextAt(int position, const QString &column) const
+{
+    return m_table.displayText(position, m_table.columnIndex(column));
 }
 
 QStringList MemTableSource::columnNames() const

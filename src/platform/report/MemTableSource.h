@@ -20,6 +20,9 @@ public:
     QVariant value(const QString &column) const override;
     QString displayText(const QString &column) const override;
     QStringList columnNames() const override;
+    int position() const override;
+    QVariant valueAt(int position, const QString &column) const override;
+    QString displayTextAt(int position, const QString &column) const override;
 
 private:
     MemTable &m_table;

@@ -49,6 +49,16 @@ QPageLayout PageSetup::pageLayout() const
 
 // ---- display text ---------------------------------------------------------------------------
 
+QVariant ReportDataSource::valueAt(int, const QString &) const
+{
+    return {};
+}
+
+QString ReportDataSource::displayTextAt(int, const QString &) const
+{
+    return {};
+}
+
 QString defaultDisplayText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

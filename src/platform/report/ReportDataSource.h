@@ -25,6 +25,11 @@ public:
     // Lets footers see the last row of their group after the cursor has moved on; a source that
     // cannot list its columns still gets the columns the report's items are bound to.
     virtual QStringList columnNames() const { return {}; }
+    // A source that can read a row it has passed again numbers its rows (-1: it cannot). The
+    // layout then keeps the last row's number for footers instead of copying each row's cells.
+    virtual int position() const { return -1; }
+    virtual QVariant valueAt(int position, const QString &column) const;
+    virtual QString displayTextAt(int position, const QString &column) const;
 };
 
 // What a band sees: the current row, or for group footers and the summary the last row printed.
