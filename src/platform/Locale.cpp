@@ -2,11 +2,13 @@
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace vx {
 
@@ -202,19 +204,45 @@ QString applySection(const MaskSection &m, double value, bool withSign)
 
 } // namespace
 
+namespace {
+
+struct ParsedMask {
+    MaskSection positive;
+    std::optional<MaskSection> negative, zero;
+};
+
+// A report formats every row with the same few masks: each is parsed once.
+const ParsedMask &parsedMask(const QString &mask)
+{
+    thread_local QHash<QString, ParsedMask> cache;
+    if (auto it = cache.constFind(mask); it != cache.cend())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    const QStringList sections = splitSections(mask);
+    ParsedMask parsed;
+    parsed.positive = parseSection(sections[0]);
+    if (sections.size() >= 2 && !sections[1].isEmpty())
+        parsed.negative = parseSection(sections[1]);
+    if (sections.size() >= 3 && !sections[2].isEmpty())
+        parsed.zero = parseSection(sections[2]);
+    return *cache.insert(mask, parsed);
+}
+
+} // namespace
+
 QString FormatFloat(const QString &mask, double value)
 {
     if (mask.isEmpty())
         return FloatToStr(value);
-    const QStringList sections = splitSections(mask);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return applySection(parseSection(sections[1]), -value, false);
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return applySection(parseSection(sections[2]), value, false);
-    MaskSection m = parseSection(sections[0]);
-    if (!m.hasDigits)
-        return m.prefix + m.suffix;
-    return applySection(m, value, true);
+    const ParsedMask &m = parsedMask(mask);
+    if (value < 0 && m.negative)
+        return applySection(*m.negative, -value, false);
+    if (value == 0 && m.zero)
+        return applySection(*m.zero, value, false);
+    if (!m.positive.hasDigits)
+        return m.positive.prefix + m.positive.suffix;
+    return applySection(m.positive, value, true);
 }
 
 QString FloatToStr(double value)
