@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -113,11 +114,20 @@ void MoveProgress(QProgressBar *bar, int record, int count)
 void StepProgress(QProgressBar *bar, int record, int count)
 {
     const std::optional<int> pos = ProgressPosition(record, count);
-    // Repainting costs far more than a row: only when the bar moves.
-    if (!bar || !pos || std::clamp(*pos, bar->minimum(), bar->maximum()) == bar->value())
+    if (!bar || !pos)
         return;
-    MoveProgress(bar, record, count);
+    const int value = std::clamp(*pos, bar->minimum(), bar->maximum());
+    if (value == bar->value())
+        return;
+    bar->setValue(value);
+    // Painting costs far more than a row: the screen catches up some 25 times a second, and at
+    // the end, rather than at every step of a short run.
+    static QElapsedTimer painted;
+    if (painted.isValid() && painted.elapsed() < 40 && value != bar->maximum())
+        return;
+    bar->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    painted.restart();
 }
 
 // ---- group headers ----------------------------------------------------------------------------
