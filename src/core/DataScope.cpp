@@ -76,6 +76,19 @@ fb::Connection &SystemConnection()
     return c;
 }
 
+std::function<std::shared_ptr<fb::Connection>()> AttachmentMaker()
+{
+    const QString database = DataModule().databaseName();
+    const QString charset = SystemConnection().charset();
+    const QString user = TLogon::connectionUser();
+    const QString password = TLogon::connectionPassword();
+    return [=] {
+        auto connection = std::make_shared<fb::Connection>();
+        connection->open(database, user, password, charset);
+        return connection;
+    };
+}
+
 fb::Transaction *ActiveTransaction(fb::Connection &connection)
 {
     std::lock_guard<std::mutex> guard(g_scopesLock);

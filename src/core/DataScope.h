@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace fb {
@@ -89,6 +90,20 @@ void RunInTransaction(const std::function<void()> &unit, int attempts = 3, fb::C
 
 // The transaction statements of `connection` run in now; null without a scope.
 fb::Transaction *ActiveTransaction(fb::Connection &connection);
+
+// Runs `read` on another thread, on an attachment of its own to the data module's database (the
+// same login and character set), so that a long read overlaps what this thread does meanwhile. It
+// sees what is committed. get() waits and rethrows what the read threw; a result never asked for
+// is still waited for when it goes.
+std::function<std::shared_ptr<fb::Connection>()> AttachmentMaker();   // made on the module's thread
+template <class Read>
+auto ReadAside(Read read) -> std::future<decltype(read(std::declval<fb::Connection &>()))>
+{
+    return std::async(std::launch::async, [attach = AttachmentMaker(), read = std::move(read)] {
+        const std::shared_ptr<fb::Connection> connection = attach();
+        return read(*connection);
+    });
+}
 
 // Puts `sql` into the named shared query (left closed, so no transaction stays open) and loads
 // the working set from the same statement.

@@ -43,10 +43,11 @@ void TFormContar::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const ledger::GroupedBalances balances = RecomputeBalances();
         const bool byName = RadioIndex(ui->RadioGroup1) == 1;
-        LoadProducts(m_products, byName ? QStringLiteral("select * from produtos order by classe,nome ")
-                                        : QStringLiteral("select * from produtos order by classe,codigo"));
+        const ledger::GroupedBalances balances = RecomputeBalances([&] {
+            LoadProducts(m_products, byName ? QStringLiteral("select * from produtos order by classe,nome ")
+                                            : QStringLiteral("select * from produtos order by classe,codigo"));
+        });
         ApplyBalances(m_products, balances, m_progress);
         // "Somente com saldos": a negative balance is one to count as well.
         RestrictProducts(m_products, SelectedCode(*ui->ComboBox1, kGroupsUnordered), RadioIndex(ui->RadioGroup4) == 0);

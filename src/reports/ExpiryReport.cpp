@@ -46,11 +46,12 @@ void TFormDatValid::BitBtn1Click()
         return;
     {
         DisabledWhileRunning running(m_return);
-        const ledger::GroupedBalances balances = RecomputeBalances();
-        LoadProducts(m_products, QStringLiteral("select * from produtos where (validade between ")
-                                     + DateToSqlTextSep(QStringLiteral("01/01/01")) + QStringLiteral(" and ")
-                                     + DateToSqlTextSep(ui->MaskEdit1->maskedText())
-                                     + QStringLiteral(" ) order by classe,nome "));
+        const ledger::GroupedBalances balances = RecomputeBalances([this] {
+            LoadProducts(m_products, QStringLiteral("select * from produtos where (validade between ")
+                                         + DateToSqlTextSep(QStringLiteral("01/01/01")) + QStringLiteral(" and ")
+                                         + DateToSqlTextSep(ui->MaskEdit1->maskedText())
+                                         + QStringLiteral(" ) order by classe,nome "));
+        });
         const QSet<QString> expired = StoreBalances(m_products, balances, m_progress);
         LoadProducts(m_products, QStringLiteral("select * from produtos where EstGeral <> '0' order by classe,nome "));
         // Another workstation's report may have left balances in other products meanwhile: only

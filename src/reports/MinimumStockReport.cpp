@@ -44,8 +44,8 @@ void TFormEstMin::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const ledger::GroupedBalances balances = RecomputeBalances();
-        LoadProducts(m_products, QStringLiteral("select * from produtos where minimo <> '0' "));
+        const ledger::GroupedBalances balances = RecomputeBalances(
+            [this] { LoadProducts(m_products, QStringLiteral("select * from produtos where minimo <> '0' ")); });
         StoreBalances(m_products, balances, m_progress);
         // The whole-number balances just stored decide who is below the minimum.
         LoadProducts(m_products,

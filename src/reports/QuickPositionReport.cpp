@@ -76,13 +76,15 @@ void TFormImpRap::DefineTable(vx::MemTable &table)
 void TFormImpRap::BitBtn1Click()
 {
     DisabledWhileRunning running(m_print);
+    // The sums are read on another attachment while the products load here.
+    std::future<QHash<QString, double>> sums = position::QuickBalancesAside();
     position::ResetWorkColumns();
     const QString group = SelectedCode(*ui->ComboBox1, kGroupsFourDigits);
     LoadWorkingSet(m_products, QStringLiteral("produtos"),
                    IsAllCode(group) ? QStringLiteral("select * from produtos")
                                     : QStringLiteral("select * from produtos where ") + position::GroupCondition(group));
     DefineTable(m_table);
-    const QHash<QString, double> balances = position::QuickBalances();
+    const QHash<QString, double> balances = sums.get();
     const bool inStockOnly = RadioIndex(ui->RadioGroup4) == 1;
 
     const auto whole = [](const QVariant &v) -> QVariant {
@@ -90,30 +92,32 @@ void TFormImpRap::BitBtn1Click()
         const int n = v.toString().trimmed().toInt(&ok);
         return ok ? QVariant(n) : QVariant();
     };
+    const auto column = [this](const char *name) { return m_products.columnIndex(QString::fromLatin1(name)); };
+    const int codeCol = column("CODIGO"), nameCol = column("NOME"), costCol = column("CUSTO"),
+              priceCol = column("VALOR"), groupCol = column("CLASSE"), supplierCol = column("FORNECEDOR"),
+              fiscalCol = column("IMPFISCAL");
+    const auto cell = [this](int row, int col) { return col < 0 ? QVariant() : m_products.storageValue(row, col); };
+    // Rows in the order of DefineTable's columns.
+    QVector<QVector<QVariant>> rows;
     const int count = m_products.count();
+    rows.reserve(count);
     for (int i = 0; i < count; ++i) {
         StepProgress(m_progress, i, count);
-        const QString code = m_products.value(i, QStringLiteral("CODIGO")).toString();
-        const QString name = m_products.value(i, QStringLiteral("NOME")).toString();
+        const int at = m_products.storageIndex(i);
+        const QString code = cell(at, codeCol).toString();
+        const QString name = cell(at, nameCol).toString();
         if (code.trimmed().isEmpty() || name.trimmed().isEmpty())
             continue;
         const double balance = balances.value(code, 0.0);
         // "Somente com estoque": what is on the shelves, a positive balance.
         if (inStockOnly && balance <= 0)
             continue;
-        m_table.append();
-        m_table.setValue(QStringLiteral("CODIGO"), code);
-        m_table.setValue(QStringLiteral("NOME"), name);
-        m_table.setValue(QStringLiteral("ESTGERAL"), balance);
-        m_table.setValue(QStringLiteral("CUSTO"), m_products.value(i, QStringLiteral("CUSTO")));
-        m_table.setValue(QStringLiteral("VALOR"), m_products.value(i, QStringLiteral("VALOR")));
-        const QVariant groupNumber = whole(m_products.value(i, QStringLiteral("CLASSE")));
-        m_table.setValue(QStringLiteral("CLASSE"), groupNumber.isValid() ? groupNumber : QVariant(0));
-        m_table.setValue(QStringLiteral("FORNECEDOR"), whole(m_products.value(i, QStringLiteral("FORNECEDOR"))));
-        m_table.setValue(QStringLiteral("IMPFISCAL"), m_products.value(i, QStringLiteral("IMPFISCAL")));
+        const QVariant groupNumber = whole(cell(at, groupCol));
+        rows.push_back({code, name, balance, cell(at, costCol), groupNumber.isValid() ? groupNumber : QVariant(0),
+                        whole(cell(at, supplierCol)), cell(at, priceCol), cell(at, fiscalCol)});
     }
-    m_table.acceptChanges();
-    m_table.sortBy(QStringLiteral("classe;nome"));
+    m_table.sortBy(QStringLiteral("classe;nome"));   // before the rows: one sort
+    m_table.loadRows(std::move(rows));
     m_products.clear();
 
     TFormRapQui form(m_table, RadioIndex(ui->RadioGroup3) == 1 ? QStringLiteral("VENDA") : QStringLiteral("CUSTO"),

@@ -73,9 +73,10 @@ void LoadProducts(vx::MemTable &products, const QString &sql, const QString &que
     LoadWorkingSet(products, queryName, sql);
     if (!products.hasColumn(kGroupColumn))
         products.addColumn(kGroupColumn, QMetaType::QString);
-    for (int i = 0; i < products.count(); ++i)
-        products.setValue(i, kGroupColumn, position::GroupKey(products.value(i, QStringLiteral("CLASSE")).toString()));
-    products.acceptChanges();
+    const int group = products.columnIndex(QStringLiteral("CLASSE"));
+    products.fillColumn(kGroupColumn, [&](int row) {
+        return position::GroupKey(products.storageValue(row, group).toString());
+    });
     products.first();
 }
 
@@ -95,21 +96,24 @@ void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool 
     });
 }
 
-ledger::GroupedBalances RecomputeBalances()
+ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile)
 {
+    std::future<ledger::GroupedBalances> sums = ledger::GroupedBalances::ReadAside();
     position::ClearEstGeral();
-    return ledger::GroupedBalances::Read();
+    if (meanwhile)
+        meanwhile();
+    return sums.get();
 }
 
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
 {
+    // The copy is never written back: the balances go in as if loaded.
     const int count = products.count();
-    for (int i = 0; i < count; ++i) {
-        products.setValue(i, QStringLiteral("ESTGERAL"),
-                          balances.balance(products.value(i, QStringLiteral("CODIGO")).toString()));
-        StepProgress(bar, i, count);
-    }
-    products.acceptChanges();   // the copy is never written back
+    const int code = products.columnIndex(QStringLiteral("CODIGO"));
+    products.fillColumn(QStringLiteral("ESTGERAL"), [&](int row) {
+        StepProgress(bar, row, count);
+        return QVariant(balances.balance(products.storageValue(row, code).toString()));
+    });
 }
 
 QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)

@@ -66,8 +66,10 @@ void LoadProducts(vx::MemTable &products, const QString &sql, const QString &que
 // Keeps only the products of the chosen group (an all-zero code: every group) and, when asked,
 // only those whose ESTGERAL is not 0.
 void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool withBalanceOnly = false);
-// The recomputation's start: every product's ESTGERAL to 0, then the grouped ledger sums.
-ledger::GroupedBalances RecomputeBalances();
+// The recomputation's start: every product's ESTGERAL to 0, then the grouped ledger sums. The sums
+// are read on another attachment while the clearing and `meanwhile` (the report's own loading)
+// run here, so the two take the time of the longer.
+ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile = {});
 // Each product's balance into its ESTGERAL, in the copy only; the bar moves as rows go by.
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
 

@@ -101,6 +101,18 @@ GroupedBalances GroupedBalances::Read()
     return out;
 }
 
+std::future<GroupedBalances> GroupedBalances::ReadAside()
+{
+    return ::ReadAside([](fb::Connection &connection) {
+        GroupedBalances out;
+        QueryScope q(kGroupedSumsSql, {}, &connection);
+        while (q.next())
+            out.m_balance.insert(q.text(QStringLiteral("codigo")),
+                                 SumValue(q.value(QStringLiteral("tent"))) - SumValue(q.value(QStringLiteral("tsai"))));
+        return out;
+    });
+}
+
 GroupedBalances GroupedBalances::ResetAndRead()
 {
     ResetEstGeral();

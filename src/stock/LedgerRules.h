@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <future>
 #include <optional>
 
 namespace fb {
@@ -56,6 +57,9 @@ class GroupedBalances {
 public:
     // Reads the grouped sums (query "pesquisa").
     static GroupedBalances Read();
+    // The same read on an attachment of its own in another thread (see ReadAside): the caller
+    // loads what it prints in the same time.
+    static std::future<GroupedBalances> ReadAside();
     // The ESTGERAL recomputation for reports that keep the figures in their own copy: every
     // product's ESTGERAL is set to 0 in the database first, then the sums are read.
     static GroupedBalances ResetAndRead();

@@ -17,15 +17,16 @@ QString GroupCondition(const QString &selectedCode)
     return QStringLiteral("lpad(trim(classe), 6, '0') = ") + QuotedSql(GroupKey(selectedCode));
 }
 
-QHash<QString, double> QuickBalances()
+std::future<QHash<QString, double>> QuickBalancesAside()
 {
-    QHash<QString, double> out;
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), kQuickSumsSql, QStringLiteral("open"));
-    for (; !q.eof(); q.next())
-        out.insert(q.text(QStringLiteral("codigo")), ledger::SumValue(q.value(QStringLiteral("eent")))
-                                                         - ledger::SumValue(q.value(QStringLiteral("esai"))));
-    q.close();
-    return out;
+    return ReadAside([](fb::Connection &connection) {
+        QHash<QString, double> out;
+        QueryScope q(kQuickSumsSql, {}, &connection);
+        while (q.next())
+            out.insert(q.text(QStringLiteral("codigo")),
+                       ledger::SumValue(q.value(QStringLiteral("eent"))) - ledger::SumValue(q.value(QStringLiteral("esai"))));
+        return out;
+    });
 }
 
 void ResetWorkColumns()

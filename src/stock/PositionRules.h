@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <future>
 
 namespace position {
 
@@ -22,8 +23,9 @@ QString GroupCondition(const QString &selectedCode);
 // The quick report's grouped sums, "eent" and "esai", with the natural plan.
 inline const QString kQuickSumsSql = QStringLiteral(
     "select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic  group by codigo PLAN (ESTFIC NATURAL)");
-// Balance of every code that has ledger rows (query "pesquisa"); a sum that cannot be read is 0.
-QHash<QString, double> QuickBalances();
+// Balance of every code that has ledger rows, read on an attachment of its own in another thread
+// (see ReadAside) while the caller loads the products; a sum that cannot be read is 0.
+std::future<QHash<QString, double>> QuickBalancesAside();
 
 // The quick report clears every work column of the products first. Rows already at 0 are left
 // alone: the same end, without rewriting every product on every run.

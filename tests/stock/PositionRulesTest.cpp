@@ -3,6 +3,7 @@
 #include "stock/LedgerFixture.h"
 
 #include "core/DataScope.h"
+#include "stock/LedgerRules.h"
 #include "stock/PositionRules.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(PositionRules, QuickSumsAndWorkColumns)
     addLine(u"000001"_qs, 10.5, 2);
     addLine(u"000001"_qs, QVariant(), 1);        // null entry counts 0
     addLine(u"000002"_qs, QVariant(), QVariant());
-    const QHash<QString, double> b = position::QuickBalances();
+    const QHash<QString, double> b = position::QuickBalancesAside().get();
     EXPECT_DOUBLE_EQ(b.value(u"000001"_qs), 7.5);
     EXPECT_DOUBLE_EQ(b.value(u"000002"_qs), 0);
     EXPECT_FALSE(b.contains(u"000003"_qs));
@@ -85,4 +86,28 @@ TEST_F(PositionRules, StoredBalancesAreWholeUnits)
         many.append({QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')), double(i)});
     position::StoreEstGerals(many);
     EXPECT_EQ(scalar(u"select sum(estgeral) from produtos where codigo >= '000100'"_qs).toDouble(), 239700.0);
+}
+
+// The grouped sums read on another attachment, in another thread, are the ones read in place, on
+// the local file and through the server alike.
+TEST_F(PositionRules, SumsReadAsideAreTheSumsReadInPlace)
+{
+    const auto check = [this](const char *where) {
+        exec(u"delete from estfic"_qs);
+        addLine(u"000001"_qs, 10.5, 2);
+        addLine(u"000001"_qs, QVariant(), 1);
+        addLine(u"000002"_qs, 3, QVariant());
+        addLine(u"\u00c7ED"_qs, 1, 4);
+        const ledger::GroupedBalances here = ledger::GroupedBalances::Read();
+        std::future<ledger::GroupedBalances> aside = ledger::GroupedBalances::ReadAside();
+        addLine(u"000009"_qs, 1, 0);   // meanwhile, here: the read aside may or may not see it
+        const ledger::GroupedBalances there = aside.get();
+        EXPECT_EQ(there.size() - (there.contains(u"000009"_qs) ? 1 : 0), here.size()) << where;
+        for (const QString &code : {u"000001"_qs, u"000002"_qs, u"\u00c7ED"_qs, u"000003"_qs})
+            EXPECT_DOUBLE_EQ(there.balance(code), here.balance(code)) << where << " " << code.toStdString();
+        EXPECT_DOUBLE_EQ(there.balance(u"\u00c7ED"_qs), -3) << where;
+    };
+    check("local");
+    if (reconnectThroughServer())
+        check("server");
 }
