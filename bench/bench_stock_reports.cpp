@@ -2,7 +2,10 @@
 // Each report's build (balances, products, page model) is timed against the bare grouped sum of
 // the ledger on the same database in the same run. Targets: inventory, counting sheet and quick
 // position <= 1.5x that sum; minimum stock and expiry, which store ESTGERAL product by product,
-// <= 3x. Usage: bench_stock_reports [products] [ledger rows] [rounds]
+// <= 3x. The reports read the sums on a second attachment while they load their products, so
+// with a second core free part of their own work hides behind the sum; the CPU ratio printed
+// beside each figure shows what they cost in all. The median of five rounds by default: this
+// machine is shared. Usage: bench_stock_reports [products] [ledger rows] [rounds]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
@@ -82,7 +85,7 @@ int main(int argc, char **argv)
     vx::installLocale();
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
-    const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 3;
+    const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir root;
     vx::Paths::setRoot(root.path());
@@ -157,6 +160,9 @@ int main(int argc, char **argv)
     };
     // Rounds interleave the baseline with the reports, so a busy moment of the shared machine
     // weighs on both.
+    // VX_BENCH_ONLY=<part of a name> measures just the figures it names (for profiling one).
+    const QString only = qEnvironmentVariable("VX_BENCH_ONLY");
+    std::erase_if(figures, [&only](const Figure &f) { return !QString::fromLatin1(f.name).contains(only); });
     for (int r = 0; r < rounds; ++r)
         for (Figure &f : figures) {
             measure(baseline);
