@@ -9,6 +9,9 @@
 
 #include <QProgressBar>
 
+#include <cmath>
+#include <memory>
+
 using namespace vx::report;
 using namespace reports;
 
@@ -24,8 +27,13 @@ TFormRapQui::TFormRapQui(vx::MemTable &rows, const QString &priceHeader, QWidget
     const bool atCost = priceHeader == u"CUSTO";
     const QString unitMask = atCost ? QStringLiteral("####0.00") : QStringLiteral("###0.00");
     const QString unitColumn = atCost ? QStringLiteral("Custo") : QStringLiteral("Valor");
-    const auto unitText = [unitMask, unitColumn](const RowView &row) {
-        return FormatReportNumber(unitMask, RowNumber(row, unitColumn));
+    // Each row prints, multiplies and totals its unit value: it is formatted once.
+    const auto lastUnit = std::make_shared<std::pair<double, QString>>(std::nan(""), QString());
+    const auto unitText = [unitMask, unitColumn, lastUnit](const RowView &row) {
+        const double unit = RowNumber(row, unitColumn);
+        if (unit != lastUnit->first)
+            *lastUnit = {unit, FormatReportNumber(unitMask, unit)};
+        return lastUnit->second;
     };
     // The total multiplies the unit value as printed: totals add values rounded to cents.
     const auto total = [unitText](const RowView &row) {
