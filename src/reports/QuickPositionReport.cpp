@@ -92,7 +92,7 @@ void TFormImpRap::BitBtn1Click()
                    IsAllCode(group) ? QStringLiteral("select * from produtos")
                                     : QStringLiteral("select * from produtos where ") + position::GroupCondition(group));
     DefineTable(m_table);
-    const QHash<QString, double> balances = sums.get();
+    const QHash<QString, double> balances = AwaitRepainting(sums);
     const bool inStockOnly = RadioIndex(ui->RadioGroup4) == 1;
 
     const auto whole = [](const QVariant &v) -> QVariant {

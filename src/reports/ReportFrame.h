@@ -6,11 +6,14 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QVector>
 
+#include <chrono>
+#include <future>
 #include <optional>
 
 class NamedQuery;
@@ -100,9 +103,17 @@ std::optional<int> ProgressPosition(int record, int count);
 void MoveProgress(QProgressBar *bar, int record, int count);
 
 // Moves the bar as MoveProgress does, but only when its position changes, and then lets the
-// program repaint (user input stays queued), so a long build never leaves a blank window. At
-// most a hundred repaints whatever the row count.
+// program repaint (user input stays queued), so a long build never leaves a blank window. Some
+// 25 repaints a second at most, and never more than a hundred whatever the row count.
 void StepProgress(QProgressBar *bar, int record, int count);
+// Waits for a read running on another attachment while the program goes on repainting.
+template <class T>
+T AwaitRepainting(std::future<T> &pending)
+{
+    while (pending.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return pending.get();
+}
 
 // ---- group headers ------------------------------------------------------------------------
 

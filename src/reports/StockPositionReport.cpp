@@ -102,7 +102,7 @@ ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile
     position::ClearEstGeral();
     if (meanwhile)
         meanwhile();
-    return sums.get();
+    return AwaitRepainting(sums);
 }
 
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)

@@ -2,6 +2,7 @@
 // number formatting, the standard page header and the output choice.
 #include "support/TestSupport.h"
 
+#include "platform/Errors.h"
 #include "platform/MaskEdit.h"
 #include "reports/ReportFrame.h"
 
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <thread>
 
 using namespace reports;
 using namespace vx::report;
@@ -154,6 +158,25 @@ TEST(ReportFrameRules, ProgressPositionInWholeNumbers)
     StepProgress(&bar, 0, 1);
     EXPECT_EQ(bar.value(), 25);
     StepProgress(nullptr, 1, 5);
+}
+
+// While a read runs aside the program goes on with its events (a repaint is one), and the read's
+// result, or what it threw, reaches the caller.
+TEST(ReportFrameRules, AwaitingAReadAsideKeepsTheProgramRepainting)
+{
+    int handled = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&handled] { ++handled; });
+    ticker.start(10);
+    std::future<int> slow = std::async(std::launch::async, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return 7;
+    });
+    EXPECT_EQ(AwaitRepainting(slow), 7);
+    EXPECT_GE(handled, 3);
+
+    std::future<int> failing = std::async(std::launch::async, []() -> int { throw vx::DbError(QStringLiteral("recusado")); });
+    EXPECT_THROW(AwaitRepainting(failing), vx::DbError);
 }
 
 TEST(ReportFrameRules, NumbersAreFormattedWithTheMaskAlone)
