@@ -111,7 +111,6 @@ void DbTest::SetUp()
     ResetSession();
     vx::resetApplicationEnd();
     UseMinimalPasswordHashCost(true);
-    vx::setClock([] { return fixedNow(); });
     vx::setErrorHandler([this](const QString &t) { errors << t; });
     vx::setApplicationEndHandler([this] { ++endRequests; });
     vx::setModalHandler([this](QDialog &d) {
@@ -145,6 +144,8 @@ void DbTest::SetUp()
         return h(d);
     });
     QFile::copy(oldDatabase() ? oldTemplateDatabase() : templateDatabase(demoData()), databasePath());
+    // After the copy: a template built on the spot puts the real clock back when it is done.
+    vx::setClock([] { return fixedNow(); });
     QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (connectOnSetUp())
         reconnect();
