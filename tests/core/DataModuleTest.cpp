@@ -281,6 +281,22 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
               QString::fromUtf8("AÇÚCAR REFINADO - 000001"));
 }
 
+// A read on a second attachment, in another thread, decodes the old text as the module's own
+// connection does, and finds rows by it.
+TEST_F(OldDatabaseTest, ReadsAsideDecodeTheOldTextAlike)
+{
+    const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
+    std::future<QStringList> aside = ReadAside([sugar](fb::Connection &c) {
+        // The value as a literal, as the system's own SQL text carries it.
+        QueryScope q(QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar), {}, &c);
+        QStringList found;
+        while (q.next())
+            found << q.text(QStringLiteral("CODIGO")) << q.text(QStringLiteral("NOME"));
+        return found;
+    });
+    EXPECT_EQ(aside.get(), QStringList({QStringLiteral("000001"), sugar}));
+}
+
 TEST_F(OldDatabaseTest, OpeningAndUpgradingChangesNoRowsText)
 {
     const QString sql = QStringLiteral("select cast(nome as varchar(40) character set octets) from produtos union all "
