@@ -1,9 +1,10 @@
 #include "platform/MemTable.h"
 #include "platform/Locale.h"
+#include "platform/RowOrder.h"
+#include "platform/RowStatements.h"
 
 #include <QDate>
 #include <algorithm>
-#include <numeric>
 
 namespace vx {
 
@@ -473,67 +474,14 @@ void MemTable::rebuildView()
             m_view.push_back(i);
     if (m_sort.trimmed().isEmpty())
         return;
-    // Each key is read out of its QVariant once per row, not once per comparison.
-    struct Key {
-        bool desc = false;
-        bool text = false;
-        QVector<QString> texts;     // by position in m_view
-        QVector<double> numbers;
-        QVector<char> nulls;
-    };
-    QVector<Key> keys;
-    const int n = int(m_view.size());
+    QVector<SortKey> keys;
     for (const QString &part : m_sort.split(u';', Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');
-        const int c = columnIndex(words.value(0));
-        if (c < 0)
-            continue;
-        Key k;
-        k.desc = words.size() > 1 && words[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
-        const QMetaType::Type type = m_columns[c].type;
-        k.text = !(type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
-                   || type == QMetaType::QDate || type == QMetaType::QDateTime);
-        k.nulls.resize(n);
-        if (k.text)
-            k.texts.resize(n);
-        else
-            k.numbers.resize(n);
-        for (int i = 0; i < n; ++i) {
-            const QVariant &v = m_rows[m_view[i]].values[c];
-            k.nulls[i] = v.isNull();
-            if (v.isNull())
-                continue;
-            if (k.text)
-                k.texts[i] = v.toString();
-            else if (type == QMetaType::QDate)
-                k.numbers[i] = double(v.toDate().toJulianDay());
-            else if (type == QMetaType::QDateTime)
-                k.numbers[i] = double(v.toDateTime().toMSecsSinceEpoch());
-            else
-                k.numbers[i] = v.toDouble();
-        }
-        keys.push_back(std::move(k));
+        if (const int c = columnIndex(words.value(0)); c >= 0)
+            keys.push_back({c, m_columns[c].type,
+                            words.size() > 1 && words[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0});
     }
-    QVector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const Key &k : keys) {
-            int cmp;
-            if (k.nulls[a] || k.nulls[b])
-                cmp = k.nulls[a] == k.nulls[b] ? 0 : (k.nulls[a] ? -1 : 1);
-            else if (k.text)
-                cmp = k.texts[a].compare(k.texts[b]);
-            else
-                cmp = k.numbers[a] < k.numbers[b] ? -1 : (k.numbers[a] > k.numbers[b] ? 1 : 0);
-            if (cmp != 0)
-                return k.desc ? cmp > 0 : cmp < 0;
-        }
-        return false;
-    });
-    QVector<int> sorted(n);
-    for (int i = 0; i < n; ++i)
-        sorted[i] = m_view[order[i]];
-    m_view = std::move(sorted);
+    OrderRows(m_view, keys, [this](int row, int column) -> const QVariant & { return m_rows[row].values[column]; });
 }
 
 int MemTable::applyUpdates(Writer &writer, const QString &table, const QString &keyColumn, const QString &generator)
@@ -541,53 +489,32 @@ int MemTable::applyUpdates(Writer &writer, const QString &table, const QString &
     const int key = columnIndex(keyColumn);
     if (key < 0)
         throw DbError(QStringLiteral("Coluna %1 ausente").arg(keyColumn));
-    const auto bound = [this](int c, const QVariant &v) { return v.isNull() ? QVariant(QMetaType(m_columns[c].type)) : v; };
+    QStringList names;
+    for (const Column &c : m_columns)
+        names << c.name;
     int written = 0;
-    for (Row &r : m_rows) {
+    for (const Row &r : m_rows) {
         if (r.appended) {
-            QStringList names, marks;
-            QVariantList values;
-            for (int c = 0; c < m_columns.size(); ++c) {
-                if (c == key && r.values[c].isNull()) {
-                    if (generator.isEmpty())
-                        continue;
-                    names << m_columns[c].name;
-                    marks << QStringLiteral("GEN_ID(%1,1)").arg(generator);
-                    continue;
-                }
-                if (r.values[c].isNull())
-                    continue;
-                names << m_columns[c].name;
-                marks << QStringLiteral("?");
-                values << r.values[c];
-            }
-            if (names.isEmpty())
+            const RowStatement insert = InsertRowStatement(table, names, r.values, key, generator);
+            if (insert.sql.isEmpty())
                 continue;
-            writer.execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(u',')
-                               + QStringLiteral(") values (") + marks.join(u',') + u')',
-                           values);
+            writer.execute(insert.sql, insert.values);
             ++written;
             continue;
         }
-        QList<int> cols = r.original.keys();
-        cols.removeAll(key);
-        if (cols.isEmpty())
+        if (r.original.isEmpty())
             continue;
-        std::sort(cols.begin(), cols.end());
-        QStringList sets;
-        QVariantList values;
-        for (int c : cols) {
-            sets << m_columns[c].name + QStringLiteral(" = ?");
-            values << bound(c, r.values[c]);
-        }
+        // Nulls go typed, as the column's.
+        QVariantList values = r.values;
+        for (int c = 0; c < values.size(); ++c)
+            if (values[c].isNull())
+                values[c] = QVariant(QMetaType(m_columns[c].type));
         // The row is found by the key it was read with.
         const QVariant keyValue = r.original.value(key, r.values[key]);
-        values << keyValue;
-        const qint64 changed = writer.execute(QStringLiteral("update ") + table + QStringLiteral(" set ")
-                                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ")
-                                                  + m_columns[key].name + QStringLiteral(" = ?"),
-                                              values);
-        if (changed == 0)
+        const RowStatement update = UpdateRowStatement(table, names, values, r.original.keys(), key, keyValue);
+        if (update.sql.isEmpty())
+            continue;
+        if (writer.execute(update.sql, update.values) == 0)
             throw RowGone(QStringLiteral("O registro %1 = %2 foi excluído por outra estação.")
                               .arg(m_columns[key].name, keyValue.toString()),
                           keyValue);
