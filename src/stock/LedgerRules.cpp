@@ -101,14 +101,21 @@ GroupedBalances GroupedBalances::Read()
     return out;
 }
 
+QHash<QString, double> ReadGroupedSums(fb::Connection &connection, const QString &sql, const QString &entries,
+                                       const QString &exits)
+{
+    QHash<QString, double> out;
+    QueryScope q(sql, {}, &connection);
+    while (q.next())
+        out.insert(q.text(QStringLiteral("codigo")), SumValue(q.value(entries)) - SumValue(q.value(exits)));
+    return out;
+}
+
 std::future<GroupedBalances> GroupedBalances::ReadAside()
 {
     return ::ReadAside([](fb::Connection &connection) {
         GroupedBalances out;
-        QueryScope q(kGroupedSumsSql, {}, &connection);
-        while (q.next())
-            out.m_balance.insert(q.text(QStringLiteral("codigo")),
-                                 SumValue(q.value(QStringLiteral("tent"))) - SumValue(q.value(QStringLiteral("tsai"))));
+        out.m_balance = ReadGroupedSums(connection, kGroupedSumsSql, QStringLiteral("tent"), QStringLiteral("tsai"));
         return out;
     });
 }

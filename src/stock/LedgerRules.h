@@ -24,6 +24,9 @@ namespace ledger {
 // What a sum read from the ledger counts as: a null sum (no rows) or one that cannot be read as
 // a number counts as 0. The one decision every balance makes.
 double SumValue(const QVariant &sum);
+// Each code's entries less exits from a query grouped by CODIGO, read on `connection`.
+QHash<QString, double> ReadGroupedSums(fb::Connection &connection, const QString &sql, const QString &entries,
+                                       const QString &exits);
 
 // Sums of one product's rows.
 struct Sums {

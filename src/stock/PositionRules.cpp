@@ -20,12 +20,7 @@ QString GroupCondition(const QString &selectedCode)
 std::future<QHash<QString, double>> QuickBalancesAside()
 {
     return ReadAside([](fb::Connection &connection) {
-        QHash<QString, double> out;
-        QueryScope q(kQuickSumsSql, {}, &connection);
-        while (q.next())
-            out.insert(q.text(QStringLiteral("codigo")),
-                       ledger::SumValue(q.value(QStringLiteral("eent"))) - ledger::SumValue(q.value(QStringLiteral("esai"))));
-        return out;
+        return ledger::ReadGroupedSums(connection, kQuickSumsSql, QStringLiteral("eent"), QStringLiteral("esai"));
     });
 }
 
