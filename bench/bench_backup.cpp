@@ -4,10 +4,8 @@
 // with every table's row count intact (the verify mode). Usage: bench_backup [products] [rows]
 #include "BackupJobs.h"
 #include "core/DataModule.h"
-#include "platform/Locale.h"
 #include "support/BenchShop.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,12 +16,8 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
 
     bench::Shop shop;
     QElapsedTimer build;

@@ -5,10 +5,8 @@
 #include "support/BenchShop.h"
 #include "core/DataScope.h"
 #include "documents/StockDocumentRules.h"
-#include "platform/Locale.h"
 #include "platform/MemTable.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 
@@ -34,12 +32,8 @@ void fillProducts(fb::Connection &db, int products)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
     constexpr int kLines = 200;
 
     bench::Shop db;

@@ -4,7 +4,6 @@
 // Usage: bench_export [products] [ledger rows]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "reports/ExportRules.h"
@@ -12,7 +11,6 @@
 #include "stock/LedgerRules.h"
 #include "support/BenchShop.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
@@ -88,12 +86,8 @@ double fetchAll(const QString &sql)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
 
     bench::Shop shop;
     vx::setMessageHandler([](const vx::MessageCall &) { return QStringLiteral("N"); });

@@ -10,12 +10,10 @@
 #include "core/FirebirdConnection.h"
 #include "core/Session.h"
 #include "movements/MovementScreen.h"
-#include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "stock/PostingRules.h"
 #include "support/BenchShop.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
@@ -88,12 +86,8 @@ void post(const posting::MovementFields &f)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
 
     bench::Shop shop;
     CurrentUserName = QStringLiteral("BENCH");

@@ -117,12 +117,8 @@ bool report(const char *what, double value, double target, const char *unit, boo
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
 
     bench::Shop shop;
     TLogon &dm = *shop.dm;

@@ -8,7 +8,6 @@
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
-#include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "registers/ProductLookup.h"
@@ -36,12 +35,8 @@ using bench::Timing;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
 
     bench::Shop shop;
     TLogon &dm = *shop.dm;

@@ -9,7 +9,6 @@
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
-#include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "platform/report/Preview.h"
@@ -22,7 +21,6 @@
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -79,12 +77,8 @@ struct Figure {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::installLocale();
-    const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
     const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir root;

@@ -3,10 +3,12 @@
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
+#include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +20,18 @@
 #include <cstdlib>
 
 namespace bench {
+
+Process::Process(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    m_app = std::make_unique<QApplication>(argc, argv);
+    vx::installLocale();
+    m_products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    m_ledgerRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
+}
+
+Process::~Process() = default;
 
 double cpuMs()
 {

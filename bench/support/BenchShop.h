@@ -6,14 +6,31 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class QApplication;
 class TLogon;
 namespace fb {
 class Connection;
 }
 
 namespace bench {
+
+// What a benchmark that drives screens starts with: the offscreen platform unless one is named,
+// the application, the program's locale, and the shop's size from the command line (products,
+// then ledger rows; 20,000 and 1,000,000 by default).
+class Process {
+public:
+    Process(int &argc, char **argv);
+    ~Process();
+    std::pair<int, int> size() const { return {m_products, m_ledgerRows}; }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+    int m_products = 0;
+    int m_ledgerRows = 0;
+};
 
 double cpuMs();
 
