@@ -2,8 +2,11 @@
 // Targets: opening the register <= 1 s; one keystroke of the product lookup <= 30 ms; the stock
 // of one product (all-time sum over the ledger, served by the ESTFIC(CODIGO) index) <= 20 ms.
 // Prints wall and processor times: the machine is shared, so wall time alone overstates a busy
-// moment. Usage: bench_registers [products] [ledger rows]
+// moment. Runs on both database shapes: ours, and an older installation's (no keys, no indexes)
+// after the start-up step has given it the indexes; the same targets hold for both.
+// Usage: bench_registers [products] [ledger rows]
 #include "core/Schema.h"
+#include "app/SearchIndexes.h"
 #include "core/Session.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
@@ -33,18 +36,33 @@
 using bench::measure;
 using bench::Timing;
 
-int main(int argc, char **argv)
-{
-    const bench::Process process(argc, argv);
-    const auto [products, ledgerRows] = process.size();
+namespace {
 
-    bench::Shop shop;
+bool measureShape(bool oldShape, int products, int ledgerRows)
+{
+    std::printf("\n== %s ==\n", oldShape ? "older installation's database (no keys, no indexes)" : "database made by vardenix-initdb");
+    bench::Shop shop(oldShape);
     TLogon &dm = *shop.dm;
 
     QElapsedTimer build;
     build.start();
     bench::fillShop(dm.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows, built in %.1f s\n", products, ledgerRows, build.elapsed() / 1e3);
+
+    double sink = 0;
+    if (oldShape) {
+        Timing before;
+        for (int i = 0; i < 3; ++i)
+            measure(before, [&] { sink += ledger::AllTimeBalance(QStringLiteral("000777")); });
+        before.print("stock of one product before the first start", 0);
+        Timing first;
+        measure(first, [] { PrepareSearchIndexes(nullptr); });
+        first.print("first start: the missing indexes made", 0);
+        if (!Schema::MissingSearchIndexes(dm.connection()).isEmpty()) {
+            std::printf("indexes still missing after the first start\n");
+            return false;
+        }
+    }
 
     // Opening the register: working set of every product, lists, count, the opening lookup
     // (first 20 by name) and the first product's stock.
@@ -78,7 +96,6 @@ int main(int argc, char **argv)
 
     // The stock display of one product over the whole ledger.
     Timing stock;
-    double sink = 0;
     for (int i = 0; i < 200; ++i) {
         const QString code = QStringLiteral("%1").arg((i * 97) % products + 1, 6, 10, QChar(u'0'));
         measure(stock, [&] { sink += ledger::AllTimeBalance(code); });
@@ -111,6 +128,17 @@ int main(int argc, char **argv)
     move.print("next product on the register (whole display)", 20);
 
     std::printf("(checksum %.1f)\n", sink);
-    const bool ok = Timing::median(open.wall) <= 1000 && Timing::median(keys.wall) <= 30 && Timing::median(stock.wall) <= 20;
+    return Timing::median(open.wall) <= 1000 && Timing::median(keys.wall) <= 30 && Timing::median(stock.wall) <= 20;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bench::Process process(argc, argv);
+    const auto [products, ledgerRows] = process.size();
+    bool ok = true;
+    for (bool oldShape : {false, true})
+        ok = measureShape(oldShape, products, ledgerRows) && ok;
     return ok ? 0 : 1;
 }

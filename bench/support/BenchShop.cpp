@@ -110,11 +110,14 @@ void fillLedger(fb::Connection &db, int products, int ledgerRows, int days)
                 .arg(days));
 }
 
-Shop::Shop()
+Shop::Shop() : Shop(vxtest::testingOldShape()) {}
+
+Shop::Shop(bool oldShape)
 {
     vx::Paths::setRoot(root.path());
     vx::Paths::ensureDirs();
-    QFile::copy(vxtest::templateDatabase(false), vx::Paths::databaseFile());
+    QFile::copy(vxtest::templateDatabase(false, oldShape ? vxtest::DatabaseShape::Old : vxtest::DatabaseShape::New),
+                vx::Paths::databaseFile());
     QFile(vx::Paths::databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     dm = std::make_unique<TLogon>();
     if (!dm->open(vx::Paths::databaseFile())) {

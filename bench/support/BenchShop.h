@@ -55,11 +55,14 @@ void fillShop(fb::Connection &db, int products, int ledgerRows, int days = 700);
 void fillLedger(fb::Connection &db, int products, int ledgerRows, int days = 700);
 
 // A fresh empty database under a temporary root, opened by a data module with the program's
-// seams answered (messages "S", modal screens rejected). Exits with 2 when it cannot.
+// seams answered (messages "S", modal screens rejected). Exits with 2 when it cannot. The shape
+// is the tests' (VX_TEST_SHAPE) unless `oldShape` says: an older installation's database has no
+// keys and no indexes until the program's first start gives it the indexes.
 struct Shop {
     QTemporaryDir root;
     std::unique_ptr<TLogon> dm;
     Shop();
+    explicit Shop(bool oldShape);
     ~Shop();
     fb::Connection &connection();
     QString databasePath() const;

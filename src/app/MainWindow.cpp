@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/CalendarScreen.h"
+#include "app/SearchIndexes.h"
 #include "core/Audit.h"
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
@@ -242,6 +243,7 @@ bool TForm1::startUp()
         m_dataModule->DataModuleCreate();
         if (vx::applicationEndRequested())
             return;
+        PrepareSearchIndexes(this);
         ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo = '' "), QStringLiteral("exec"));
         ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo is null "), QStringLiteral("exec"));
         UpgradeSchema();

@@ -5,9 +5,11 @@
 #include "core/PasswordHash.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
+#include "platform/Log.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 
@@ -72,6 +74,65 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
     if (demo)
         insertDemoData(db);
     db.close();
+}
+
+namespace {
+struct IndexOn { QString statement, name, table, column; };
+
+QList<IndexOn> searchIndexes()
+{
+    static const QRegularExpression create(QStringLiteral(R"(^CREATE\s+INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(\s*(\w+)\s*\)$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<IndexOn> out;
+    for (const QString &st : statements()) {
+        const auto m = create.match(st.simplified());
+        if (m.hasMatch())
+            out.push_back({st.simplified(), m.captured(1).toUpper(), m.captured(2).toUpper(), m.captured(3).toUpper()});
+    }
+    for (const char *table : {"ESTFIC", "PRODUTOS"}) {
+        const QString t = QString::fromLatin1(table), name = QStringLiteral("IX_%1_ID").arg(t);
+        out.push_back({QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(name, t), name, t, QStringLiteral("ID")});
+    }
+    return out;
+}
+} // namespace
+
+QStringList MissingSearchIndexes(fb::Connection &db)
+{
+    QStringList out;
+    for (IndexOn ix : searchIndexes()) {
+        const QVariant covered = Scalar(
+            QStringLiteral("select count(*) from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                           "where i.rdb$relation_name = ? and s.rdb$field_name = ? and s.rdb$field_position = 0 "
+                           "and coalesce(i.rdb$index_inactive, 0) = 0"),
+            {ix.table, ix.column}, &db);
+        if (covered.toLongLong() > 0)
+            continue;
+        // A name the shop's database already gives another index (an inactive one, say).
+        const QVariant taken = Scalar(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = ?"), {ix.name}, &db);
+        if (taken.toLongLong() > 0)
+            ix.statement.replace(ix.name, ix.name + QStringLiteral("_VX"));
+        out << ix.statement;
+    }
+    return out;
+}
+
+int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const std::function<void(int)> &done)
+{
+    int made = 0, n = 0;
+    for (const QString &st : statements) {
+        try {
+            Exec(st, {}, &db);
+            ++made;
+            vx::WriteLog(QStringLiteral("Índice criado: %1").arg(st));
+        } catch (const DbError &e) {
+            vx::WriteLog(QStringLiteral("Índice não criado (nova tentativa no próximo início): %1: %2")
+                             .arg(st, e.message().simplified()));
+        }
+        if (done)
+            done(++n);
+    }
+    return made;
 }
 
 } // namespace Schema

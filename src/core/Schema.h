@@ -2,6 +2,7 @@
 // Schema, UpgradeSchema: creating a database file and bringing an older one up to date.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace fb {
 class Connection;
@@ -28,6 +29,16 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
 
 // The demo shop: company, groups, cost centres, clients, suppliers, products and ledger lines.
 void insertDemoData(fb::Connection &db);
+
+// The indexes the program's searches need: those of db/schema.sql, and one on the ledger's and
+// the products' ID, which an older database has no key for. An older database may have none of
+// them; the program works without, only slower, and the old program is not affected by them.
+// Returns the CREATE INDEX statements of those with no active index on the same first column.
+QStringList MissingSearchIndexes(fb::Connection &db);
+// Runs each statement in a transaction of its own. One the engine refuses (another workstation
+// holds the table) is written to the log and left for the next start. `done` is told after
+// each. Returns how many were made.
+int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const std::function<void(int)> &done = {});
 
 } // namespace Schema
 

@@ -4,6 +4,8 @@
 #include "app/AllScreens.h"
 #include "app/MainWindow.h"
 #include "core/DataScope.h"
+#include "core/Schema.h"
+#include "platform/Log.h"
 #include "core/Session.h"
 #include "platform/Paths.h"
 #include "platform/ScreenRegistry.h"
@@ -198,6 +200,93 @@ TEST_F(OldInstallationTest, AnOldStyleClientOnTheServerReadsWhatTheProgramWrote)
     EXPECT_TRUE(out.contains(win1252("PADARIA SÃO JOÃO LTDA"))) << out.toHex(' ').toStdString();
     EXPECT_FALSE(out.contains(QString::fromUtf8("PÃO").toUtf8())) << "no UTF-8 bytes in the table";
     EXPECT_TRUE(isql.readAllStandardError().isEmpty());
+}
+
+// A shop's database as the old program made it: no key, no index. The first start gives it the
+// indexes the program's searches need; a start that cannot make one goes on and tries again.
+class OldShapeStartUpTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        m_dm.reset();
+        QFile::remove(databasePath());
+        ASSERT_TRUE(QFile::copy(templateDatabase(false, DatabaseShape::Old), databasePath()));
+        QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        vx::clearScreens();
+        RegisterScreens();
+    }
+
+    void startUp(TForm1 &w)
+    {
+        modals.on(QStringLiteral("TFormProtecao"), userstest::typeCredentials(QStringLiteral("admin"), QStringLiteral("1234")));
+        ASSERT_TRUE(w.startUp()) << errors.join(u'\n').toStdString();
+    }
+
+    static QString log()
+    {
+        QFile f(vx::LogFile());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(OldShapeStartUpTest, TheFirstStartMakesTheMissingIndexesOnce)
+{
+    {
+        fb::Connection db;
+        db.open(databasePath(), TLogon::connectionUser(), TLogon::connectionPassword(), QStringLiteral("WIN1252"));
+        const QStringList missing = Schema::MissingSearchIndexes(db);
+        for (const char *ix : {"IX_PRODUTOS_CODIGO", "IX_ESTFIC_CODIGO", "IX_ESTFIC_DATA", "IX_ESTFIC_ID", "IX_PRODUTOS_ID"})
+            EXPECT_TRUE(missing.join(u'\n').contains(QString::fromLatin1(ix))) << ix;
+    }
+    {
+        TForm1 w;
+        startUp(w);
+        EXPECT_TRUE(Schema::MissingSearchIndexes(TLogon::current()->connection()).isEmpty());
+        // The rows the old screens let through without a code are gone, as at every start.
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from produtos where codigo = '' or codigo is null"), {},
+                         &TLogon::current()->connection())
+                      .toInt(),
+                  0);
+        w.close();
+    }
+    const QString first = log();
+    EXPECT_TRUE(first.contains(QStringLiteral("Índice criado: CREATE INDEX IX_ESTFIC_CODIGO ON ESTFIC (CODIGO)"))) << first.toStdString();
+    {
+        TForm1 w;
+        startUp(w);
+        w.close();
+    }
+    EXPECT_EQ(log(), first);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(OldShapeStartUpTest, AnIndexTheEngineCannotMakeNowIsLeftForTheNextStart)
+{
+    const QString server = testServer();
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Firebird server started (scripts/test starts one)";
+    ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::setupRedeIni(), {server}));
+    ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::serverPathIni(), {databasePath()}));
+    SetLockTimeoutSeconds(1);
+    {
+        // An old workstation in the middle of a sale: its ledger change is not committed yet.
+        auto other = workstation();
+        TransactionScope busy(other.get());
+        Exec(QStringLiteral("insert into estfic (id, codigo, data, entrada, saida) values (GEN_ID(ESTFIC,1), '000001', current_date, 1, 0)"),
+             {}, other.get());
+        TForm1 w;
+        startUp(w);
+        EXPECT_FALSE(CurrentUserName.isEmpty());
+        w.close();
+    }
+    EXPECT_TRUE(log().contains(QStringLiteral("nova tentativa no próximo início"))) << log().toStdString();
+    {
+        TForm1 w;
+        startUp(w);
+        EXPECT_TRUE(Schema::MissingSearchIndexes(TLogon::current()->connection()).isEmpty());
+        w.close();
+    }
 }
 
 } // namespace

@@ -25,41 +25,104 @@ QTemporaryDir &templateDir()
 } // namespace
 
 namespace {
-QString templateName(bool demo) { return demo ? QStringLiteral("demo.fdb") : QStringLiteral("empty.fdb"); }
+QString templateName(bool demo, DatabaseShape shape)
+{
+    const QString base = demo ? QStringLiteral("demo") : QStringLiteral("empty");
+    return base + (shape == DatabaseShape::Old ? QStringLiteral("-old.fdb") : QStringLiteral(".fdb"));
+}
 
-void createTemplate(const QString &path, bool demo)
+// Statements of a file with one statement per ";" at a line's end, "--" comments left out.
+QStringList scriptStatements(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw vx::DbError(QStringLiteral("script ausente: %1").arg(file));
+    QStringList out;
+    QString cur;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QStringLiteral("--")) || t.isEmpty())
+            continue;
+        cur += line + u'\n';
+        if (t.endsWith(u';')) {
+            cur = cur.trimmed();
+            cur.chop(1);
+            out << cur;
+            cur.clear();
+        }
+    }
+    return out;
+}
+
+// The database an older installation has: the program's tables and generators without a key
+// or an index, no default character set, Windows-1252 text, and the oddities of old-shape.sql.
+void createOldShape(const QString &path, bool demo)
+{
+    const QString user = TLogon::connectionUser(), password = TLogon::connectionPassword();
+    fb::createDatabase(path, user, password, QStringLiteral("NONE"));
+    fb::Connection db;
+    // The old workstations' client sent its ANSI bytes as they were.
+    db.open(path, user, password, QStringLiteral("WIN1252"));
+    for (QString st : Schema::statements()) {
+        if (st.startsWith(QStringLiteral("CREATE INDEX"), Qt::CaseInsensitive))
+            continue;
+        st.replace(QStringLiteral(" PRIMARY KEY"), QString(), Qt::CaseInsensitive);
+        Exec(st, {}, &db);
+    }
+    Exec(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), ?, ?, 'S', 127)"),
+         {kMasterName, HashPassword(kMasterPassword)}, &db);
+    if (demo)
+        Schema::insertDemoData(db);
+    for (const QString &st : scriptStatements(QString::fromUtf8(VX_TEST_FIXTURES "/old-shape.sql")))
+        Exec(st, {}, &db);
+    db.close();
+}
+
+void createTemplate(const QString &path, bool demo, DatabaseShape shape)
 {
     UseMinimalPasswordHashCost(true);
     // The demo rows are dated through the clock seam: every template holds the same dates.
     vx::setClock([] { return fixedNow(); });
-    Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), kMasterName, kMasterPassword, demo);
+    if (shape == DatabaseShape::Old)
+        createOldShape(path, demo);
+    else
+        Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), kMasterName, kMasterPassword, demo);
     vx::setClock({});
 }
 } // namespace
 
+DatabaseShape testedShape()
+{
+    return qEnvironmentVariable("VX_TEST_SHAPE") == QStringLiteral("old") ? DatabaseShape::Old : DatabaseShape::New;
+}
+
 void makeTemplates(const QString &dir)
 {
     QDir().mkpath(dir);
-    for (bool demo : {false, true}) {
-        const QString path = QDir(dir).filePath(templateName(demo));
-        QFile::remove(path);
-        createTemplate(path, demo);
-    }
+    for (DatabaseShape shape : {DatabaseShape::New, DatabaseShape::Old})
+        for (bool demo : {false, true}) {
+            const QString path = QDir(dir).filePath(templateName(demo, shape));
+            QFile::remove(path);
+            createTemplate(path, demo, shape);
+        }
 }
 
-QString templateDatabase(bool demo)
+QString templateDatabase(bool demo) { return templateDatabase(demo, testedShape()); }
+
+QString templateDatabase(bool demo, DatabaseShape shape)
 {
-    static std::map<bool, QString> made;
-    auto it = made.find(demo);
+    static std::map<std::pair<bool, DatabaseShape>, QString> made;
+    auto it = made.find({demo, shape});
     if (it != made.end())
         return it->second;
     const QString shared = qEnvironmentVariable("VX_TEST_TEMPLATES");
-    QString path = shared.isEmpty() ? QString() : QDir(shared).filePath(templateName(demo));
+    const QString name = templateName(demo, shape);
+    QString path = shared.isEmpty() ? QString() : QDir(shared).filePath(name);
     if (path.isEmpty() || !QFile::exists(path)) {
-        path = templateDir().filePath(templateName(demo));
-        createTemplate(path, demo);
+        path = templateDir().filePath(name);
+        createTemplate(path, demo, shape);
     }
-    made[demo] = path;
+    made[{demo, shape}] = path;
     return path;
 }
 

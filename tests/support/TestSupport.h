@@ -24,15 +24,25 @@ inline const QString kMasterPassword = QStringLiteral("1234");
 // The fixed "now" of every test: 24/12/2025 14:03:07.
 QDateTime fixedNow();
 
-// Path of the template database (demo data when asked): the one the run's fixture step made in
-// VX_TEST_TEMPLATES, or one created on first use when the binary runs by itself.
+// Every database test runs on both shapes: the one vardenix-initdb makes, and an older
+// installation's (no keys, no indexes, character set NONE with Windows-1252 text, a group stored
+// as "2" and "000002", NULL numbers, products with an empty and a NULL code). VX_TEST_SHAPE=old
+// picks the second for a whole test process.
+enum class DatabaseShape { New, Old };
+DatabaseShape testedShape();
+inline bool testingOldShape() { return testedShape() == DatabaseShape::Old; }
+
+// Path of the template database (demo data when asked) of the tested shape: the one the run's
+// fixture step made in VX_TEST_TEMPLATES, or one created on first use when the binary runs by
+// itself.
 QString templateDatabase(bool demo = false);
+QString templateDatabase(bool demo, DatabaseShape shape);
 // An older installation's database: made without a default character set, so its text columns
 // are NONE and hold Windows-1252 bytes; none of the columns the start-up upgrade adds, a
 // ten-character SENHA; company "PADARIA SÃO JOÃO LTDA", master ADMIN with the password 1234 in
 // clear, product 000001 "AÇÚCAR REFINADO".
 QString oldTemplateDatabase();
-// Creates both templates in `dir`, replacing older ones (the fixture step).
+// Creates the templates of both shapes in `dir`, replacing older ones (the fixture step).
 void makeTemplates(const QString &dir);
 
 // Scripted answers and a record of every notice and question shown. They reach the test as
