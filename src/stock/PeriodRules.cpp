@@ -23,15 +23,14 @@ QString between(const QString &column, const QDate &from, const QDate &to)
 
 QDate PreviousWindowStart() { return {2001, 1, 1}; }
 
-bool UsesDateIndex(const QDate &from, const QDate &to)
+bool ScansInStorageOrder(const QDate &from, const QDate &to)
 {
-    return from.isValid() && to.isValid() && from.daysTo(to) < kIndexedWindowDays;
+    return !(from.isValid() && to.isValid() && from.daysTo(to) < kIndexedWindowDays);
 }
 
 QString PlanFor(const QDate &from, const QDate &to)
 {
-    return UsesDateIndex(from, to) ? QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_DATA))")
-                                   : QStringLiteral(" PLAN (ESTFIC NATURAL)");
+    return ScansInStorageOrder(from, to) ? QStringLiteral(" PLAN (ESTFIC NATURAL)") : QString();
 }
 
 QString PeriodSumsSql(const QDate &from, const QDate &to)
@@ -97,8 +96,7 @@ QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, in
         sql += QStringLiteral(" and pedido = ") + QuotedSql(QString::number(supplier));
     if (client > 0)
         sql += QStringLiteral(" and Cliente = ") + QuotedSql(QString::number(client));
-    // One product's lines are few; the DATA index over decades would read most of the ledger.
-    return sql + QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_CODIGO))");
+    return sql;
 }
 
 QString PurchaseSummarySql(const QDate &from, const QDate &to)
