@@ -4,6 +4,7 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "stock/LedgerRules.h"
+#include "stock/PositionRules.h"
 
 namespace period {
 
@@ -97,6 +98,15 @@ QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, in
     if (client > 0)
         sql += QStringLiteral(" and Cliente = ") + QuotedSql(QString::number(client));
     return sql;
+}
+
+QString BalanceProductsSql(bool bySupplier, int code)
+{
+    if (code == 0)
+        return QStringLiteral("select * from Produtos ");
+    if (bySupplier)
+        return QStringLiteral("select * from Produtos where fornecedor = ") + QuotedSql(QString::number(code));
+    return QStringLiteral("select * from Produtos where ") + position::GroupCondition(QString::number(code));
 }
 
 QString PurchaseSummarySql(const QDate &from, const QDate &to)

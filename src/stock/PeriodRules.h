@@ -40,6 +40,9 @@ QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &co
 QString ClientLinesSql(const QString &client);
 // One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0.
 QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
+// The products of the monthly balance (one group, whatever form its code is stored in) or of
+// the supplier balance (one supplier); every product when the code is 0.
+QString BalanceProductsSql(bool bySupplier, int code);
 // Entry lines of a period with product, supplier and group names, in date order.
 QString PurchaseSummarySql(const QDate &from, const QDate &to);
 

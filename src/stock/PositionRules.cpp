@@ -12,9 +12,14 @@ QString GroupKey(const QString &code)
     return code.trimmed().rightJustified(6, u'0');
 }
 
+QString GroupKeySql(const QString &column)
+{
+    return QStringLiteral("lpad(trim(") + column + QStringLiteral("), 6, '0')");
+}
+
 QString GroupCondition(const QString &selectedCode)
 {
-    return QStringLiteral("lpad(trim(classe), 6, '0') = ") + QuotedSql(GroupKey(selectedCode));
+    return GroupKeySql(QStringLiteral("classe")) + QStringLiteral(" = ") + QuotedSql(GroupKey(selectedCode));
 }
 
 std::future<QHash<QString, double>> QuickBalancesAside()

@@ -16,8 +16,9 @@ namespace position {
 // code is "000000"). The product register stores the code unpadded, older rows and the lists
 // padded; comparing this form selects a group's products in every report.
 QString GroupKey(const QString &code);
-// The same form computed by the database, for the SQL of a report that selects one group:
-// "lpad(trim(classe), 6, '0') = '000005'".
+// The same form computed by the database from a text column: "lpad(trim(classe), 6, '0')".
+QString GroupKeySql(const QString &column);
+// For the SQL of a report that selects one group: "lpad(trim(classe), 6, '0') = '000005'".
 QString GroupCondition(const QString &selectedCode);
 
 // The quick report's grouped sums, "eent" and "esai", with the natural plan.

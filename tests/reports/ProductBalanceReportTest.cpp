@@ -182,3 +182,24 @@ TEST_F(ProductBalance, PrinterChoiceSkipsThePreviewAndAnEmptyPeriodStillPrintsIt
     EXPECT_EQ(doc.bandLines(BandKind::ColumnHeader).size(), 1);
     EXPECT_EQ(lines(doc, BandKind::Summary), "TOTAL GERAL | 0,00");
 }
+
+TEST_F(ProductBalance, AGroupStoredPaddedIsTheSameGroup)
+{
+    // Older rows keep the group padded to six digits; choosing group 2 takes them as well.
+    product(u"000021"_qs, u"TINTA ESMALTE AZUL 900ML"_qs, 2, 9, 20, 35);
+    exec(u"update produtos set classe = '000002' where codigo = '000021'"_qs);
+    line({u"000021"_qs, {2025, 11, 20}, 6, 1});
+    for (const int choice : {0, 2}) {
+        TFormBalMen screen;
+        vxtest::child<QComboBox>(screen, "ComboBox1")->setCurrentIndex(choice);
+        setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);
+        const Document doc = press(screen);
+        QStringList tintas;
+        for (const QString &l : doc.bandLines(BandKind::Detail))
+            if (l.startsWith(u"00002"_qs))
+                tintas.append(l.section(u" |"_qs, 0, 0));
+        EXPECT_EQ(tintas, (QStringList{u"000020"_qs, u"000021"_qs})) << choice;
+        EXPECT_EQ(doc.bandLines(BandKind::GroupHeader).filter(u"TINTAS"_qs),
+                  QStringList{u"CENTRO DE CUSTO : 2 TINTAS"_qs}) << choice;
+    }
+}
