@@ -111,10 +111,14 @@ QString BalanceProductsSql(bool bySupplier, int code)
 
 QString PurchaseSummarySql(const QDate &from, const QDate &to)
 {
+    // Compared as text in the one stored form: a number comparison would make the database refuse
+    // the whole summary over one group code that is not a number.
     return QStringLiteral("select Estfic.*,produtos.nome,fornecedor.nome as nomeforne,tipos.nome as nometipo   from "
                           "Estfic left join produtos on EstFic.Codigo = produtos.codigo  LEFT JOIN fornecedor on "
-                          "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on produtos.classe = tipos.codigo "
-                          "where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN  "
+                          "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on ") +
+           position::GroupKeySql(QStringLiteral("produtos.classe")) + QStringLiteral(" = ") +
+           position::GroupNumberKeySql(QStringLiteral("tipos.codigo")) +
+           QStringLiteral(" where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN  "
                           "cast(") +
            sqlDate(from) + QStringLiteral(" as date) and cast(") + sqlDate(to) +
            QStringLiteral(" as date))  order by estfic.data, estfic.id");

@@ -43,7 +43,8 @@ QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, in
 // The products of the monthly balance (one group, whatever form its code is stored in) or of
 // the supplier balance (one supplier); every product when the code is 0.
 QString BalanceProductsSql(bool bySupplier, int code);
-// Entry lines of a period with product, supplier and group names, in date order.
+// Entry lines of a period with product, supplier and group names, in date order. The group is
+// matched in its stored text form: a group code that is not a number names no group.
 QString PurchaseSummarySql(const QDate &from, const QDate &to);
 
 // True when an invoice field asks for every invoice: "0" once trimmed.

@@ -17,6 +17,11 @@ QString GroupKeySql(const QString &column)
     return QStringLiteral("lpad(trim(") + column + QStringLiteral("), 6, '0')");
 }
 
+QString GroupNumberKeySql(const QString &column)
+{
+    return QStringLiteral("lpad(trim(cast(") + column + QStringLiteral(" as varchar(20))), 6, '0')");
+}
+
 QString GroupCondition(const QString &selectedCode)
 {
     return GroupKeySql(QStringLiteral("classe")) + QStringLiteral(" = ") + QuotedSql(GroupKey(selectedCode));

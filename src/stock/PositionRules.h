@@ -18,6 +18,8 @@ namespace position {
 QString GroupKey(const QString &code);
 // The same form computed by the database from a text column: "lpad(trim(classe), 6, '0')".
 QString GroupKeySql(const QString &column);
+// The same form of a number column (the group register's CODIGO), compared as text.
+QString GroupNumberKeySql(const QString &column);
 // For the SQL of a report that selects one group: "lpad(trim(classe), 6, '0') = '000005'".
 QString GroupCondition(const QString &selectedCode);
 
