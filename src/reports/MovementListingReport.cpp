@@ -175,7 +175,6 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
     const QVector<Label *> d = AddColumns(header, detail, columns);
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("Total"), 109, 2);
     Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 133, 2, 25, Align::Right);
-    Label *sZero = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 160, 2, 30, Align::Right);
 
     m_report.setBeforeLayout([this] { m_total = 0; });
     detail->setBeforePrint([this, d](BandContext &c) {
@@ -191,7 +190,6 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
     });
     summary->setBeforePrint([=, this](BandContext &) {
         sTotal->setText(FormatReportNumber(QStringLiteral("##,##0.00"), m_total));
-        sZero->setText(QStringLiteral("0"));
         m_total = 0;
     });
     m_report.setDataSource(&m_source);

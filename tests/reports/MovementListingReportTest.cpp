@@ -49,11 +49,11 @@ TEST_F(MovementListing, EntriesOfAllInvoicesOrOfOne)
          {u"000010 | 01/11/25 | PARAFUSO SEXTAVADO 1/4 ZINCADO | A-01 | 0,48 | 100,0"_qs,
           u"000011 | 02/11/25 | ARRUELA LISA 1/4 | A-02 | 0,09 | 1.000,0"_qs,
           u"000099 | 03/11/25 |  |  | 2,00 | 3,0"_qs},
-         u"Total | 144,00 | 0"_qs},
+         u"Total | 144,00"_qs},
         {u"502"_qs,
          {u"000011 | 02/11/25 | ARRUELA LISA 1/4 | A-02 | 0,09 | 1.000,0"_qs,
           u"000099 | 03/11/25 |  |  | 2,00 | 3,0"_qs},
-         u"Total | 96,00 | 0"_qs},
+         u"Total | 96,00"_qs},
     };
     for (const Case &c : cases) {
         TFormEntrada screen;
