@@ -50,6 +50,11 @@ void ClearEstGeral()
                    QStringLiteral("exec"));
 }
 
+double WholeUnits(double balance)
+{
+    return vx::StrToFloatDef(vx::FormatFloat(QStringLiteral("0"), balance), 0) + 0.0;   // no -0
+}
+
 void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)
 {
     // A block holds at most 256 table contexts (an update takes more than one), and stays well

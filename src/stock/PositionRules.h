@@ -37,6 +37,9 @@ void ResetWorkColumns();
 // the rows not at 0 already.
 void ClearEstGeral();
 
+// A balance in the whole units ESTGERAL keeps ("0" mask: 4.6 is 5, -0.4 is 0).
+double WholeUnits(double balance);
+
 struct StoredBalance {
     QString code;
     double balance = 0;
