@@ -1,9 +1,13 @@
-// The stock position reports when another workstation writes the same work column meanwhile.
+// The stock position reports when another workstation writes the same work column meanwhile, and
+// over a single product row.
 #include "reports/PositionSupport.h"
 
 #include "core/DataScope.h"
+#include "reports/CountingSheetReport.h"
 #include "reports/ExpiryReport.h"
+#include "reports/InventoryReport.h"
 #include "reports/MinimumStockReport.h"
+#include "reports/QuickPositionReport.h"
 
 #include <QProgressBar>
 
@@ -66,4 +70,33 @@ TEST_F(PositionWhileAnotherWorkstationReports, ExpiryPrintsItsOwnBalances)
               (QStringList{u"000002 | COM SOBRA | UN | 01/12/25 | 10"_qs, u"000003 | POUCO | UN | 01/12/25 | 1"_qs}));
     EXPECT_EQ(stored(u"000002"_qs), 10);
     EXPECT_EQ(stored(u"000003"_qs), 1);
+}
+
+namespace {
+class PositionOverOneProduct : public PositionTest {};
+} // namespace
+
+TEST_F(PositionOverOneProduct, EveryReportPrintsTheOneRow)
+{
+    // One product row: the progress has a single step to show and must not divide by zero.
+    addGroup(5, u"FERRAGENS"_qs);
+    addProduct({u"000001"_qs, u"UNICO"_qs, u"5"_qs, 2, 2, 3, 5, QDate(2025, 12, 1)});
+    addLine(u"000001"_qs, 2, 0);
+    struct Case {
+        const char *name;
+        std::function<std::optional<Document>()> run;
+    };
+    const Case cases[] = {
+        {"inventario", [&] { TFormInve s; return press(s, "BitBtn2"); }},
+        {"minimo", [&] { TFormEstMin s; return press(s, "BitBtn2"); }},
+        {"contar", [&] { TFormContar s; return press(s, "BitBtn2"); }},
+        {"validade", [&] { TFormDatValid s; return press(s, "BitBtn1"); }},
+        {"rapido", [&] { TFormImpRap s; return press(s, "BitBtn1"); }},
+    };
+    for (const Case &c : cases) {
+        const std::optional<Document> doc = c.run();
+        ASSERT_TRUE(doc) << c.name;
+        EXPECT_EQ(firstFields(*doc), QStringList{u"000001"_qs}) << c.name;
+        EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.join(u'\n').toStdString();
+    }
 }
