@@ -24,6 +24,14 @@ TFormEtiqSimpQui::TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a
     Band *band = setUpSheet(a4 ? PageSetup::a4() : PageSetup::letter(), layout[8], QStringLiteral("Etiquetas Simples"), 7,
                             PixelsToMm(layout[0]));
     labels::FillSheetTable(m_table, rows);
+    // A short run prints on a page only as long as its rows and 20 pixels more.
+    constexpr int kShortSheetRows = 9;
+    if (rows.size() < kShortSheetRows) {
+        const PageSetup &sheet = m_report.page();
+        m_report.setPage(PageSetup::custom(sheet.sizeMm().width(),
+                                           sheet.margins.top() + PixelsToMm(rows.size() * layout[0] + 20),
+                                           QMarginsF(sheet.margins.left(), sheet.margins.top(), sheet.margins.right(), 0)));
+    }
     for (int p = 1; p <= 5; ++p) {
         const auto [code, name, price] = labels::SheetColumnsOf(p);
         auto shown = [code](const RowView &row) { return !row.value(code).toString().isEmpty(); };

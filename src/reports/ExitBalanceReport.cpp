@@ -7,6 +7,7 @@
 #include "platform/Wiring.h"
 #include "stock/LedgerRules.h"
 #include "stock/PeriodRules.h"
+#include "stock/PositionRules.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -56,7 +57,8 @@ void BuildCostCentreTable(vx::MemTable &table, const QDate &from, const QDate &t
                               {"CUSTO", QMetaType::Double},
                               {"SAIDA", QMetaType::Double},
                               {"CLASSE", QMetaType::Int},
-                              {"CCUSTO", QMetaType::QString}});
+                              {"CCUSTO", QMetaType::QString},
+                              {"GRUPO", QMetaType::QString}});
     table.clearFilter();
     table.clear();
 
@@ -81,7 +83,9 @@ void BuildCostCentreTable(vx::MemTable &table, const QDate &from, const QDate &t
         if (progress)
             progress(i, int(lines.size()));
         const ProductInfo &p = products.get(l.code);
-        const QString key = l.code + QChar(0) + p.classe;
+        // A group stored both ways ("5", "000005") is one group.
+        const QString group = position::GroupKey(p.classe);
+        const QString key = l.code + QChar(0) + group;
         const auto found = rowOf.constFind(key);
         if (found != rowOf.constEnd()) {
             table.setValue(*found, QStringLiteral("SAIDA"),
@@ -94,9 +98,10 @@ void BuildCostCentreTable(vx::MemTable &table, const QDate &from, const QDate &t
         table.setValue(QStringLiteral("SAIDA"), l.exits);
         table.setValue(QStringLiteral("CUSTO"), p.price(price));
         table.setValue(QStringLiteral("CCUSTO"), p.classe);
+        table.setValue(QStringLiteral("GRUPO"), group);
         rowOf.insert(key, row);
     }
-    table.sortBy(QStringLiteral("CCUSTO;NOME"));
+    table.sortBy(QStringLiteral("GRUPO;NOME"));
     table.first();
 }
 
@@ -174,7 +179,7 @@ TFormBalCenQui::TFormBalCenQui(vx::MemTable &table, QWidget *parent) : ReportFor
     m_costCentre = h.band->addLabel(QStringLiteral("QRLabel15"), QString(), 30, h.bottom + 0.5);
     m_period2 = h.band->addLabel(QStringLiteral("QRLabel16"), QString(), 120, h.bottom + 0.5);
 
-    const reports::BodyBands bands = reports::AddBodyBands(m_report, QStringLiteral("CCUSTO"), 6, 4.5, 7, 8);
+    const reports::BodyBands bands = reports::AddBodyBands(m_report, QStringLiteral("GRUPO"), 6, 4.5, 7, 8);
     Band *header = bands.header, *detail = bands.detail, *summary = bands.summary;
     Band *group = bands.group, *footer = bands.footer;
 
@@ -199,7 +204,7 @@ TFormBalCenQui::TFormBalCenQui(vx::MemTable &table, QWidget *parent) : ReportFor
 
     m_report.setBeforeLayout([this] { m_groupExits = m_groupValue = m_totalExits = m_totalValue = 0; });
     group->setBeforePrint([this, groupText](BandContext &c) {
-        const QString code = c.value(QStringLiteral("CCUSTO")).toString();
+        const QString code = c.value(QStringLiteral("CCUSTO")).toString().trimmed();
         const QString name = reports::GroupName(code, reports::MissingGroupName::NaoEncontrado);
         groupText->setText(QStringLiteral("GRUPO/FAMILIA  ") + code + QStringLiteral("  ") + name);
         m_groupExits = m_groupValue = 0;

@@ -9,7 +9,6 @@
 
 #include "ui_ExpiryReport.h"
 
-#include <QSet>
 
 using namespace vx::report;
 using namespace reports;
@@ -52,14 +51,11 @@ void TFormDatValid::BitBtn1Click()
                                          + DateToSqlTextSep(ui->MaskEdit1->maskedText())
                                          + QStringLiteral(" ) order by classe,nome "));
         });
-        const QSet<QString> expired = StoreBalances(m_products, balances, m_progress);
-        LoadProducts(m_products, QStringLiteral("select * from produtos where EstGeral <> '0' order by classe,nome "));
-        // Another workstation's report may have left balances in other products meanwhile: only
-        // the expired products are listed.
-        const int codeColumn = m_products.columnIndex(QStringLiteral("CODIGO"));
-        m_products.setFilter([&expired, codeColumn](const vx::MemTable &t, int row) {
-            return expired.contains(t.storageValue(row, codeColumn).toString());
-        });
+        StoreBalances(m_products, balances, m_progress);
+        // The expired products whose whole-number balance is not 0.
+        const int current = m_products.columnIndex(QStringLiteral("ESTGERAL"));
+        m_products.setFilter(
+            [current](const vx::MemTable &t, int row) { return StorageNumber(t, row, current) != 0; });
         m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
         TFormDatValidQ form(m_products, this);
         form.Run(ChosenOutput(ui->RadioGroup1Item0));

@@ -48,8 +48,11 @@ void TFormEstMin::BitBtn2Click()
             [this] { LoadProducts(m_products, QStringLiteral("select * from produtos where minimo <> '0' ")); });
         StoreBalances(m_products, balances, m_progress);
         // The whole-number balances just stored decide who is below the minimum.
-        LoadProducts(m_products,
-                     QStringLiteral("select * from produtos where ( minimo <> '0') and (EstGeral < minimo) order by classe "));
+        const int current = m_products.columnIndex(QStringLiteral("ESTGERAL"));
+        const int minimum = m_products.columnIndex(QStringLiteral("MINIMO"));
+        m_products.setFilter([=](const vx::MemTable &t, int row) {
+            return StorageNumber(t, row, current) < StorageNumber(t, row, minimum);
+        });
         m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
         TFormMinQui form(m_products, this);
         form.Preview();

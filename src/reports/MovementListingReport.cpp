@@ -33,13 +33,13 @@ bool invoiceIsValid(QLineEdit *box)
     return false;
 }
 
-// Title, company block, date and time, and "PERIODO DE" with the period on a line of its own.
+// Title, company block, and "PERIODO DE" with the period on a line of its own.
 void addListingHeader(Report &report, const QString &title, const reports::CompanyRecord &company,
                       const QString &period)
 {
     report.setTitle(title);
     const reports::PageHeader h =
-        reports::AddStandardPageHeader(report, title, company, reports::HeaderDate::DateTime, true, 5);
+        reports::AddStandardPageHeader(report, title, company, reports::HeaderDate::None, true, 5);
     h.band->addLabel(QStringLiteral("QRLabel14"), QStringLiteral("PERIODO DE"), 0, h.bottom + 0.5);
     h.band->addLabel(QStringLiteral("QRLabel15"), period, 22, h.bottom + 0.5);
 }
@@ -175,7 +175,6 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
     const QVector<Label *> d = AddColumns(header, detail, columns);
     summary->addLabel(QStringLiteral("QRLabel30"), QStringLiteral("Total"), 109, 2);
     Label *sTotal = summary->addLabel(QStringLiteral("QRLabel31"), QString(), 133, 2, 25, Align::Right);
-    Label *sZero = summary->addLabel(QStringLiteral("QRLabel32"), QString(), 160, 2, 30, Align::Right);
 
     m_report.setBeforeLayout([this] { m_total = 0; });
     detail->setBeforePrint([this, d](BandContext &c) {
@@ -191,7 +190,6 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
     });
     summary->setBeforePrint([=, this](BandContext &) {
         sTotal->setText(FormatReportNumber(QStringLiteral("##,##0.00"), m_total));
-        sZero->setText(QStringLiteral("0"));
         m_total = 0;
     });
     m_report.setDataSource(&m_source);
@@ -199,10 +197,11 @@ TFormEntQui::TFormEntQui(vx::MemTable &table, const QString &period, QWidget *pa
 
 namespace reports {
 
-InvoicePeriodScreen::InvoicePeriodScreen(const QString &caption, const QString &panel, const QString &periodCaption,
-                                         bool progress, QWidget *parent)
+InvoicePeriodScreen::InvoicePeriodScreen(const QString &caption, const QString &panelLabel, const QString &panel,
+                                         const QString &periodCaption, bool progress, QWidget *parent)
     : PeriodFilterScreen(caption, panel, parent)
 {
+    addPanelLabel(panelLabel);
     m_invoice = addEdit("Edit1", QStringLiteral("N.Fiscal N."), QStringLiteral("0"),
                         QStringLiteral("Informar 0 (zero) para todas"));
     addPeriod(periodCaption, QStringLiteral("a"));
@@ -219,8 +218,8 @@ InvoicePeriodScreen::InvoicePeriodScreen(const QString &caption, const QString &
 } // namespace reports
 
 TFormEntrada::TFormEntrada(QWidget *parent)
-    : InvoicePeriodScreen(QStringLiteral("Listagem de Entrada no estoque"), QStringLiteral("Entrada no Estoque"),
-                          QStringLiteral("Periodo de "), false, parent)
+    : InvoicePeriodScreen(QStringLiteral("Listagem de Entrada no estoque"), QStringLiteral("Movimento "),
+                          QStringLiteral("Entrada no Estoque"), QStringLiteral("Periodo de "), false, parent)
 {
 }
 
@@ -289,8 +288,8 @@ TFormSaiQui::TFormSaiQui(const std::vector<reports::ExitLine> &lines, const QStr
 }
 
 TFormRelSai::TFormRelSai(QWidget *parent)
-    : InvoicePeriodScreen(QStringLiteral("Relatorio de Saida"), QStringLiteral("Saida do Estoque"),
-                          QStringLiteral("Periodo "), true, parent)
+    : InvoicePeriodScreen(QStringLiteral("Relatorio de Saida"), QStringLiteral("Movimento de Saida"),
+                          QStringLiteral("Saida do Estoque"), QStringLiteral("Periodo "), true, parent)
 {
 }
 

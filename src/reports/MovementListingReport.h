@@ -82,8 +82,8 @@ namespace reports {
 class InvoicePeriodScreen : public PeriodFilterScreen {
     Q_OBJECT
 protected:
-    InvoicePeriodScreen(const QString &caption, const QString &panel, const QString &periodCaption, bool progress,
-                        QWidget *parent);
+    InvoicePeriodScreen(const QString &caption, const QString &panelLabel, const QString &panel,
+                        const QString &periodCaption, bool progress, QWidget *parent);
     QLineEdit *m_invoice = nullptr;
 };
 

@@ -118,6 +118,27 @@ QLabel *PeriodFilterScreen::addNotice(const QString &text)
     return label;
 }
 
+QLabel *PeriodFilterScreen::addPanelLabel(const QString &text)
+{
+    // The label and the panel's text make one block: the panel moves into a box with no gaps.
+    auto *panel = findChild<QLabel *>(QStringLiteral("Panel1"));
+    auto *block = new QWidget(this);
+    auto *stack = new QVBoxLayout(block);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto *label = new QLabel(text, block);
+    label->setObjectName(QStringLiteral("PanelLabel"));
+    label->setStyleSheet(
+        QStringLiteral("background: #2B579A; color: white; font: bold 9pt \"Arial\"; padding: 4px 6px 0 6px;"));
+    stack->addWidget(label);
+    const int at = m_column->indexOf(panel);
+    m_column->removeWidget(panel);
+    panel->setParent(block);
+    stack->addWidget(panel);
+    m_column->insertWidget(at < 0 ? 0 : at, block);
+    return label;
+}
+
 void PeriodFilterScreen::addProgress()
 {
     m_progress = new QProgressBar(this);

@@ -39,6 +39,8 @@ protected:
     // An option group; the button `checked` is preset.
     QVector<QRadioButton *> addOptions(const char *name, const QString &title, const QStringList &options, int checked);
     QLabel *addNotice(const QString &text);
+    // A label on the title panel, above its text.
+    QLabel *addPanelLabel(const QString &text);
     void addProgress();
     // The command row; `print` and `ret` are the buttons' object names. Print runs BitBtn2Click,
     // return closes the screen.

@@ -53,11 +53,7 @@ void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &
     rela.clearFilter();
     rela.clear();
 
-    const QString column = by == BalanceBy::Group ? QStringLiteral("Classe = ") : QStringLiteral("fornecedor = ");
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Produtos"),
-                                   code != 0 ? QStringLiteral("select * from Produtos where ") + column +
-                                                   QuotedSql(QString::number(code))
-                                             : QStringLiteral("select * from Produtos "),
+    NamedQuery &q = ExecNamedQuery(QStringLiteral("Produtos"), period::BalanceProductsSql(by == BalanceBy::Supplier, code),
                                    QStringLiteral("open"));
     QVector<Product> products;
     QHash<int, QString> supplierNames;

@@ -116,18 +116,32 @@ void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balanc
     });
 }
 
-QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
+void StoreBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
 {
+    products.clearFilter();
+    const int count = products.count();
+    const int code = products.columnIndex(QStringLiteral("CODIGO"));
     QVector<position::StoredBalance> stored;
-    QSet<QString> codes;
-    stored.reserve(products.count());
-    for (int i = 0; i < products.count(); ++i) {
-        const QString code = products.value(i, QStringLiteral("CODIGO")).toString();
-        stored.append({code, balances.balance(code)});
-        codes.insert(code);
+    stored.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString c = products.storageValue(i, code).toString();
+        stored.append({c, balances.balance(c)});
     }
     position::StoreEstGerals(stored, [bar](int done, int count) { StepProgress(bar, done, count); });
-    return codes;
+    products.fillColumn(QStringLiteral("ESTGERAL"),
+                        [&](int row) { return QVariant(position::WholeUnits(stored[row].balance)); });
+}
+
+double StorageNumber(const vx::MemTable &products, int storageRow, int column)
+{
+    const QVariant v = products.storageValue(storageRow, column);
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return vx::StrToFloatDef(v.toString(), 0);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
 }
 
 // ---- bands ------------------------------------------------------------------------------------

@@ -74,8 +74,12 @@ ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
 
 // Each product's balance stored in its own row's ESTGERAL (whole units), the bar moving as the
-// rows are written. Returns the codes of the products.
-QSet<QString> StoreBalances(const vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
+// rows are written; the copy takes the same whole-number balances. Another workstation running a
+// report meanwhile rewrites ESTGERAL with its own: the report prints from the copy, never from
+// ESTGERAL read back.
+void StoreBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
+// A number of a copy's row: 0 when it is empty or does not convert.
+double StorageNumber(const vx::MemTable &products, int storageRow, int column);
 
 // ---- bands ------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "stock/LedgerRules.h"
+#include "stock/PositionRules.h"
 
 namespace period {
 
@@ -23,15 +24,14 @@ QString between(const QString &column, const QDate &from, const QDate &to)
 
 QDate PreviousWindowStart() { return {2001, 1, 1}; }
 
-bool UsesDateIndex(const QDate &from, const QDate &to)
+bool ScansInStorageOrder(const QDate &from, const QDate &to)
 {
-    return from.isValid() && to.isValid() && from.daysTo(to) < kIndexedWindowDays;
+    return !(from.isValid() && to.isValid() && from.daysTo(to) < kIndexedWindowDays);
 }
 
 QString PlanFor(const QDate &from, const QDate &to)
 {
-    return UsesDateIndex(from, to) ? QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_DATA))")
-                                   : QStringLiteral(" PLAN (ESTFIC NATURAL)");
+    return ScansInStorageOrder(from, to) ? QStringLiteral(" PLAN (ESTFIC NATURAL)") : QString();
 }
 
 QString PeriodSumsSql(const QDate &from, const QDate &to)
@@ -97,16 +97,28 @@ QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, in
         sql += QStringLiteral(" and pedido = ") + QuotedSql(QString::number(supplier));
     if (client > 0)
         sql += QStringLiteral(" and Cliente = ") + QuotedSql(QString::number(client));
-    // One product's lines are few; the DATA index over decades would read most of the ledger.
-    return sql + QStringLiteral(" PLAN (ESTFIC INDEX (IX_ESTFIC_CODIGO))");
+    return sql;
+}
+
+QString BalanceProductsSql(bool bySupplier, int code)
+{
+    if (code == 0)
+        return QStringLiteral("select * from Produtos ");
+    if (bySupplier)
+        return QStringLiteral("select * from Produtos where fornecedor = ") + QuotedSql(QString::number(code));
+    return QStringLiteral("select * from Produtos where ") + position::GroupCondition(QString::number(code));
 }
 
 QString PurchaseSummarySql(const QDate &from, const QDate &to)
 {
+    // Compared as text in the one stored form: a number comparison would make the database refuse
+    // the whole summary over one group code that is not a number.
     return QStringLiteral("select Estfic.*,produtos.nome,fornecedor.nome as nomeforne,tipos.nome as nometipo   from "
                           "Estfic left join produtos on EstFic.Codigo = produtos.codigo  LEFT JOIN fornecedor on "
-                          "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on produtos.classe = tipos.codigo "
-                          "where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN  "
+                          "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on ") +
+           position::GroupKeySql(QStringLiteral("produtos.classe")) + QStringLiteral(" = ") +
+           position::GroupNumberKeySql(QStringLiteral("tipos.codigo")) +
+           QStringLiteral(" where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN  "
                           "cast(") +
            sqlDate(from) + QStringLiteral(" as date) and cast(") + sqlDate(to) +
            QStringLiteral(" as date))  order by estfic.data, estfic.id");

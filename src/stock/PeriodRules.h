@@ -11,10 +11,11 @@ namespace period {
 // The previous-balance window of the balances starts here: older lines never count.
 QDate PreviousWindowStart();
 
-// A window this short reads faster through the DATA index; longer ones scan the ledger in
-// storage order, which on a million rows beat the index by three to four times.
+// A window this short is left to the optimiser (through a DATA index where the database has
+// one); longer ones scan the ledger in storage order, which on a million rows beat the index by
+// three to four times. No statement names an index: older databases have none.
 constexpr int kIndexedWindowDays = 62;
-bool UsesDateIndex(const QDate &from, const QDate &to);
+bool ScansInStorageOrder(const QDate &from, const QDate &to);
 QString PlanFor(const QDate &from, const QDate &to);
 
 // "select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where ( data between …)
@@ -37,10 +38,13 @@ QString ExitLinesSql(const QString &invoice, const QDate &from, const QDate &to)
 QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &costCentre);
 // Every line of one client (filtered by date by the caller).
 QString ClientLinesSql(const QString &client);
-// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0,
-// read through the code index.
+// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0.
 QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
-// Entry lines of a period with product, supplier and group names, in date order.
+// The products of the monthly balance (one group, whatever form its code is stored in) or of
+// the supplier balance (one supplier); every product when the code is 0.
+QString BalanceProductsSql(bool bySupplier, int code);
+// Entry lines of a period with product, supplier and group names, in date order. The group is
+// matched in its stored text form: a group code that is not a number names no group.
 QString PurchaseSummarySql(const QDate &from, const QDate &to);
 
 // True when an invoice field asks for every invoice: "0" once trimmed.

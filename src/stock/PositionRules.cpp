@@ -12,9 +12,19 @@ QString GroupKey(const QString &code)
     return code.trimmed().rightJustified(6, u'0');
 }
 
+QString GroupKeySql(const QString &column)
+{
+    return QStringLiteral("lpad(trim(") + column + QStringLiteral("), 6, '0')");
+}
+
+QString GroupNumberKeySql(const QString &column)
+{
+    return QStringLiteral("lpad(trim(cast(") + column + QStringLiteral(" as varchar(20))), 6, '0')");
+}
+
 QString GroupCondition(const QString &selectedCode)
 {
-    return QStringLiteral("lpad(trim(classe), 6, '0') = ") + QuotedSql(GroupKey(selectedCode));
+    return GroupKeySql(QStringLiteral("classe")) + QStringLiteral(" = ") + QuotedSql(GroupKey(selectedCode));
 }
 
 std::future<QHash<QString, double>> QuickBalancesAside()
@@ -38,6 +48,11 @@ void ClearEstGeral()
     ExecNamedQuery(QStringLiteral("Atualiza"),
                    QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"),
                    QStringLiteral("exec"));
+}
+
+double WholeUnits(double balance)
+{
+    return vx::StrToFloatDef(vx::FormatFloat(QStringLiteral("0"), balance), 0) + 0.0;   // no -0
 }
 
 void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)

@@ -16,8 +16,11 @@ namespace position {
 // code is "000000"). The product register stores the code unpadded, older rows and the lists
 // padded; comparing this form selects a group's products in every report.
 QString GroupKey(const QString &code);
-// The same form computed by the database, for the SQL of a report that selects one group:
-// "lpad(trim(classe), 6, '0') = '000005'".
+// The same form computed by the database from a text column: "lpad(trim(classe), 6, '0')".
+QString GroupKeySql(const QString &column);
+// The same form of a number column (the group register's CODIGO), compared as text.
+QString GroupNumberKeySql(const QString &column);
+// For the SQL of a report that selects one group: "lpad(trim(classe), 6, '0') = '000005'".
 QString GroupCondition(const QString &selectedCode);
 
 // The quick report's grouped sums, "eent" and "esai", with the natural plan.
@@ -33,6 +36,9 @@ void ResetWorkColumns();
 // ESTGERAL set to 0 for every product, as the recomputation's first step, likewise writing only
 // the rows not at 0 already.
 void ClearEstGeral();
+
+// A balance in the whole units ESTGERAL keeps ("0" mask: 4.6 is 5, -0.4 is 0).
+double WholeUnits(double balance);
 
 struct StoredBalance {
     QString code;

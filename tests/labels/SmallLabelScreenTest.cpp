@@ -78,4 +78,27 @@ TEST_F(SmallLabels, TheSmallLayoutFileAppliesLineByLine)
             EXPECT_NEAR(e.rect.left(), 10 + 1 * 25.4 / 96, 1e-6);   // "x" falls back to 1 pixel
 }
 
+TEST_F(SmallLabels, AShortSheetIsOnlyAsLongAsItsRows)
+{
+    // Under 9 rows the page ends 20 pixels below the last row; from 9 rows on it is the whole sheet.
+    const double row = 80 * 25.4 / 96;
+    struct Case {
+        int rows;
+        double height;
+    };
+    for (const Case &c : {Case{1, 12 + row + 20 * 25.4 / 96}, Case{8, 12 + 8 * row + 20 * 25.4 / 96},
+                          Case{9, 297}}) {
+        QVector<labels::SheetRow> sheet;
+        for (int i = 0; i < c.rows; ++i)
+            sheet.append(labels::SheetRow{QString::number(i), {labels::SheetLabel{QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')),
+                                                                                QStringLiteral("A"), QStringLiteral("1,00")}}});
+        TFormEtiqSimpQui form(sheet, true);
+        const Document doc = form.Layout();
+        ASSERT_EQ(doc.pages.size(), 1) << c.rows;
+        EXPECT_NEAR(doc.pageSizeMm().width(), 210, 0.1) << c.rows;
+        EXPECT_NEAR(doc.pageSizeMm().height(), c.height, 0.01) << c.rows;
+        EXPECT_EQ(doc.bandLines(BandKind::Detail).size(), c.rows);
+    }
+}
+
 } // namespace

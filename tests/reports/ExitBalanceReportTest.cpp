@@ -84,6 +84,23 @@ TEST_F(ExitBalance, CostCentreSumsRepeatedExitsPerGroup)
     EXPECT_TRUE(messages.calls.empty());
 }
 
+TEST_F(ExitBalance, CostCentreTakesAGroupStoredBothWaysAsOne)
+{
+    // Group 1 stored padded on one product and unpadded on the other: one group, one subtotal.
+    exec(u"update produtos set classe = '000001' where codigo = '000011'"_qs);
+    exitTo("000010", {2025, 11, 3}, 10, 3, 12);
+    exitTo("000011", {2025, 11, 4}, 100, 3, 12);
+    TFormBalCen screen;
+    setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);
+    const Document doc = press(screen);
+    const QStringList groups = doc.bandLines(BandKind::GroupHeader);
+    ASSERT_EQ(groups.size(), 1) << groups.join(u'\n').toStdString();
+    EXPECT_TRUE(groups[0].endsWith(u"  FERRAGENS"_qs)) << groups[0].toStdString();
+    EXPECT_EQ(lines(doc, BandKind::Detail), lines({u"000011 | ARRUELA LISA 1/4 | 100,0 | 0,10 | 10,00"_qs,
+                                                   u"000010 | PARAFUSO SEXTAVADO 1/4 | 10,0 | 0,50 | 5,00"_qs}));
+    EXPECT_EQ(lines(doc, BandKind::GroupFooter), "TOTAL  | 110,0 | 15,00");
+}
+
 TEST_F(ExitBalance, ClientListsEveryLineOfThePeriodByDate)
 {
     exitTo("000010", {2025, 11, 20}, 5, 3, 12);

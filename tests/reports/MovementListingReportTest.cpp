@@ -4,6 +4,7 @@
 
 #include "reports/MovementListingReport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -49,11 +50,11 @@ TEST_F(MovementListing, EntriesOfAllInvoicesOrOfOne)
          {u"000010 | 01/11/25 | PARAFUSO SEXTAVADO 1/4 ZINCADO | A-01 | 0,48 | 100,0"_qs,
           u"000011 | 02/11/25 | ARRUELA LISA 1/4 | A-02 | 0,09 | 1.000,0"_qs,
           u"000099 | 03/11/25 |  |  | 2,00 | 3,0"_qs},
-         u"Total | 144,00 | 0"_qs},
+         u"Total | 144,00"_qs},
         {u"502"_qs,
          {u"000011 | 02/11/25 | ARRUELA LISA 1/4 | A-02 | 0,09 | 1.000,0"_qs,
           u"000099 | 03/11/25 |  |  | 2,00 | 3,0"_qs},
-         u"Total | 96,00 | 0"_qs},
+         u"Total | 96,00"_qs},
     };
     for (const Case &c : cases) {
         TFormEntrada screen;
@@ -93,6 +94,31 @@ TEST_F(MovementListing, ExitsWithCostAndSaleSums)
     vxtest::child<QLineEdit>(one, "Edit1")->setText(u"602"_qs);
     setDates(one, u"01/11/25"_qs, u"30/11/25"_qs);
     EXPECT_EQ(lines(press(one), BandKind::Detail), "000011 | 13/11/25 | ARRUELA LISA 1/4 | 0,20 | 0,10 | 50,00");
+}
+
+TEST_F(MovementListing, TitlePanelsWithTheirLabelsAndPageHeadersWithoutADate)
+{
+    struct Case {
+        bool exits;
+        QString label, panel;
+    };
+    for (const Case &c : {Case{false, u"Movimento "_qs, u"Entrada no Estoque"_qs},
+                          Case{true, u"Movimento de Saida"_qs, u"Saida do Estoque"_qs}}) {
+        std::unique_ptr<QWidget> screen;
+        if (c.exits)
+            screen = std::make_unique<TFormRelSai>();
+        else
+            screen = std::make_unique<TFormEntrada>();
+        const QLabel *label = vxtest::child<QLabel>(*screen, "PanelLabel");
+        EXPECT_EQ(label ? label->text() : QString(), c.label);
+        EXPECT_EQ(vxtest::child<QLabel>(*screen, "Panel1")->text(), c.panel);
+        setDates(*screen, u"01/11/25"_qs, u"30/11/25"_qs);
+        const Document doc = press(*screen);
+        ASSERT_EQ(doc.pages.size(), 1);
+        const QStringList header = doc.pages[0].bandTexts(0);
+        EXPECT_TRUE(header.contains(u"PERIODO DE"_qs)) << header.join(u" | "_qs).toStdString();
+        EXPECT_FALSE(header.contains(u"DATA"_qs)) << header.join(u" | "_qs).toStdString();
+    }
 }
 
 TEST_F(MovementListing, DateAndInvoiceErrorsStopBeforeAnythingRuns)

@@ -130,10 +130,10 @@ TEST_F(ProductBalance, SupplierBalanceGroupsBySupplierWithItsName)
 
 TEST_F(ProductBalance, BothPlansReturnTheSameSums)
 {
-    // A short window reads through the DATA index, a long one scans; the sums must not differ.
+    // A short window leaves the plan to the optimiser, a long one scans; the sums must not differ.
     const QDate from(2025, 11, 1), to(2025, 11, 30);
-    ASSERT_TRUE(period::UsesDateIndex(from, to));
-    ASSERT_FALSE(period::UsesDateIndex(period::PreviousWindowStart(), to));
+    ASSERT_FALSE(period::ScansInStorageOrder(from, to));
+    ASSERT_TRUE(period::ScansInStorageOrder(period::PreviousWindowStart(), to));
     const auto viaIndex = period::PeriodSums(from, to);
     QHash<QString, double> scanned;
     for (const QVariantList &r : rows(QStringLiteral("select codigo, sum(entrada) - sum(saida) from estfic where data "
@@ -143,6 +143,24 @@ TEST_F(ProductBalance, BothPlansReturnTheSameSums)
     ASSERT_EQ(viaIndex.size(), scanned.size());
     for (auto it = viaIndex.begin(); it != viaIndex.end(); ++it)
         EXPECT_DOUBLE_EQ(it->entries - it->exits, scanned.value(it.key())) << it.key().toStdString();
+}
+
+TEST_F(ProductBalance, NoStatementNeedsALedgerIndex)
+{
+    // Older databases have no index on the ledger: the period statements run all the same.
+    exec(u"drop index IX_ESTFIC_CODIGO"_qs);
+    exec(u"drop index IX_ESTFIC_DATA"_qs);
+    reconnect();
+    const QDate from(2025, 11, 1), to(2025, 11, 30);
+    for (const QString &sql : {period::PeriodSumsSql(from, to), period::PeriodSumsSql(period::PreviousWindowStart(), to),
+                               period::CardLinesSql(u"000010"_qs, from, to, 0, 0)}) {
+        EXPECT_FALSE(sql.contains(u"INDEX"_qs, Qt::CaseInsensitive)) << sql.toStdString();
+        EXPECT_FALSE(rows(sql).isEmpty()) << sql.toStdString();
+    }
+    TFormBalMen screen;
+    setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);
+    EXPECT_EQ(press(screen).bandLines(BandKind::Detail).size(), 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(ProductBalance, PrinterChoiceSkipsThePreviewAndAnEmptyPeriodStillPrintsItsHeaders)
@@ -163,4 +181,25 @@ TEST_F(ProductBalance, PrinterChoiceSkipsThePreviewAndAnEmptyPeriodStillPrintsIt
     EXPECT_TRUE(doc.bandLines(BandKind::Detail).isEmpty());
     EXPECT_EQ(doc.bandLines(BandKind::ColumnHeader).size(), 1);
     EXPECT_EQ(lines(doc, BandKind::Summary), "TOTAL GERAL | 0,00");
+}
+
+TEST_F(ProductBalance, AGroupStoredPaddedIsTheSameGroup)
+{
+    // Older rows keep the group padded to six digits; choosing group 2 takes them as well.
+    product(u"000021"_qs, u"TINTA ESMALTE AZUL 900ML"_qs, 2, 9, 20, 35);
+    exec(u"update produtos set classe = '000002' where codigo = '000021'"_qs);
+    line({u"000021"_qs, {2025, 11, 20}, 6, 1});
+    for (const int choice : {0, 2}) {
+        TFormBalMen screen;
+        vxtest::child<QComboBox>(screen, "ComboBox1")->setCurrentIndex(choice);
+        setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);
+        const Document doc = press(screen);
+        QStringList tintas;
+        for (const QString &l : doc.bandLines(BandKind::Detail))
+            if (l.startsWith(u"00002"_qs))
+                tintas.append(l.section(u" |"_qs, 0, 0));
+        EXPECT_EQ(tintas, (QStringList{u"000020"_qs, u"000021"_qs})) << choice;
+        EXPECT_EQ(doc.bandLines(BandKind::GroupHeader).filter(u"TINTAS"_qs),
+                  QStringList{u"CENTRO DE CUSTO : 2 TINTAS"_qs}) << choice;
+    }
 }

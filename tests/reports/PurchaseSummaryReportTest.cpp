@@ -59,3 +59,39 @@ TEST_F(PurchaseSummary, GroupsAndOrdersByDate)
     EXPECT_EQ(lines(doc, BandKind::ColumnHeader),
               "FORNECEDOR | CODIGO | MATERIAL | QTD | TIPO | APLICAÇÃO | VR UNIT | VALOR R$ | VENCIMENTO");
 }
+
+TEST_F(PurchaseSummary, AGroupThatIsNotANumberLeavesTheTypeEmpty)
+{
+    // The group text of each product as stored: padded, unpadded, not a number, none.
+    group(5, QStringLiteral("TINTAS"));
+    supplier(7, QStringLiteral("ALFA DISTRIBUIDORA"));
+    struct Case {
+        const char *code;
+        QVariant stored;
+        QString type;
+    };
+    const Case cases[] = {{"000020", u"000005"_qs, u"TINTAS"_qs},
+                          {"000021", u"5"_qs, u"TINTAS"_qs},
+                          {"000022", u"A5"_qs, QString()},
+                          {"000023", QVariant(QMetaType(QMetaType::QString)), QString()}};
+    QStringList expected;
+    for (const Case &c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        product(code, u"PRODUTO "_qs + code, 5, 0, 1, 2);
+        exec(u"update produtos set classe = ? where codigo = ?"_qs, {c.stored, code});
+        vxtest::LedgerLine l(code, {2025, 12, 10}, 2);
+        l.valor = 1;
+        l.fornecedor = 7;
+        line(l);
+        expected.append(code + u" | "_qs + c.type);
+    }
+    TFormResumo screen;
+    screen.DateTimePicker1->setDate({2025, 12, 1});
+    const Document doc = press(screen, "BitBtn1");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    QStringList shown;
+    for (const QString &l : doc.bandLines(BandKind::Detail))
+        shown.append(l.split(u" | "_qs).value(1) + u" | "_qs
+                     + (l.contains(u" | TINTAS | "_qs) ? u"TINTAS"_qs : QString()));
+    EXPECT_EQ(shown, expected);
+}
