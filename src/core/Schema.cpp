@@ -122,10 +122,16 @@ int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const
     int made = 0, n = 0;
     for (const QString &st : statements) {
         try {
-            Exec(st, {}, &db);
+            // No wait: a table another workstation is writing refuses at once, and the start goes
+            // on instead of waiting out a lock timeout per index.
+            fb::Transaction tx(db, fb::TransactionOptions{false, 0});
+            fb::Statement ddl(db, &tx);
+            ddl.prepare(st);
+            ddl.execute();
+            tx.commit();
             ++made;
             vx::WriteLog(QStringLiteral("Índice criado: %1").arg(st));
-        } catch (const DbError &e) {
+        } catch (const vx::Error &e) {
             vx::WriteLog(QStringLiteral("Índice não criado (nova tentativa no próximo início): %1: %2")
                              .arg(st, e.message().simplified()));
         }

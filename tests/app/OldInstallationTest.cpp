@@ -219,8 +219,10 @@ protected:
 
     void startUp(TForm1 &w)
     {
+        vx::resetApplicationEnd(); // the window closed before asked for the end
         modals.on(QStringLiteral("TFormProtecao"), userstest::typeCredentials(QStringLiteral("admin"), QStringLiteral("1234")));
-        ASSERT_TRUE(w.startUp()) << errors.join(u'\n').toStdString();
+        ASSERT_TRUE(w.startUp()) << errors.join(u'\n').toStdString() << messages.texts().join(u'\n').toStdString()
+                                 << modals.opened.join(u' ').toStdString() << " end=" << endRequests << " user=" << CurrentUserName.toStdString();
     }
 
     static QString log()
