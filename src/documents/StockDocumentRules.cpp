@@ -175,9 +175,7 @@ QVector<Refusal> Process(Direction direction, const Header &header, const QStrin
                 3, on);
         } catch (const vx::DbError &e) {
             const QString name = lines.text(kNome);
-            refused.push_back({code, name,
-                               QStringLiteral("A linha do produto %1 %2 não foi gravada.\n%3\nMensagem do banco de dados: %4")
-                                   .arg(code, name, RefusalReason(e), e.message().simplified())});
+            refused.push_back({code, name, RefusalNotice(QStringLiteral("A linha do produto %1 %2 não foi gravada.").arg(code, name), e)});
             ++row;
             continue;
         }

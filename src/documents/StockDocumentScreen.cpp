@@ -441,8 +441,16 @@ void StockDocumentScreen::BitBtn3Click()
     double centre = 0;
     if (!entry() && !vx::TryStrToFloat(Edit9->text(), centre))
         Edit9->setText(QStringLiteral("0"));
-    const QVector<Refusal> refused =
-        Process(m_setup.direction, header(), Edit7->text(), *m_lines, nullptr, JournalPath(m_setup.direction));
+    QVector<Refusal> refused;
+    try {
+        refused = Process(m_setup.direction, header(), Edit7->text(), *m_lines, nullptr, JournalPath(m_setup.direction));
+    } catch (const vx::DbError &e) {
+        // Refused before any line was written (no ledger number drawn): the list stays as it is.
+        refreshTotal();
+        ShowMessageBox(kAtencao, RefusalNotice(QStringLiteral("A nota não foi processada; nenhuma linha foi gravada."), e),
+                       kNotice);
+        return;
+    }
     refreshTotal();
     if (refused.isEmpty()) {
         resetAfterProcessing();

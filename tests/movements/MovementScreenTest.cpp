@@ -311,6 +311,25 @@ TEST_F(MovementScreenTest, ABlankKindIsAnEntryThatLeavesTheSupplier)
     EXPECT_EQ(scalar(QStringLiteral("select fornecedor from produtos")).toInt(), 7) << "only kind 1 sets the supplier";
 }
 
+// An empty GERAID leaves no number for the ledger row: told in Portuguese, nothing written.
+TEST_F(MovementScreenTest, AnEmptyGeraIdIsToldInPortugueseAndNothingIsWritten)
+{
+    exec(QStringLiteral("delete from geraid"));
+    open();
+    chooseProduct(QStringLiteral("12"));
+    kind(QStringLiteral("1"));
+    type("Edit3", QStringLiteral("10"));
+    type("Edit4", QStringLiteral("6"));
+    confirm();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text,
+              QStringLiteral("As linhas da movimentação não foram gravadas.\nA tabela GERAID do banco de dados está vazia: "
+                             "sem a linha dela nenhum lançamento pode ser numerado. Nada foi gravado."));
+    EXPECT_EQ(count(QStringLiteral("estfic")), 0);
+    EXPECT_EQ(count(QStringLiteral("logs")), 0);
+}
+
 TEST_F(MovementScreenTest, AKitOfTwoComponentsMovesEach)
 {
     addProduct(QStringLiteral("000020"), QStringLiteral("FEIJAO"), 3.0);
