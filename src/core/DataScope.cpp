@@ -72,7 +72,7 @@ fb::Connection &SystemConnection()
 {
     fb::Connection &c = DataModule().connection();
     if (!c.isOpen())
-        throw vx::DbError(QStringLiteral("Database not connected"));
+        throw vx::DbError(NotConnectedMessage());
     return c;
 }
 
