@@ -271,7 +271,8 @@ void StockDocumentScreen::Edit6Exit()
 {
     if (Label4)
         Label4->clear();
-    if (Edit6->text().trimmed().isEmpty())
+    // Empty, or the 0 written for "none chosen": no party to look for, nothing to tell.
+    if (Edit6->text().trimmed().isEmpty() || registers::WholeCode(Edit6->text()) == 0)
         return;
     if (entry()) {
         if (!nameOf(kSupplierName, Edit6->text())) {
