@@ -131,6 +131,18 @@ TEST_F(LedgerLinesTest, ARefusedDeleteIsToldAndTheLineStays)
     EXPECT_FALSE(screen->editing());
 }
 
+// A correction may give a line both quantities; every balance counts both.
+TEST_F(LedgerLinesTest, ALineWithBothQuantitiesCountsBothInTheBalance)
+{
+    EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(QStringLiteral("000012")), 7.5);
+    open();
+    press("&Alterar Lanc.");
+    typeInto(box("DBEdit5"), QStringLiteral("4"));
+    press("&Confirma");
+    EXPECT_EQ(stored()[0], (QVariantList{1, QDate(2025, 12, 1), QStringLiteral("COMPRA"), 10.0, 4.0, 0}));
+    EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(QStringLiteral("000012")), 10.0 - 4.0 - 2.5);
+}
+
 TEST_F(LedgerLinesTest, EditsAreDroppedOnLeavingForTheGridAndAGoneLineIsTold)
 {
     open();

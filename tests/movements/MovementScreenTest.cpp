@@ -311,6 +311,26 @@ TEST_F(MovementScreenTest, ABlankKindIsAnEntryThatLeavesTheSupplier)
     EXPECT_EQ(scalar(QStringLiteral("select fornecedor from produtos")).toInt(), 7) << "only kind 1 sets the supplier";
 }
 
+// Any kind but "0" is an entry; only "1" sets the product's supplier. A "2" can be left in the
+// box when "Confirme" is pressed with the mouse.
+TEST_F(MovementScreenTest, AKindTwoIsAnEntryThatLeavesTheSupplier)
+{
+    exec(QStringLiteral("insert into fornecedor (id, codigo, nome) values (2, 8, 'DISTRIBUIDORA')"));
+    open();
+    chooseProduct(QStringLiteral("12"));
+    type("Edit3", QStringLiteral("3"));
+    type("Edit4", QStringLiteral("6"));
+    box("Edit6")->show();
+    type("Edit6", QStringLiteral("8"));
+    typeInto(box("MaskEdit2"), QStringLiteral("2"));
+    confirm();
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select entrada, saida, valor, ccusto, pedido from estfic")),
+              (QList<QVariantList>{{3.0, 0.0, 6.0, 0, 8}}));
+    EXPECT_EQ(rows(QStringLiteral("select medio, custo, fornecedor from produtos")), (QList<QVariantList>{{6.0, 6.0, 7}}));
+    EXPECT_EQ(scalar(QStringLiteral("select historico from logs")).toString(), QStringLiteral("Movimentou Produdo Entrada Qt "));
+}
+
 // A quantity or cost that is no number would be written as 0: a ledger row of nothing, or a cost
 // that drags the average down. It is refused before anything is written; the boxes keep it.
 TEST_F(MovementScreenTest, AQuantityOrCostThatIsNoNumberIsRefusedAndNothingIsWritten)
