@@ -11,6 +11,7 @@
 #include "platform/WorkstationFiles.h"
 
 #include <QFile>
+#include <ibase.h>
 
 using vx::DbError;
 
@@ -52,7 +53,7 @@ void NamedQuery::open()
 {
     close();
     if (!m_connection)
-        throw DbError(QStringLiteral("Database not connected"));
+        throw DbError(NotConnectedMessage());
     auto st = std::make_unique<fb::Statement>(*m_connection, ActiveTransaction(*m_connection));
     st->prepare(m_sql);
     st->execute();
@@ -75,7 +76,7 @@ void NamedQuery::execSql()
 {
     close();
     if (!m_connection)
-        throw DbError(QStringLiteral("Database not connected"));
+        throw DbError(NotConnectedMessage());
     Exec(m_sql, {}, m_connection);
 }
 
@@ -277,8 +278,50 @@ TLogon *TLogon::current() { return g_current; }
 TLogon &DataModule()
 {
     if (!g_current)
-        throw DbError(QStringLiteral("Database not connected"));
+        throw DbError(NotConnectedMessage());
     return *g_current;
+}
+
+QString NotConnectedMessage()
+{
+    if (g_current && !g_current->openProblem().isEmpty())
+        return g_current->openProblem();
+    return QStringLiteral("O programa não está conectado ao banco de dados. Feche o programa e abra-o novamente.");
+}
+
+QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error)
+{
+    // A name with a host before the path ("192.168.0.10:C:\..."); a drive letter is no host.
+    const qsizetype colon = databaseName.indexOf(u':');
+    const bool onServer = colon > 1;
+    const QString path = onServer ? databaseName.mid(colon + 1) : databaseName;
+    const QString raw = error.message().simplified();
+    const QString low = raw.toLower();
+    if (error.has(isc_wrong_ods) || low.contains(QStringLiteral("unsupported on-disk structure")))
+        return QStringLiteral(
+                   "O banco de dados %1 não pôde ser aberto: o arquivo foi feito por uma versão mais antiga do "
+                   "Firebird, que esta instalação não abre.\n\n"
+                   "Para trazê-lo para cá:\n"
+                   "1. No computador da instalação antiga, faça um backup (.fbk) dele com o gbak dessa instalação, "
+                   "por exemplo: gbak -b -user SYSDBA -password SENHA %2 BACKUP.fbk\n"
+                   "2. Aqui, guarde o arquivo antigo em outra pasta e restaure o backup no lugar dele: "
+                   "vardenix-backup --restaurar BACKUP.fbk --destino %2\n"
+                   "(O Firebird desta instalação restaura backups de versões antigas.)\n\n"
+                   "Mensagem do banco de dados: %3")
+            .arg(databaseName, path, raw);
+    const bool missing = onServer ? error.has(isc_io_error)
+                                        && (low.contains(QStringLiteral("no such file"))
+                                            || low.contains(QStringLiteral("cannot find the file")))
+                                  : !QFile::exists(databaseName);
+    if (missing)
+        return QStringLiteral(
+                   "O banco de dados %1 não foi encontrado%2.\n\n"
+                   "Para começar com um banco novo, crie-o com o vardenix-initdb (ou aceite a oferta de criar um "
+                   "banco que o programa faz ao ser aberto sem banco).\n"
+                   "Se existe um backup (.fbk), restaure-o nesse lugar: "
+                   "vardenix-backup --restaurar ARQUIVO.fbk --destino %3")
+            .arg(databaseName, onServer ? QStringLiteral(" no servidor") : QString(), path);
+    return QStringLiteral("O banco de dados %1 não pôde ser aberto.\nMensagem do banco de dados: %2").arg(databaseName, raw);
 }
 
 fb::Connection &TLogon::connection() const { return *m_connection; }
@@ -340,9 +383,11 @@ bool TLogon::open(const QString &databaseName)
             m_connection->open(databaseName, connectionUser(), connectionPassword(), QStringLiteral("WIN1252"));
     } catch (const vx::DbError &e) {
         m_lastError = e.message();
+        m_openProblem = OpenProblemMessage(databaseName, e);
         return false;
     }
     m_lastError.clear();
+    m_openProblem.clear();
     for (auto &[name, q] : m_queries)
         q->attach(m_connection.get());
     return true;
@@ -369,7 +414,7 @@ void TLogon::DataModuleCreate()
     if (vx::applicationEndRequested())
         return;
     if (!open(local))
-        throw DbError(m_lastError);
+        throw DbError(m_openProblem);
 }
 
 // ---------------------------------------------------------------- shared helpers

@@ -2,6 +2,8 @@
 // TLogon, NamedQuery, ExecNamedQuery, CloseSharedQueries: the data module.
 // It owns the one database connection and the fixed set of named queries every screen runs its
 // SQL on.
+#include "platform/Errors.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -82,6 +84,8 @@ public:
     bool isConnected() const;
     QString databaseName() const { return m_databaseName; }
     QString lastError() const { return m_lastError; }
+    // Why the last open failed, in Portuguese, for the user: which database, why, and what to do.
+    QString openProblem() const { return m_openProblem; }
     fb::Connection &connection() const;
 
     NamedQuery &query(const QString &name);   // the exact query name ("Atualiza", "COMPPED", ...)
@@ -103,11 +107,20 @@ private:
     std::unique_ptr<fb::Connection> m_connection;
     QString m_databaseName;
     QString m_lastError;
+    QString m_openProblem;
     std::map<QString, std::unique_ptr<NamedQuery>> m_queries;
 };
 
 // The current data module; throws DbError when none exists.
 TLogon &DataModule();
+
+// What a statement without an open connection tells the user: why the database could not be
+// opened, when that is known.
+QString NotConnectedMessage();
+
+// The user's explanation of a failed open of `databaseName`: a missing file, a file of an older
+// Firebird, or else the engine's own words after "Mensagem do banco de dados".
+QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error);
 
 // Chooses the query by its upper-cased name (unknown names use Atualiza), replaces its SQL text
 // and, for the mode "OPEN" or "EXEC", opens or executes it. Database errors reach the caller.

@@ -72,7 +72,7 @@ fb::Connection &SystemConnection()
 {
     fb::Connection &c = DataModule().connection();
     if (!c.isOpen())
-        throw vx::DbError(QStringLiteral("Database not connected"));
+        throw vx::DbError(NotConnectedMessage());
     return c;
 }
 
@@ -274,6 +274,8 @@ bool IsConnectionLost(const vx::DbError &e)
 
 QString RefusalReason(const vx::DbError &e)
 {
+    if (dynamic_cast<const StatedRefusal *>(&e))
+        return e.message();
     if (dynamic_cast<const vx::RowGone *>(&e))
         return QStringLiteral("O registro foi excluído por outra estação.");
     if (e.has(isc_lock_timeout))
@@ -297,10 +299,14 @@ QString RefusalReason(const vx::DbError &e)
     return QStringLiteral("O banco de dados recusou a gravação.");
 }
 
+QString RefusalNotice(const QString &notDone, const vx::DbError &error)
+{
+    if (dynamic_cast<const vx::RowGone *>(&error) || dynamic_cast<const StatedRefusal *>(&error))
+        return QStringLiteral("%1\n%2").arg(notDone, RefusalReason(error));
+    return QStringLiteral("%1\n%2\nMensagem do banco de dados: %3").arg(notDone, RefusalReason(error), error.message().simplified());
+}
+
 QString RefusalMessage(const QString &what, const vx::DbError &error)
 {
-    const QString raw = error.message().simplified();
-    if (dynamic_cast<const vx::RowGone *>(&error))
-        return QStringLiteral("%1 não foram gravadas.\n%2").arg(what, RefusalReason(error));
-    return QStringLiteral("%1 não foram gravadas.\n%2\nMensagem do banco de dados: %3").arg(what, RefusalReason(error), raw);
+    return RefusalNotice(QStringLiteral("%1 não foram gravadas.").arg(what), error);
 }

@@ -123,8 +123,18 @@ bool IsConflict(const vx::DbError &error);
 // True when the connection to the database is gone.
 bool IsConnectionLost(const vx::DbError &error);
 
+// A refusal the program states itself, already in Portuguese (a row the database should hold is
+// missing): its message is the reason, and no database words follow it.
+class StatedRefusal : public vx::DbError {
+public:
+    using vx::DbError::DbError;
+};
+
 // Why the database refused, in plain Portuguese, for the user.
 QString RefusalReason(const vx::DbError &error);
+// The user's message for an action the database refused: `notDone` says what was not done
+// ("O item não foi excluído."), then why, and the database's own words for support.
+QString RefusalNotice(const QString &notDone, const vx::DbError &error);
 // The user's message for a write the database refused: what was not saved, why, and the
 // database's own words for support.
 QString RefusalMessage(const QString &what, const vx::DbError &error);

@@ -120,10 +120,20 @@ TFormMensagem::TFormMensagem(const QString &title, const QString &text, const QS
         move(area.center() - rect().center());
 }
 
+void TFormMensagem::makeNoTheDefault()
+{
+    m_call.noByDefault = true;
+    m_right->setDefault(false);
+    m_left->setDefault(true);
+    m_left->setFocus();
+}
+
 namespace {
 QString showInMessageScreen(const vx::MessageCall &call)
 {
     TFormMensagem dlg(call.title, call.text, call.mode, call.headerStyle, QApplication::activeWindow());
+    if (call.noByDefault && call.mode != QStringLiteral("1"))
+        dlg.makeNoTheDefault();
     OpenModalScreen(dlg);
     return dlg.answer();
 }
@@ -132,6 +142,12 @@ const bool g_registered = (vx::setMessageDialog(showInMessageScreen), true);
 } // namespace
 
 void RegisterMessageScreen() { vx::setMessageDialog(showInMessageScreen); }
+
+QString AskNoByDefault(const QString &title, const QString &text)
+{
+    (void)g_registered;
+    return vx::showMessage({title, text, QStringLiteral("2"), QString(), true});
+}
 
 QString ShowMessageBox(const QString &title, const QString &text, const QString &mode, const QString &headerStyle)
 {

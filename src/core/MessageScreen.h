@@ -17,6 +17,8 @@ public:
                   QWidget *parent = nullptr);
 
     QString answer() const { return m_answer; }
+    // "Não" becomes the default button: Enter answers no.
+    void makeNoTheDefault();
     const vx::MessageCall &call() const { return m_call; }
     int textHeight() const { return m_textHeight; }   // 21 pixels per displayed line
 
@@ -41,6 +43,8 @@ void RegisterMessageScreen();
 // Shows the dialog modally and returns "S" (right-hand button) or "N" (left-hand button).
 QString ShowMessageBox(const QString &title, const QString &text, const QString &mode,
                        const QString &headerStyle = QString());
+// A yes/no question whose default is "Não", for a deletion Enter alone must not make.
+QString AskNoByDefault(const QString &title, const QString &text);
 // The system's form, with the answer as an out value.
 void ShowMessageBox(const QString &title, const QString &text, const QString &mode, QString &answer,
                     const QString &headerStyle);

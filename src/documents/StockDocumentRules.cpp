@@ -1,12 +1,12 @@
 #include "documents/StockDocumentRules.h"
 
-#include "core/Audit.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
+#include "registers/RegisterRules.h"
 #include "stock/LedgerRules.h"
 
 #include <QFile>
@@ -25,8 +25,6 @@ const QString kValor = QStringLiteral("VALOR");
 const QString kVendedor = QStringLiteral("VENDEDOR");
 const QString kTot = QStringLiteral("TOT");
 const QString kLedgerId = QStringLiteral("LEDGERID");
-
-constexpr int kAuditWidth = 40;   // LOGS.HISTORICO
 
 void writeLine(Direction direction, const Header &h, const QString &history, qint64 ledgerId, const QString &code,
                double quantity, double cost, double salePrice, fb::Connection *on)
@@ -65,10 +63,6 @@ void writeLine(Direction direction, const Header &h, const QString &history, qin
             .number(QStringLiteral("cliente"), h.party);
         line.execute(on);
     }
-    const QString event = (direction == Direction::Entry ? QStringLiteral("Entrada NF:") : QStringLiteral("Saida NF:"))
-                          + QString::number(h.document) + QStringLiteral(" Produto ") + code;
-    const QString sql = AuditLineSql(event.left(kAuditWidth), vx::DateTimeToStr(vx::now()).left(18));
-    Exec(sql, {}, on);
 }
 } // namespace
 
@@ -154,7 +148,9 @@ void WriteReceiptLineCost(const QString &code, double stock, double average, dou
 QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,
                          fb::Connection *on, const QString &journal)
 {
-    const QString history = History(documentText, header.observation);
+    // A number that is no whole number is 0 in the history as in NFISCAL.
+    const QString history = History(registers::WholeCode(documentText) ? documentText : QString::number(header.document),
+                                     header.observation);
     for (int row = 0; row < lines.count(); ++row)
         if (lines.value(row, kLedgerId).toLongLong() == 0)
             lines.setValue(row, kLedgerId, ledger::NextLineId(on));
@@ -175,9 +171,7 @@ QVector<Refusal> Process(Direction direction, const Header &header, const QStrin
                 3, on);
         } catch (const vx::DbError &e) {
             const QString name = lines.text(kNome);
-            refused.push_back({code, name,
-                               QStringLiteral("A linha do produto %1 %2 não foi gravada.\n%3\nMensagem do banco de dados: %4")
-                                   .arg(code, name, RefusalReason(e), e.message().simplified())});
+            refused.push_back({code, name, RefusalNotice(QStringLiteral("A linha do produto %1 %2 não foi gravada.").arg(code, name), e)});
             ++row;
             continue;
         }

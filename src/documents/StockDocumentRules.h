@@ -53,7 +53,7 @@ struct Refusal {
 };
 
 // Writes every line of the list, each in a unit of its own under its product's lock: the ledger
-// row, for an entry the product's average, last cost and sale price, and the audit line. A line
+// row and, for an entry, the product's average, last cost and sale price. A line
 // written leaves the list at once, so processing again never writes it twice; a refused line
 // stays, with nothing of it kept.
 // Each line first gets the ledger id it will be written under, and with a `journal` file the

@@ -271,7 +271,8 @@ void StockDocumentScreen::Edit6Exit()
 {
     if (Label4)
         Label4->clear();
-    if (Edit6->text().trimmed().isEmpty())
+    // Empty, or the 0 written for "none chosen": no party to look for, nothing to tell.
+    if (Edit6->text().trimmed().isEmpty() || registers::WholeCode(Edit6->text()) == 0)
         return;
     if (entry()) {
         if (!nameOf(kSupplierName, Edit6->text())) {
@@ -441,8 +442,16 @@ void StockDocumentScreen::BitBtn3Click()
     double centre = 0;
     if (!entry() && !vx::TryStrToFloat(Edit9->text(), centre))
         Edit9->setText(QStringLiteral("0"));
-    const QVector<Refusal> refused =
-        Process(m_setup.direction, header(), Edit7->text(), *m_lines, nullptr, JournalPath(m_setup.direction));
+    QVector<Refusal> refused;
+    try {
+        refused = Process(m_setup.direction, header(), Edit7->text(), *m_lines, nullptr, JournalPath(m_setup.direction));
+    } catch (const vx::DbError &e) {
+        // Refused before any line was written (no ledger number drawn): the list stays as it is.
+        refreshTotal();
+        ShowMessageBox(kAtencao, RefusalNotice(QStringLiteral("A nota não foi processada; nenhuma linha foi gravada."), e),
+                       kNotice);
+        return;
+    }
     refreshTotal();
     if (refused.isEmpty()) {
         resetAfterProcessing();

@@ -169,8 +169,7 @@ void TFormKitItens::BitBtn3Click()
 
 void TFormKitItens::BitBtn2Click()
 {
-    if (ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"))
-            == QStringLiteral("S")
+    if (AskNoByDefault(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?")) == QStringLiteral("S")
         && m_lines->currentRow() >= 0) {
         try {
             kits::DeleteKitLine(m_lines->integer(QStringLiteral("ID")));

@@ -122,12 +122,20 @@ void TFormKit::Edit1Exit()
         close();
         return;
     }
-    if (kits::KitExists(code)) {
-        ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral(" Codigo Ja Existe, escolha outro.."), QStringLiteral("1"));
+    try {
+        if (kits::KitExists(code)) {
+            ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral(" Codigo Ja Existe, escolha outro.."), QStringLiteral("1"));
+            ui->Edit1->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        kits::InsertKit(code);
+    } catch (const vx::DbError &e) {
+        // The code stays typed, to try again.
+        ShowMessageBox(QStringLiteral("Atenção"), RefusalNotice(QStringLiteral("O kit %1 não foi criado.").arg(code), e),
+                       QStringLiteral("1"));
         ui->Edit1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    kits::InsertKit(code);
     // Every kit again, so the list does not shrink to the new one; it is the current row.
     m_form->reload([this] { load(); });
     if (m_set->locate(QStringLiteral("CODIGO"), code))

@@ -148,7 +148,13 @@ void TFormAltLan2::BitBtn2Click()
     if (ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"))
             == QStringLiteral("S")
         && m_rows->currentRow() >= 0) {
-        ledger::DeleteLine(m_rows->integer64(QStringLiteral("ID")));
+        try {
+            ledger::DeleteLine(m_rows->integer64(QStringLiteral("ID")));
+        } catch (const vx::DbError &e) {
+            ShowMessageBox(kAttention, RefusalNotice(QStringLiteral("O lançamento não foi excluído."), e), QStringLiteral("1"));
+            lock(true);
+            return;
+        }
         reload();
         ShowMessageBox(kAttention, QStringLiteral("Lancamento Excluido"), QStringLiteral("1"));
     }

@@ -330,7 +330,16 @@ void TFormMovEst2::BitBtn1Click()
     }
     if (movement.refusal) {
         ShowMessageBox(movement.refusal->title, movement.refusal->text, kNotice);
-        productFieldFocus();
+        using Box = posting::Notice::Box;
+        QLineEdit *mend = movement.refusal->box == Box::Quantity ? ui->Edit3
+                          : movement.refusal->box == Box::Cost && ui->Edit4->isEnabled() ? ui->Edit4
+                                                                                          : nullptr;
+        if (mend) {
+            mend->setFocus(Qt::OtherFocusReason);
+            mend->selectAll();
+        } else {
+            productFieldFocus();
+        }
         return;
     }
     for (const posting::Notice &n : movement.notices)

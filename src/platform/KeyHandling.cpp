@@ -119,6 +119,8 @@ namespace vx {
 
 namespace {
 
+constexpr const char *kRefused = "vxRefusedCharacters";
+
 // Applies the rules to what the user just typed or pasted into `edit`.
 void keepToTheSystemCharacters(QLineEdit *edit)
 {
@@ -152,8 +154,18 @@ void keepToTheSystemCharacters(QLineEdit *edit)
         return;
     edit->setText(kept);
     edit->setCursorPosition(std::max(0, newCursor));
+    // Told when the box is left: a notice opened now would take the keys still being typed.
+    if (!refused.isEmpty())
+        edit->setProperty(kRefused, edit->property(kRefused).toString() + refused);
+}
+
+// The characters taken out of `edit` since it was last left, in one notice.
+void tellWhatWasTakenOut(QLineEdit *edit)
+{
+    const QString refused = edit->property(kRefused).toString();
     if (refused.isEmpty())
         return;
+    edit->setProperty(kRefused, QVariant());
     const QString caption = boxCaption(edit);
     const QString where = caption.isEmpty() ? QString() : QStringLiteral(" de %1").arg(caption);
     const bool one = refused.size() == 1 || (refused.size() == 2 && refused[0].isHighSurrogate());
@@ -171,6 +183,15 @@ protected:
     // Every box is polished before it first shows, whoever made it.
     bool eventFilter(QObject *obj, QEvent *e) override
     {
+        if (e->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(e)->reason();
+            auto *edit = qobject_cast<QLineEdit *>(obj);
+            // Another window coming up is not the user leaving the box.
+            if (edit && edit->property(kRuled).toBool() && reason != Qt::ActiveWindowFocusReason
+                && reason != Qt::PopupFocusReason)
+                runGuarded([edit] { tellWhatWasTakenOut(edit); });
+            return false;
+        }
         if (e->type() != QEvent::Polish)
             return false;
         auto *edit = qobject_cast<QLineEdit *>(obj);

@@ -24,7 +24,8 @@ void setDecimalComma(QWidget *lineEdit);
 
 // What every one-line box of the program takes, typed or pasted, installed once for the
 // application: a control character (a pasted tab or line break) becomes a blank, and a character
-// outside Windows-1252 is taken out again with a message naming the box. The system's data and
+// outside Windows-1252 is taken out again at once, and one message naming the box and what was
+// taken out comes when the user leaves the box (not while typing on). The system's data and
 // files are Windows-1252: such a character would come back as "?" or be refused by an older
 // database.
 void installTextBoxRules();

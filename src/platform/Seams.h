@@ -14,6 +14,7 @@ struct MessageCall {
     QString text;
     QString mode;
     QString headerStyle;
+    bool noByDefault = false;   // a question whose Enter answers "Não" (a deletion)
 };
 
 // Every notice and question. Returns "S" (right-hand button) or "N" (left-hand button).

@@ -223,7 +223,15 @@ void TFormCompras::BitBtn1Click()
             refreshTotals();
             return;
         }
-        showOrder(purchasing::TakeNewOrder());
+        int number = 0;
+        try {
+            number = purchasing::TakeNewOrder();
+        } catch (const vx::DbError &e) {
+            ShowMessageBox(QStringLiteral("Atenção"), RefusalNotice(QStringLiteral("O novo pedido não foi criado."), e), kNotice);
+            refreshTotals();
+            return;
+        }
+        showOrder(number);
         QLineEdit *date = m_form->box(QStringLiteral("DATA"));
         date->setFocus(Qt::OtherFocusReason);
         date->selectAll();
@@ -336,7 +344,12 @@ void TFormCompras::BitBtn7Click()
 {
     if (!orderNumber().isEmpty() && m_items->currentRow() >= 0
         && yes(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"))) {
-        purchasing::DeleteItem(m_items->integer(QStringLiteral("ID")));
+        try {
+            purchasing::DeleteItem(m_items->integer(QStringLiteral("ID")));
+        } catch (const vx::DbError &e) {
+            ShowMessageBox(QStringLiteral("Atenção"), RefusalNotice(QStringLiteral("O item não foi excluído do pedido."), e),
+                           kNotice);
+        }
         reloadItems();
     }
     refreshTotals();

@@ -209,13 +209,17 @@ QString NumberSql(double value) { return QuotedSql(FloatToSqlText(value)); }
 qint64 NextLineId(fb::Connection *on)
 {
     const QString sql = QStringLiteral("SELECT GEN_ID(ESTFIC,1) AS teste FROM GeraID");
-    if (on)
-        return Scalar(sql, {}, on).toLongLong();
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("QGeraId"), sql, QStringLiteral("open"));
-    const qint64 id = q.value(QStringLiteral("teste")).toLongLong();
-    q.close();
+    qint64 id = 0;
+    if (on) {
+        id = Scalar(sql, {}, on).toLongLong();
+    } else {
+        NamedQuery &q = ExecNamedQuery(QStringLiteral("QGeraId"), sql, QStringLiteral("open"));
+        id = q.value(QStringLiteral("teste")).toLongLong();
+        q.close();
+    }
     if (id <= 0)
-        throw vx::DbError(QStringLiteral("GeraID has no row: no ledger id could be drawn"));
+        throw StatedRefusal(QStringLiteral("A tabela GERAID do banco de dados está vazia: sem a linha dela nenhum "
+                                           "lançamento pode ser numerado. Nada foi gravado."));
     return id;
 }
 

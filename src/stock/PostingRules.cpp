@@ -228,6 +228,21 @@ Movement Prepare(const MovementFields &f, fb::Connection *on)
         return m.refusal = refusal(QStringLiteral("Aplicação e Pagamento têm no máximo %1 caracteres.").arg(kFreeTextWidth)), m;
     if (m.lot.size() > kLotWidth)
         return m.refusal = refusal(QStringLiteral("O lote tem no máximo %1 caracteres.").arg(kLotWidth)), m;
+    // A typo in a number would be written as 0 (a ledger row of nothing, a cost that drags the
+    // average down). A blank box stays 0.
+    const struct {
+        const QString &text;
+        QString what;
+        Notice::Box box;
+    } numbers[] = {{f.quantity, QStringLiteral("A quantidade"), Notice::Box::Quantity},
+                   {f.cost, QStringLiteral("O custo"), Notice::Box::Cost}};
+    for (const auto &n : numbers)
+        if (!n.text.trimmed().isEmpty() && IsNumberSN(n.text) == QStringLiteral("N"))
+            return m.refusal = Notice{kAttention,
+                                      QStringLiteral("Erro no preenchimento\n%1 \"%2\" não é um número válido. Nada foi gravado.")
+                                          .arg(n.what, n.text.trimmed()),
+                                      n.box},
+                   m;
     const std::optional<int> client = codeOf(f.client);
     if (!client)
         return m.refusal = refusal(QStringLiteral("Código de cliente inválido: %1").arg(f.client.trimmed())), m;

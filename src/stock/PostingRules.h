@@ -45,6 +45,7 @@ struct MovementFields {
 struct Notice {
     QString title;
     QString text;
+    enum class Box { Product, Quantity, Cost } box = Box::Product;   // where the user mends it
 };
 
 // A product or kit code as typed, made a stored code: a whole number gets six digits at least
@@ -89,8 +90,8 @@ struct Movement {
 
 // Reads what the movement needs (the product or kit, the switch, the balances of an exit) and
 // checks every number before anything is written: an unknown product, a code field that is no
-// whole number, a text longer than its column, or an exit the negative-stock rule forbids comes
-// back as the refusal. Texts that are no number count as 0, as the screen has always taken them.
+// whole number, a quantity or cost that is no number, a text longer than its column, or an exit
+// the negative-stock rule forbids comes back as the refusal. A blank quantity or cost counts as 0.
 // With the negative-stock switch on, an exit's quantity must be a number (ConversionError).
 Movement Prepare(const MovementFields &fields, fb::Connection *on = nullptr);
 

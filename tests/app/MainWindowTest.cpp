@@ -142,6 +142,54 @@ TEST_F(ShellTest, UnopenableDatabaseShowsTheErrorAndNoLogin)
     EXPECT_EQ(errors.size(), 1) << "closing adds no second error for the same cause";
 }
 
+// A database file the engine cannot open: still no login and the program ends, but the message
+// says in Portuguese which file, why, and what to do about it.
+TEST_F(ShellTest, AnUnopenableDatabaseIsExplainedInPortuguese)
+{
+    m_dm.reset();
+    const QString path = databasePath();
+    // A file of an older Firebird: the same file, its header saying on-disk structure 11 (the
+    // engine reads the version before anything else, so this is what it meets in such a file).
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(18));
+    const QByteArray ods = file.read(2);
+    ASSERT_EQ(quint8(ods[0]) | quint8(ods[1]) << 8, 0x800C) << "an ODS 12 header";
+    ASSERT_TRUE(file.seek(18));
+    file.write(QByteArray("\x0B\x80", 2));
+    file.close();
+
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        QStringList told;
+    } cases[] = {
+        {"older Firebird", [] {},
+         {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não pôde ser aberto"),
+          QStringLiteral("versão mais antiga do Firebird"), QStringLiteral("gbak"),
+          QStringLiteral("vardenix-backup --restaurar BACKUP.fbk --destino ") + path,
+          QStringLiteral("Mensagem do banco de dados: ")}},
+        {"no file", [&] { QFile::remove(path); },
+         {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não foi encontrado."), QStringLiteral("vardenix-initdb"),
+          QStringLiteral("vardenix-backup --restaurar ARQUIVO.fbk --destino ") + path}},
+    };
+    for (const Case &c : cases) {
+        c.prepare();
+        errors.clear();
+        modals.opened.clear();
+        vx::resetApplicationEnd();
+        TForm1 w;
+        EXPECT_FALSE(w.startUp()) << c.name;
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_TRUE(modals.opened.isEmpty()) << "no login";
+        for (const QString &t : c.told)
+            EXPECT_TRUE(errors[0].contains(t)) << c.name << ": " << t.toStdString() << "\n" << errors[0].toStdString();
+        EXPECT_FALSE(errors[0].contains(QStringLiteral("Database not connected"))) << errors[0].toStdString();
+        w.show();
+        QTRY_VERIFY(!w.isVisible());
+    }
+}
+
 TEST_F(ShellTest, AbortarOnTheConnectionDialogEndsWithoutLoginOrError)
 {
     m_dm.reset();

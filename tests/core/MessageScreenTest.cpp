@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 TEST(MessageDialogTest, LayoutFollowsModeTextAndStyle)
@@ -58,3 +59,22 @@ TEST(MessageDialogTest, AnswersFromTheButtons)
     EXPECT_TRUE(d.isVisible());
 }
 
+
+// Enter presses the default button: "Sim" for a question, "Não" for a deletion asked with no as
+// its default.
+TEST(MessageDialogTest, EnterAnswersWithTheDefaultButton)
+{
+    struct { bool noByDefault; const char *answer; } cases[] = {{false, "S"}, {true, "N"}};
+    for (const auto &c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormMensagem *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QWidget *focus = d->focusWidget() ? d->focusWidget() : d;
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+        const QString answer = c.noByDefault ? AskNoByDefault(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"))
+                                             : ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"),
+                                                              QStringLiteral("2"));
+        EXPECT_EQ(answer, QString::fromLatin1(c.answer)) << c.noByDefault;
+    }
+}

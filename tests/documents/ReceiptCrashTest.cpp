@@ -46,7 +46,8 @@ protected:
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 
-    // Every line of the document is either whole (ledger row, cost update, audit line) or absent.
+    // Every line of the document is either whole (ledger row and cost update) or absent; a receipt
+    // writes no audit line.
     int checkWholeOrAbsent(int document)
     {
         reconnect();
@@ -54,14 +55,12 @@ protected:
         for (int i = 1; i <= 50; ++i) {
             const int rows = scalar(QStringLiteral("select count(*) from ESTFIC where NFISCAL = ? and CODIGO = ?"),
                                     {document, code(i)}).toInt();
-            const int audits = scalar(QStringLiteral("select count(*) from LOGS where HISTORICO = ?"),
-                                      {QStringLiteral("Entrada NF:%1 Produto %2").arg(document).arg(code(i))}).toInt();
             const double cost = scalar(QStringLiteral("select CUSTO from PRODUTOS where CODIGO = ?"), {code(i)}).toDouble();
             EXPECT_LE(rows, 1) << "line " << i;
-            EXPECT_EQ(audits, rows) << "line " << i;
             EXPECT_EQ(cost == document * 100 + i, rows == 1) << "line " << i << " cost " << cost;
             written += rows;
         }
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from LOGS")).toInt(), 0);
         dm().close();
         return written;
     }

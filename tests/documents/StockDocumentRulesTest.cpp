@@ -59,7 +59,22 @@ TEST_F(StockDocumentRulesTest, AReceiptLineWritesItsEntryAndTheProductsCosts)
               (QList<QVariantList>{{10.0, QVariant(), 6.0, 123, 2, 2, QStringLiteral("NF:123 OBS:CONFERIDO"),
                                     QDate(2025, 12, 20), QStringLiteral("REVENDA"), QStringLiteral("30 DIAS")}}));
     EXPECT_EQ(product(QStringLiteral("900001")), (QVariantList{5.0, 6.0, 9.0}));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs where historico starting with 'Entrada NF:123'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs")).toInt(), 0) << "a receipt writes no audit line";
+}
+
+// A document number that is no whole number is 0 in NFISCAL and in the history alike.
+TEST_F(StockDocumentRulesTest, ANumberThatIsNoWholeNumberIsZeroInTheHistoryAsInTheLedger)
+{
+    addProduct(QStringLiteral("900001"), 10, 4);
+    for (const Direction d : {Direction::Entry, Direction::Exit}) {
+        documents::AppendLine(lines, QStringLiteral("900001"), QStringLiteral("PRODUTO TESTE"), 1, 6, 9);
+        documents::Header h = receipt();
+        h.document = 0;
+        EXPECT_TRUE(documents::Process(d, h, QStringLiteral("12a"), lines).isEmpty());
+    }
+    EXPECT_EQ(rows(QStringLiteral("select nfiscal, historico from estfic where codigo = '900001' and historico <> 'TESTE'")),
+              (QList<QVariantList>{{0, QStringLiteral("NF:0 OBS:CONFERIDO")}, {0, QStringLiteral("NF:0 OBS:CONFERIDO")}}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs")).toInt(), 0) << "neither writes an audit line";
 }
 
 TEST_F(StockDocumentRulesTest, ASecondLineOfTheSameProductAveragesOverTheFirst)

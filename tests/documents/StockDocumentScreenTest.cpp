@@ -260,6 +260,53 @@ TEST_F(StockDocumentScreenTest, AnIssueOfThreeLinesPrintsItsOrderAndWritesThreeE
     EXPECT_TRUE(empty.allTexts().contains(QStringLiteral("CLIENTE: 0")) || empty.allTexts().contains(QStringLiteral("CLIENTE")));
 }
 
+// The 0 the screens write for "none chosen" (an order without a supplier, printing without a
+// client) is no unknown supplier or client: leaving the box says nothing and lets the user on.
+TEST_F(StockDocumentScreenTest, ZeroIsNoPartyChosenAndLeavingItSaysNothing)
+{
+    const int order = purchasing::TakeNewOrder();
+    purchasing::InsertItem(order, {QStringLiteral("000015"), 2, 100, 0, 0});
+    auto receipt = open<TFormNFEntrada>();
+    typeInto(box(*receipt, "Edit8"), QString::number(order));
+    buttonFor(receipt.get(), QStringLiteral("Importar Pedido"))->click();
+    settle();
+    ASSERT_EQ(box(*receipt, "Edit6")->text(), QStringLiteral("0"));
+    box(*receipt, "Edit6")->setFocus(Qt::TabFocusReason);
+    pressKey(box(*receipt, "Edit6"), Qt::Key_Return);
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), box(*receipt, "Edit1"));
+    receipt.reset();
+
+    auto issue = open<TFormNFSaida>();
+    printed(*issue, QStringLiteral("&Imprimir"));
+    ASSERT_EQ(box(*issue, "Edit6")->text(), QStringLiteral("0"));
+    box(*issue, "Edit6")->setFocus(Qt::TabFocusReason);
+    pressKey(box(*issue, "Edit6"), Qt::Key_Return);
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_NE(QApplication::focusWidget(), box(*issue, "Edit6"));
+    EXPECT_EQ(label(*issue, "Label4"), QString());
+    // Another code no client has is still told.
+    enter(*issue, "Edit6", QStringLiteral("999"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Cliente não Localizado")});
+}
+
+// An issue processed with the cost-centre box left empty writes 0 there; a document number that is
+// no whole number is 0 in the history as in NFISCAL; no audit line.
+TEST_F(StockDocumentScreenTest, AnIssueWithNoCostCentreOrDocumentNumberWritesZeros)
+{
+    auto s = open<TFormNFSaida>();
+    enter(*s, "Edit7", QStringLiteral("12a"));
+    enter(*s, "Edit2", QStringLiteral("obra"));
+    addLine(*s, QStringLiteral("1"), QStringLiteral("2"));
+    box(*s, "Edit9")->clear();
+    buttonFor(s.get(), QStringLiteral("&Processar Saida"))->click();
+    settle();
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select codigo, saida, ccusto, nfiscal, historico from estfic where historico starting with 'NF:'")),
+              (QList<QVariantList>{{QStringLiteral("000001"), 2.0, 0, 0, QStringLiteral("NF:0 OBS:OBRA")}}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from logs where historico starting with 'Saida'")).toInt(), 0);
+}
+
 TEST_F(StockDocumentScreenTest, ARefusedLineStaysOnTheListAndIsWrittenOnceWhenProcessedAgain)
 {
     addProduct(QStringLiteral("900002"), 10, 4, QStringLiteral("BLOQUEADO"));

@@ -91,6 +91,7 @@ TEST_F(KitItemsTest, TheCostFollowsEveryChangeAndAMissingProductCostsNothing)
     buttonFor(s.get(), QStringLiteral("Excluir"))->click();
     EXPECT_EQ(messages.calls.at(0).title, QStringLiteral("Excluir"));
     EXPECT_EQ(messages.calls.at(0).text, QStringLiteral("Deseja Excluir Este Registro ?"));
+    EXPECT_TRUE(messages.calls.at(0).noByDefault) << "Enter alone does not delete";
     EXPECT_EQ(s->lines().count(), 4);
 
     grid->setCurrentIndex(s->lines().index(0, 0));

@@ -252,4 +252,27 @@ TEST_F(KitScreenTest, ARefusedWriteIsToldAndKeepsTheTypedName)
     EXPECT_EQ(scalar(QStringLiteral("select nome from kitmaster")).toString(), QStringLiteral("ALMOCO DE DOMINGO"));
 }
 
+// A new kit the database refuses is told in Portuguese, saying it was not created; the code stays
+// typed to try again.
+TEST_F(KitScreenTest, ARefusedNewKitIsToldAndTheCodeStays)
+{
+    exec(QStringLiteral("create exception e_recusa 'Kit bloqueado'"));
+    exec(QStringLiteral("create trigger t_recusa for kitmaster before insert as begin exception e_recusa; end"));
+    TFormKit s;
+    vxtest::showAndActivate(&s);
+    newKit(s, QStringLiteral("ALM001"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    const QString told = messages.calls[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("O kit ALM001 não foi criado.\n"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nMensagem do banco de dados: "))) << told.toStdString();
+    EXPECT_EQ(boxFor(&s, QStringLiteral("Novo Codigo"))->text(), QStringLiteral("ALM001"));
+    EXPECT_EQ(QApplication::focusWidget(), boxFor(&s, QStringLiteral("Novo Codigo")));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitmaster")).toInt(), 0);
+
+    exec(QStringLiteral("drop trigger t_recusa"));
+    pressKey(boxFor(&s, QStringLiteral("Novo Codigo")), Qt::Key_Return);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitmaster where codigo = 'ALM001'")).toInt(), 1);
+}
+
 } // namespace

@@ -96,4 +96,18 @@ TEST_F(LedgerCorrectionTest, ThePeriodChoosesTheLinesInDateOrder)
     EXPECT_FALSE(screen->isVisible());
 }
 
+// A code that matches no product empties the code box; "&Confirma" then lists the lines whose
+// code is empty, which is how such lines are reached to be corrected.
+TEST_F(LedgerCorrectionTest, AnUnknownCodeListsTheLinesWithoutACode)
+{
+    addLine(QStringLiteral("000012"), 1.0, QVariant(), QDate(2025, 12, 3));
+    addLine(QStringLiteral(""), 2.0, QVariant(), QDate(2025, 12, 9));
+    addLine(QStringLiteral(""), QVariant(), 1.0, QDate(2025, 12, 2));
+    type("Edit1", QStringLiteral("99"));
+    EXPECT_EQ(box("Edit1")->text(), QString());
+    type("MaskEdit1", QStringLiteral("011225"));
+    type("MaskEdit2", QStringLiteral("311225"));
+    EXPECT_EQ(listed(), (QList<QVariantList>{{QStringLiteral(""), QDate(2025, 12, 2)}, {QStringLiteral(""), QDate(2025, 12, 9)}}));
+}
+
 } // namespace

@@ -114,6 +114,35 @@ TEST_F(LedgerLinesTest, DeletingAsksFirst)
     EXPECT_EQ(screen->rows().count(), 1);
 }
 
+// A delete the database refuses is told in Portuguese, saying what was not done; the engine's
+// words come only after "Mensagem do banco de dados".
+TEST_F(LedgerLinesTest, ARefusedDeleteIsToldAndTheLineStays)
+{
+    exec(QStringLiteral("create exception e_recusa 'Lancamento bloqueado'"));
+    exec(QStringLiteral("create trigger t_recusa for estfic before delete as begin exception e_recusa; end"));
+    open();
+    press("&Excluir");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    ASSERT_EQ(messages.calls.size(), 2u) << messages.texts().join(u'|').toStdString();
+    const QString told = messages.calls[1].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("O lançamento não foi excluído.\n"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\nMensagem do banco de dados: "))) << told.toStdString();
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_FALSE(screen->editing());
+}
+
+// A correction may give a line both quantities; every balance counts both.
+TEST_F(LedgerLinesTest, ALineWithBothQuantitiesCountsBothInTheBalance)
+{
+    EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(QStringLiteral("000012")), 7.5);
+    open();
+    press("&Alterar Lanc.");
+    typeInto(box("DBEdit5"), QStringLiteral("4"));
+    press("&Confirma");
+    EXPECT_EQ(stored()[0], (QVariantList{1, QDate(2025, 12, 1), QStringLiteral("COMPRA"), 10.0, 4.0, 0}));
+    EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(QStringLiteral("000012")), 10.0 - 4.0 - 2.5);
+}
+
 TEST_F(LedgerLinesTest, EditsAreDroppedOnLeavingForTheGridAndAGoneLineIsTold)
 {
     open();

@@ -311,6 +311,76 @@ TEST_F(MovementScreenTest, ABlankKindIsAnEntryThatLeavesTheSupplier)
     EXPECT_EQ(scalar(QStringLiteral("select fornecedor from produtos")).toInt(), 7) << "only kind 1 sets the supplier";
 }
 
+// Any kind but "0" is an entry; only "1" sets the product's supplier. A "2" can be left in the
+// box when "Confirme" is pressed with the mouse.
+TEST_F(MovementScreenTest, AKindTwoIsAnEntryThatLeavesTheSupplier)
+{
+    exec(QStringLiteral("insert into fornecedor (id, codigo, nome) values (2, 8, 'DISTRIBUIDORA')"));
+    open();
+    chooseProduct(QStringLiteral("12"));
+    type("Edit3", QStringLiteral("3"));
+    type("Edit4", QStringLiteral("6"));
+    box("Edit6")->show();
+    type("Edit6", QStringLiteral("8"));
+    typeInto(box("MaskEdit2"), QStringLiteral("2"));
+    confirm();
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select entrada, saida, valor, ccusto, pedido from estfic")),
+              (QList<QVariantList>{{3.0, 0.0, 6.0, 0, 8}}));
+    EXPECT_EQ(rows(QStringLiteral("select medio, custo, fornecedor from produtos")), (QList<QVariantList>{{6.0, 6.0, 7}}));
+    EXPECT_EQ(scalar(QStringLiteral("select historico from logs")).toString(), QStringLiteral("Movimentou Produdo Entrada Qt "));
+}
+
+// A quantity or cost that is no number would be written as 0: a ledger row of nothing, or a cost
+// that drags the average down. It is refused before anything is written; the boxes keep it.
+TEST_F(MovementScreenTest, AQuantityOrCostThatIsNoNumberIsRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char *kind, *quantity, *cost, *told;
+    } cases[] = {
+        {"1", "12a,5", "2", "A quantidade \"12a,5\" não é um número válido."},
+        {"1", "10", "1e308", "O custo \"1e308\" não é um número válido."},
+        {"0", "1e308", "2", "A quantidade \"1e308\" não é um número válido."},
+        {"1", "5", "2,0,1", "O custo \"2,0,1\" não é um número válido."},
+    };
+    open();
+    for (const Case &c : cases) {
+        messages.clear();
+        chooseProduct(QStringLiteral("12"));
+        kind(QString::fromUtf8(c.kind));
+        box("Edit3")->setText(QString::fromUtf8(c.quantity));
+        box("Edit4")->setText(QString::fromUtf8(c.cost));
+        confirm();
+        ASSERT_EQ(messages.calls.size(), 1u) << c.quantity << " " << c.cost;
+        EXPECT_EQ(messages.calls[0].text,
+                  QStringLiteral("Erro no preenchimento\n") + QString::fromUtf8(c.told) + QStringLiteral(" Nada foi gravado."));
+        EXPECT_EQ(box("Edit3")->text(), QString::fromUtf8(c.quantity));
+        EXPECT_EQ(QApplication::focusWidget(), box(std::string_view(c.told).starts_with("A quantidade") ? "Edit3" : "Edit4"));
+    }
+    EXPECT_EQ(count(QStringLiteral("estfic")), 0);
+    EXPECT_EQ(count(QStringLiteral("logs")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select medio, custo from produtos")), (QList<QVariantList>{{4.0, 4.0}}));
+}
+
+// An empty GERAID leaves no number for the ledger row: told in Portuguese, nothing written.
+TEST_F(MovementScreenTest, AnEmptyGeraIdIsToldInPortugueseAndNothingIsWritten)
+{
+    exec(QStringLiteral("delete from geraid"));
+    open();
+    chooseProduct(QStringLiteral("12"));
+    kind(QStringLiteral("1"));
+    type("Edit3", QStringLiteral("10"));
+    type("Edit4", QStringLiteral("6"));
+    confirm();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text,
+              QStringLiteral("As linhas da movimentação não foram gravadas.\nA tabela GERAID do banco de dados está vazia: "
+                             "sem a linha dela nenhum lançamento pode ser numerado. Nada foi gravado."));
+    EXPECT_EQ(count(QStringLiteral("estfic")), 0);
+    EXPECT_EQ(count(QStringLiteral("logs")), 0);
+}
+
 TEST_F(MovementScreenTest, AKitOfTwoComponentsMovesEach)
 {
     addProduct(QStringLiteral("000020"), QStringLiteral("FEIJAO"), 3.0);

@@ -98,10 +98,12 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
     QDialog dlg;
     auto *caption = new QLabel(QStringLiteral("&Nome:"), &dlg);
     auto *box = new QLineEdit(&dlg);
+    auto *next = new QLineEdit(&dlg);
     caption->setBuddy(box);
     auto *l = new QVBoxLayout(&dlg);
     l->addWidget(caption);
     l->addWidget(box);
+    l->addWidget(next);
     vxtest::showAndActivate(&dlg);
 
     struct Case {
@@ -129,10 +131,49 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
         }
         EXPECT_EQ(box->text(), c.kept) << c.input.toStdString();
         EXPECT_EQ(box->cursorPosition(), c.kept.size()) << c.input.toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << "told when the box is left, not while typing: " << c.input.toStdString();
+        next->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.input.toStdString();
     }
     // What the program itself shows (old data) stays as it is.
     box->setText(QStringLiteral("Ω\t"));
     EXPECT_EQ(box->text(), QStringLiteral("Ω\t"));
+    vx::setMessageHandler({});
+}
+
+// A notice opened while the user is still typing takes the keys that follow. The character is taken
+// out at once, the keys after it stay in the box, and the user is told once, on leaving it.
+TEST(TextBoxRulesTest, KeysTypedAfterARefusedCharacterStayAndTheNoticeComesOnceOnLeaving)
+{
+    QStringList shown;
+    vx::setMessageHandler([&](const vx::MessageCall &c) {
+        shown << c.text;
+        return QStringLiteral("S");
+    });
+    QDialog dlg;
+    auto *caption = new QLabel(QStringLiteral("Referencia"), &dlg);
+    auto *box = new QLineEdit(&dlg);
+    auto *next = new QLineEdit(&dlg);
+    caption->setBuddy(box);
+    auto *l = new QVBoxLayout(&dlg);
+    l->addWidget(caption);
+    l->addWidget(box);
+    l->addWidget(next);
+    vxtest::showAndActivate(&dlg);
+    box->setFocus(Qt::TabFocusReason);
+
+    vxtest::typeText(box, QStringLiteral("ÃÇÉ€✓漢'\";"));
+    EXPECT_EQ(box->text(), QStringLiteral("ÃÇÉ€'\";"));
+    EXPECT_TRUE(shown.isEmpty());
+    vxtest::typeText(box, QStringLiteral("Ω1"));
+    EXPECT_EQ(box->text(), QStringLiteral("ÃÇÉ€'\";1"));
+    EXPECT_TRUE(shown.isEmpty());
+
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Os caracteres \"✓漢Ω\" não são aceitos pelo sistema e foram retirados de Referencia.")});
+    // Told once: coming back and leaving again says nothing more.
+    box->setFocus(Qt::TabFocusReason);
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(shown.size(), 1);
     vx::setMessageHandler({});
 }

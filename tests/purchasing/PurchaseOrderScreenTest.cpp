@@ -245,6 +245,40 @@ TEST_F(PurchaseOrderScreenTest, DeletingAnOrderOrNotShowsTheFirstOrder)
     EXPECT_EQ(box(*s, "DBEdit5")->text(), QString::number(first));
 }
 
+// What the database refuses is told in Portuguese, saying what was not done, with the engine's
+// own words only after "Mensagem do banco de dados"; nothing reaches the general error box.
+TEST_F(PurchaseOrderScreenTest, ARefusedNewOrderOrItemDeleteIsToldInPortuguese)
+{
+    const int order = purchasing::TakeNewOrder();
+    purchasing::InsertItem(order, {QStringLiteral("000001"), 10, 2, 0, 0});
+    exec(QStringLiteral("create exception e_recusa 'Blocked by the office'"));
+    exec(QStringLiteral("create trigger t_compras for compras before insert as begin exception e_recusa; end"));
+    exec(QStringLiteral("create trigger t_compped for compped before delete as begin exception e_recusa; end"));
+    auto s = open();
+    struct Case {
+        const char *button, *told;
+    } cases[] = {
+        {"&A-Novo Pedido", "O novo pedido não foi criado.\n"},
+        {"&G-Excluir", "O item não foi excluído do pedido.\n"},
+    };
+    for (const Case &c : cases) {
+        messages.clear();
+        child<QTableView>(s.get(), "DBGrid1")->selectRow(0);
+        press(*s, QString::fromUtf8(c.button));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        ASSERT_EQ(messages.calls.size(), 2u) << messages.texts().join(u'|').toStdString();
+        const QString told = messages.calls[1].text;
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        const qsizetype engine = told.indexOf(QStringLiteral("\nMensagem do banco de dados: "));
+        EXPECT_GT(engine, 0) << told.toStdString();
+        EXPECT_FALSE(told.left(engine).contains(QStringLiteral("Blocked"))) << told.toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("select codigo from compras")), (QList<QVariantList>{{order}}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from compped")).toInt(), 1);
+    EXPECT_EQ(box(*s, "DBEdit5")->text(), QString::number(order));
+    EXPECT_EQ(s->items().count(), 1);
+}
+
 TEST_F(PurchaseOrderScreenTest, AnUnknownSupplierIsToldAndTheFocusStays)
 {
     purchasing::TakeNewOrder();
