@@ -6,7 +6,10 @@
 //   - the exit report over all five years (about half the ledger) <= 2 x the time isql takes to
 //     fetch the same rows, peak resident memory under 1 GiB, the progress bar moving and the
 //     screen repainting meanwhile.
+// Runs on both database shapes, each in a process of its own (so each has its own peak memory):
+// ours, and an older installation's (no keys, no indexes) after its first start has made them.
 // Usage: bench_period_reports [products] [ledger rows]
+#include "app/SearchIndexes.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -115,8 +119,34 @@ bool report(const char *what, double value, double target, const char *unit, boo
 
 } // namespace
 
+// Runs this benchmark again on each database shape; fails when either run does.
+int runBothShapes(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int failed = 0;
+    for (const char *shape : {"new", "old"}) {
+        std::printf("\n== %s ==\n", std::strcmp(shape, "old") == 0 ? "older installation's database (no keys, no indexes)"
+                                                                    : "database made by vardenix-initdb");
+        std::fflush(stdout);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VX_TEST_SHAPE"), QString::fromLatin1(shape));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(), args);
+        run.waitForFinished(-1);
+        failed |= run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0;
+    }
+    return failed ? 1 : 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("VX_TEST_SHAPE"))
+        return runBothShapes(argc, argv);
     const bench::Process process(argc, argv);
     const auto [products, ledgerRows] = process.size();
 
@@ -129,6 +159,10 @@ int main(int argc, char **argv)
     fillShop(dm.connection(), products, ledgerRows);
     std::printf("database: %d products, %d ledger rows over 2021-2025, built in %.1f s\n", products, ledgerRows,
                 build.elapsed() / 1e3);
+    if (vxtest::testingOldShape()) {
+        const double first = timeMs([] { PrepareSearchIndexes(nullptr); });
+        std::printf("first start: the missing indexes made in %.0f ms\n", first);
+    }
     bool ok = true;
 
     // ---- one-month monthly balance --------------------------------------------------------------
@@ -148,9 +182,10 @@ int main(int argc, char **argv)
     ok &= report("one-month monthly balance / bare dated aggregates", balance / bare, 1.5, "x");
     // What the plan choice is worth: the same sums with the plans the optimiser picks by itself.
     QString monthDefault = monthSql, previousDefault = previousSql;
-    monthDefault.truncate(monthDefault.indexOf(QStringLiteral(" PLAN")));
-    previousDefault.truncate(previousDefault.indexOf(QStringLiteral(" PLAN")));
-    std::printf("  (for comparison: month through the DATA index %.0f ms, by natural scan %.0f ms, by the "
+    for (QString *sql : {&monthDefault, &previousDefault})
+        if (sql->contains(QStringLiteral(" PLAN")))
+            sql->truncate(sql->indexOf(QStringLiteral(" PLAN")));
+    std::printf("  (for comparison: month as the program asks %.0f ms, by natural scan %.0f ms, by the "
                 "optimiser's own plan %.0f ms; previous window natural %.0f ms, optimiser's own plan %.0f ms)\n",
                 medianMs(3, [&] { fetchAll(monthSql); }),
                 medianMs(3, [&] { fetchAll(QString(monthDefault) + QStringLiteral(" PLAN (ESTFIC NATURAL)")); }),
