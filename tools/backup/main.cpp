@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -113,8 +115,12 @@ int main(int argc, char **argv)
     });
     args.process(*app);
     const int rc = commandLine(args);
-    if (rc >= 0)
-        return rc;
+    if (rc >= 0) {
+        // The embedded engine's threads can crash while its library is unloaded at exit, after a
+        // service backup: the work is done and written, so end here without the unloading.
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
     if (!qobject_cast<QApplication *>(app.get())) {
         QTextStream(stderr) << "Informe uma operação (--help mostra todas), ou rode sem opções para abrir a janela.\n";
         return 2;
