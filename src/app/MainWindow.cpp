@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "AutoBackup.h"
 #include "app/CalendarScreen.h"
 #include "app/SearchIndexes.h"
 #include "core/Audit.h"
@@ -21,12 +22,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <map>
@@ -159,6 +163,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     m_statusText->setFrameShape(QFrame::StyledPanel);
     statusBar()->addWidget(m_keyPanel);
     statusBar()->addWidget(m_statusText, 1);
+    m_backupStatus = new QLabel(this);
+    m_backupStatus->setObjectName(QStringLiteral("BackupStatus"));
+    m_backupStatus->setFrameShape(QFrame::StyledPanel);
+    m_backupStatus->hide();
+    statusBar()->addPermanentWidget(m_backupStatus);
     updateKeyPanel();
 
     m_calculator = [] {
@@ -170,10 +179,20 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
                 return;
 #endif
     };
+    m_backupApp = [] {
+        // Installed beside the program; in a build tree, in its own folder.
+        const QString here = QCoreApplication::applicationDirPath();
+        for (const QString &candidate : {here + QStringLiteral("/vardenix-backup"), here + QStringLiteral("/tools/backup/vardenix-backup"),
+                                         QStandardPaths::findExecutable(QStringLiteral("vardenix-backup"))})
+            if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable() && QProcess::startDetached(candidate, {}))
+                return;
+        throw vx::Error(QStringLiteral("O Vardenix Backup (vardenix-backup) não foi encontrado junto com o programa."));
+    };
 }
 
 TForm1::~TForm1()
 {
+    stopAutomaticBackup();
     if (m_keyHookInstalled && qApp)
         qApp->removeEventFilter(this);
 }
@@ -255,6 +274,8 @@ bool TForm1::startUp()
         OpenModalScreen(login);
         if (CurrentUserName.isEmpty())
             vx::requestApplicationEnd();
+        else if (m_automaticBackup)
+            startAutomaticBackup();
         if (!m_keyHookInstalled) {
             qApp->installEventFilter(this);
             m_keyHookInstalled = true;
@@ -317,7 +338,81 @@ void TForm1::BackupRestore()
     ShowMessageBox(QStringLiteral("Backup do Sistema"),
                    QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\npara fazer o Backup e restauração\r\nda base de dados"),
                    QStringLiteral("1"));
+    if (m_backupApp)
+        m_backupApp();
 }
+
+namespace {
+
+// The database the data module really opened (after a fallback to the local file, that one).
+backup::DatabaseInUse databaseOpened(const TLogon &dm)
+{
+    backup::DatabaseInUse db = backup::CurrentDatabase();
+    if (db.connectString() != dm.databaseName()) {
+        db.target.server.clear();
+        db.path = dm.databaseName();
+    }
+    return db;
+}
+
+} // namespace
+
+void TForm1::startAutomaticBackup()
+{
+    if (!m_dataModule || !m_dataModule->isConnected() || m_backupThread)
+        return;
+    const backup::AutoSettings settings = backup::ReadAutoSettings();
+    if (!settings.enabled())
+        return;
+    const backup::DatabaseInUse db = databaseOpened(*m_dataModule);
+    const QDateTime now = vx::now();
+    backup::AutoState state;
+    try {
+        state = backup::ReadState(db.connectString());
+    } catch (const vx::Error &) {
+    }
+    // Told once per login, and only when it matters.
+    const QString notice = backup::LoginNotice(state, settings, now);
+    if (!notice.isEmpty())
+        ShowMessageBox(QStringLiteral("Backup do Sistema"), notice, QStringLiteral("1"));
+    m_backupStatus->show();
+    if (state.known && state.day == now.date()) {
+        m_backupStatus->setText(backup::StatusText(state));
+        return;
+    }
+    m_backupStatus->setText(QStringLiteral("Backup em andamento…"));
+    m_cancelBackup = false;
+    m_backupThread = QThread::create([db, settings, now, this] { backup::RunAutomatic(db, settings, now, &m_cancelBackup); });
+    connect(m_backupThread, &QThread::finished, this, [this, db] {
+        try {
+            m_backupStatus->setText(backup::StatusText(backup::ReadState(db.connectString())));
+        } catch (const vx::Error &) {
+            m_backupStatus->setText(QStringLiteral("Backup: não foi possível ler a situação"));
+        }
+    });
+    m_backupThread->start(QThread::LowPriority);
+}
+
+void TForm1::waitForAutomaticBackup()
+{
+    if (!m_backupThread)
+        return;
+    m_backupThread->wait();
+    QCoreApplication::sendPostedEvents(this);
+    QCoreApplication::processEvents();
+}
+
+void TForm1::stopAutomaticBackup()
+{
+    if (!m_backupThread)
+        return;
+    m_cancelBackup = true;
+    m_backupThread->wait();
+    delete m_backupThread;
+    m_backupThread = nullptr;
+}
+
+QString TForm1::backupStatus() const { return m_backupStatus->isVisible() || !m_backupStatus->text().isEmpty() ? m_backupStatus->text() : QString(); }
 
 void TForm1::showEvent(QShowEvent *e)
 {
@@ -348,6 +443,7 @@ void TForm1::closeEvent(QCloseEvent *e)
         m_closing = true;
         vx::runGuarded([] { WriteAuditLine(QStringLiteral("Saiu do sistema nessa data e hora")); });
     }
+    stopAutomaticBackup();
     e->accept();
     vx::requestApplicationEnd();
 }

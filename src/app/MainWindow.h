@@ -4,11 +4,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QLabel;
 class QDialog;
+class QThread;
 class QToolButton;
 class TLogon;
 namespace vx { class Ribbon; }
@@ -47,6 +49,14 @@ public:
 
     // F2 starts the platform's calculator; tests replace the launcher.
     void setCalculatorLauncher(std::function<void()> launcher) { m_calculator = std::move(launcher); }
+    // " Backup Restore" starts vardenix-backup; tests replace the launcher.
+    void setBackupLauncher(std::function<void()> launcher) { m_backupApp = std::move(launcher); }
+
+    // The program's start (not the tests') makes the day's backup in the background after the
+    // login, and the login tells once when backups need attention.
+    void enableAutomaticBackup(bool on) { m_automaticBackup = on; }
+    void waitForAutomaticBackup();   // also when the window closes: a running backup is stopped
+    QString backupStatus() const;
     bool calendarOpen() const { return m_calendarOpen == QStringLiteral("S"); }
 
 protected:
@@ -59,6 +69,8 @@ private:
     void buildRibbon();
     void updateKeyPanel();
     void rescalePicture();
+    void startAutomaticBackup();
+    void stopAutomaticBackup();
 
     std::unique_ptr<TLogon> m_dataModule;
     vx::Ribbon *m_ribbon = nullptr;
@@ -68,6 +80,11 @@ private:
     QPixmap m_pictureSource;
     QString m_calendarOpen = QStringLiteral("N");
     std::function<void()> m_calculator;
+    std::function<void()> m_backupApp;
+    bool m_automaticBackup = false;
+    QThread *m_backupThread = nullptr;
+    std::atomic_bool m_cancelBackup{false};
+    QLabel *m_backupStatus = nullptr;
     bool m_keyHookInstalled = false;
     bool m_insertMode = true;
     bool m_capsLock = false;

@@ -1,4 +1,5 @@
 #include "app/AllScreens.h"
+#include "app/FirstStart.h"
 #include "app/MainWindow.h"
 #include "core/MessageScreen.h"
 #include "platform/KeyHandling.h"
@@ -27,7 +28,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Vardenix"));
 
     RegisterScreens();
+    // Started from the menu on a new workstation: nothing to open yet.
+    if (FirstStartNeeded() && !OfferFirstDatabase())
+        return 0;
     TForm1 mainWindow;
+    mainWindow.enableAutomaticBackup(true);
     mainWindow.startUp();
     // Without a login the window closes at its first showing, which writes the logout line.
     mainWindow.show();

@@ -1,6 +1,9 @@
 #include "app/AllScreens.h"
 #include "app/CalendarScreen.h"
+#include "app/FirstStart.h"
 #include "app/MainWindow.h"
+#include "AutoBackup.h"
+#include "platform/WorkstationFiles.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
 #include "platform/Paths.h"
@@ -13,6 +16,7 @@
 #include "users/UsersSupport.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -337,8 +341,12 @@ TEST_F(ShellTest, FunctionKeysBackupAndPicture)
 {
     TForm1 w;
     login(w, QStringLiteral("joao"), QStringLiteral("abc"));
-    int calculators = 0;
+    int calculators = 0, backupApps = 0;
     w.setCalculatorLauncher([&] { ++calculators; });
+    w.setBackupLauncher([&] {
+        EXPECT_EQ(messages.calls.back().title, QStringLiteral("Backup do Sistema")) << "the message comes first";
+        ++backupApps;
+    });
     showAndActivate(&w);
     QTest::keyClick(&w, Qt::Key_F2);
     EXPECT_EQ(calculators, 1);
@@ -359,6 +367,7 @@ TEST_F(ShellTest, FunctionKeysBackupAndPicture)
     EXPECT_EQ(messages.calls.back().title, QStringLiteral("Backup do Sistema"));
     EXPECT_EQ(messages.calls.back().text,
               QStringLiteral("Utilize o Aplicativo instalado\r\njunto com o programa\r\npara fazer o Backup e restauração\r\nda base de dados"));
+    EXPECT_EQ(backupApps, 1) << "then vardenix-backup opens";
 
     // Picture choice: a readable picture is shown and its path saved; a bad file saves nothing.
     const QString good = m_root.filePath(QStringLiteral("logo.png"));
@@ -435,3 +444,100 @@ TEST_F(ShellTest, RightsSetInTheUserScreenAreHonouredAtTheNextLogin)
     EXPECT_EQ(messages.texts().last(), QStringLiteral("Acesso não autorizado"));
 }
 
+
+// The first start of the day makes the backup behind the user's back; a login is told once when
+// the last one failed.
+TEST_F(ShellTest, TheDaysBackupRunsInTheBackgroundAndALoginIsToldOnceOfAFailure)
+{
+    const QString folder = m_root.filePath(QStringLiteral("copias"));
+    QFile blocker(m_root.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto failed = backup::RunAutomatic(backup::CurrentDatabase(), {m_root.filePath(QStringLiteral("ocupado/Backup")), 7, 12},
+                                             vx::now().addSecs(-3600));
+    ASSERT_EQ(failed.outcome, backup::Outcome::Failed);
+    ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::inEstoque(QStringLiteral("SetupBackup.Ini")), {folder}));
+    m_dm.reset();
+
+    {
+        TForm1 w;
+        w.enableAutomaticBackup(true);
+        login(w, QStringLiteral("joao"), QStringLiteral("abc"));
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_EQ(messages.calls[0].title, QStringLiteral("Backup do Sistema"));
+        EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("O último backup automático falhou (24/12/2025 às 13:03):")))
+            << messages.calls[0].text.toStdString();
+        EXPECT_EQ(w.backupStatus(), QStringLiteral("Backup em andamento…"));
+        w.waitForAutomaticBackup();
+        EXPECT_EQ(w.backupStatus(), QStringLiteral("Último backup: 24/12/2025 às 14:03"));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*_automatico.fbk")}, QDir::Files).size(), 1);
+        w.close();
+    }
+    // The next login the same day: nothing to tell, nothing to run.
+    vx::resetApplicationEnd();
+    messages.clear();
+    TForm1 again;
+    again.enableAutomaticBackup(true);
+    login(again, QStringLiteral("joao"), QStringLiteral("abc"));
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(again.backupStatus(), QStringLiteral("Último backup: 24/12/2025 às 14:03"));
+    again.waitForAutomaticBackup();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*_automatico.fbk")}, QDir::Files).size(), 1);
+    again.close();
+}
+
+// Started from the menu on a new workstation: no database and no server, so the offer comes first.
+TEST_F(ShellTest, FirstStartOffersTheDemoShopOrAnEmptyDatabase)
+{
+    m_dm.reset();
+    ASSERT_TRUE(QFile::remove(databasePath()));
+    struct Case {
+        const char *name;
+        std::function<int(QDialog &)> answer;
+        bool created;
+        const char *user;
+        const char *password;
+    };
+    const auto type = [](QDialog &d, const char *field, const QString &text) { child<QLineEdit>(&d, field)->setText(text); };
+    const Case cases[] = {
+        {"leave", [](QDialog &d) { child<QPushButton>(&d, "btnSair")->click(); return d.result(); }, false, "", ""},
+        {"empty, after a mismatch",
+         [&](QDialog &d) {
+             type(d, "edtUsuario", QStringLiteral("maria"));
+             type(d, "edtSenha", QStringLiteral("segredo1"));
+             type(d, "edtConfirma", QStringLiteral("segredo2"));
+             child<QPushButton>(&d, "btnVazio")->click();
+             EXPECT_EQ(child<QLabel>(&d, "lblProblema")->text(), QStringLiteral("As duas senhas não são iguais."));
+             type(d, "edtConfirma", QStringLiteral("segredo1"));
+             child<QPushButton>(&d, "btnVazio")->click();
+             return d.result();
+         },
+         true, "MARIA", "segredo1"},
+        {"demo", [](QDialog &d) { child<QPushButton>(&d, "btnDemo")->click(); return d.result(); }, true, "ADMIN", "1234"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A workstation of its own each time: the engine may still hold the last one's file.
+        vx::Paths::setRoot(m_root.filePath(QStringLiteral("estacao%1").arg(++n)));
+        vx::Paths::ensureDirs();
+        ASSERT_TRUE(FirstStartNeeded());
+        modals.on(QStringLiteral("TFormPrimeiroUso"), c.answer);
+        EXPECT_EQ(OfferFirstDatabase(), c.created);
+        modals.handlers.erase(QStringLiteral("TFormPrimeiroUso"));
+        EXPECT_EQ(QFile::exists(databasePath()), c.created);
+        if (!c.created)
+            continue;
+        EXPECT_FALSE(FirstStartNeeded());
+        TForm1 w;
+        modals.handlers.erase(QStringLiteral("TFormProtecao"));
+        login(w, QString::fromLatin1(c.user), QString::fromLatin1(c.password));
+        EXPECT_EQ(CurrentUserName, QString::fromLatin1(c.user));
+        w.close();
+        vx::resetApplicationEnd();
+    }
+    // A server in SetupRede.Ini: the database is there, not here; no offer.
+    QFile::remove(databasePath());
+    ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::setupRedeIni(), {QStringLiteral("192.168.0.10")}));
+    EXPECT_FALSE(FirstStartNeeded());
+}

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
@@ -24,6 +25,9 @@ struct ScriptRun {
 ScriptRun runScript(const QStringList &args)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VARDENIX_BACKUP"), QStringLiteral(VX_BACKUP_PROGRAM));
+    p.setProcessEnvironment(env);
     p.start(kScript, args);
     ScriptRun r;
     if (!p.waitForFinished(120000)) {
@@ -143,6 +147,81 @@ TEST_F(ServerSetupTest, APrivateServerOnLoopbackIsReachedThroughThePrintedLine)
     fb::Connection wrong;
     EXPECT_THROW(wrong.open(line + QStringLiteral(":ESTFBTRAMELA22"), TLogon::connectionUser(), TLogon::connectionPassword()),
                  vx::DbError);
+}
+
+// The well-known default password is never left on a server of the shop's network.
+TEST_F(ServerSetupTest, TheDefaultPasswordIsReplacedByARandomOneThePrintedLinesLogIn)
+{
+    ASSERT_TRUE(m_server.isValid());
+    const QString setupBanco = m_root.filePath(QStringLiteral("servidor/SetupBanco.Ini"));   // none yet: the default
+    const QString existing = m_root.filePath(QStringLiteral("loja.fdb"));
+    ASSERT_TRUE(QFile::copy(vxtest::oldTemplateDatabase(), existing));
+    const QStringList args = {QStringLiteral("--dir"), m_server.path(), QStringLiteral("--setup-banco"), setupBanco,
+                              QStringLiteral("--database"), existing, QStringLiteral("127.0.0.1")};
+    const ScriptRun run = runScript(args);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const QString line = run.lastLine();
+
+    // The two printed lines a workstation's SetupBanco.Ini needs, and the same two in the server's file.
+    const QStringList out = run.out.trimmed().split(u'\n');
+    const qsizetype at = out.indexOf(QStringLiteral("SYSDBA"));
+    ASSERT_GE(at, 0) << run.out.toStdString();
+    const QString password = out.value(at + 1);
+    EXPECT_GE(password.size(), 20);
+    EXPECT_NE(password, QStringLiteral("plorvidux"));
+    EXPECT_EQ(vx::ReadWorkstationLines(setupBanco), (QStringList{QStringLiteral("SYSDBA"), password}));
+    EXPECT_EQ(QFile::permissions(setupBanco) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions{});
+
+    ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::connectionIni(), {QStringLiteral("SYSDBA"), password}));
+    EXPECT_EQ(companyThrough(line), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
+    fb::Connection withDefault;
+    EXPECT_THROW(withDefault.open(line + QStringLiteral(":ESTFBTRAMELA22"), QStringLiteral("SYSDBA"), QStringLiteral("plorvidux")),
+                 vx::DbError);
+
+    // Run again: the password now in SetupBanco.Ini is kept.
+    const ScriptRun again = runScript(args);
+    ASSERT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+    EXPECT_EQ(vx::ReadWorkstationLines(setupBanco).value(1), password);
+
+    // The nightly backup the server runs by itself, as its timer would start it.
+    QFile unit(QDir(m_server.path()).filePath(QStringLiteral("systemd/vardenix-backup.service")));
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly)) << again.out.toStdString();
+    QString home, command;
+    for (const QString &l : QString::fromUtf8(unit.readAll()).split(u'\n')) {
+        if (l.startsWith(QStringLiteral("Environment=HOME=")))
+            home = l.mid(17);
+        if (l.startsWith(QStringLiteral("ExecStart=")))
+            command = l.mid(10);
+    }
+    EXPECT_TRUE(command.endsWith(QStringLiteral(" --automatico"))) << command.toStdString();
+    QFile timer(QDir(m_server.path()).filePath(QStringLiteral("systemd/vardenix-backup.timer")));
+    ASSERT_TRUE(timer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(timer.readAll().contains("OnCalendar=*-*-* 02:30"));
+    QProcess backup;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    backup.setProcessEnvironment(env);
+    backup.start(command.section(u' ', 0, -2), {QStringLiteral("--automatico")});
+    ASSERT_TRUE(backup.waitForFinished(120000));
+    EXPECT_EQ(backup.exitCode(), 0) << backup.readAllStandardOutput().toStdString() << backup.readAllStandardError().toStdString();
+    const QDir backups(QDir(m_server.path()).filePath(QStringLiteral("backups")));
+    EXPECT_EQ(backups.entryList({QStringLiteral("*_automatico.fbk")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(backups.exists(QStringLiteral("backup.log")));
+}
+
+// A shop that must keep the default (old workstations it cannot change yet) says so, and is warned.
+TEST_F(ServerSetupTest, ManterSenhaKeepsTheDefaultWithAWarning)
+{
+    ASSERT_TRUE(m_server.isValid());
+    const QString setupBanco = m_root.filePath(QStringLiteral("nenhum/SetupBanco.Ini"));
+    const QString existing = m_root.filePath(QStringLiteral("loja.fdb"));
+    ASSERT_TRUE(QFile::copy(vxtest::oldTemplateDatabase(), existing));
+    const ScriptRun run = runScript({QStringLiteral("--dir"), m_server.path(), QStringLiteral("--setup-banco"), setupBanco,
+                                     QStringLiteral("--manter-senha"), QStringLiteral("--database"), existing, QStringLiteral("127.0.0.1")});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("senha padrão"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(setupBanco));
+    EXPECT_EQ(companyThrough(run.lastLine()), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
 }
 
 TEST_F(ServerSetupTest, RefusesWhatItCannotDoWithoutChangingAnything)

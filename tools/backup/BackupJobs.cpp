@@ -49,10 +49,11 @@ QString BackupFileName(const QDateTime &when, const QString &suffix)
     return QStringLiteral("ESTFBTRAMELA22_%1%2.fbk").arg(when.toString(QStringLiteral("yyyyMMdd_HHmmss")), suffix);
 }
 
-QString Backup(const DatabaseInUse &db, const QString &folder, const fb::Progress &progress, const QString &suffix)
+QString Backup(const DatabaseInUse &db, const QString &folder, const fb::Progress &progress, const QString &suffix,
+               const QDateTime &when)
 {
     QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(BackupFileName(QDateTime::currentDateTime(), suffix));
+    const QString file = QDir(folder).filePath(BackupFileName(when.isValid() ? when : QDateTime::currentDateTime(), suffix));
     const QString part = file + QStringLiteral(".parcial");
     try {
         fb::BackupDatabase(db.target, db.path, part, progress);

@@ -27,9 +27,9 @@ QString BackupFolder();
 QString BackupFileName(const QDateTime &when, const QString &suffix = QString());
 
 // Writes the backup into `folder` under a dated name; a failure leaves no file behind.
-// Returns the file's path.
+// Returns the file's path. `when` names the file (default: now).
 QString Backup(const DatabaseInUse &db, const QString &folder, const fb::Progress &progress = {},
-               const QString &suffix = QString());
+               const QString &suffix = QString(), const QDateTime &when = QDateTime());
 
 // Restores `backupFile` into `newFile` (on the database's engine). Never overwrites: an existing
 // file is refused.

@@ -1,5 +1,6 @@
 // vardenix-backup: backup, restore and verify of the Vardenix database, as a window or from the
 // command line.
+#include "AutoBackup.h"
 #include "BackupJobs.h"
 #include "BackupWindow.h"
 
@@ -9,6 +10,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -27,6 +31,19 @@ int commandLine(const QCommandLineParser &args)
         return true;
     };
     try {
+        if (args.isSet(QStringLiteral("automatico"))) {
+            // The same daily rules as a workstation's start: elected, rotated, verified weekly, logged.
+            backup::AutoSettings settings = backup::ReadAutoSettings();
+            if (args.isSet(QStringLiteral("pasta")))
+                settings.folder = folder;
+            const backup::AutoResult r = backup::RunAutomatic(db, settings, QDateTime::currentDateTime());
+            out << r.message << "\n";
+            if (r.verified)
+                out << "Backup mais recente verificado: todas as tabelas conferem.\n";
+            if (r.verifyFailed)
+                out << "A verificação do backup mais recente falhou; veja " << backup::LogFile(settings.folder) << "\n";
+            return r.outcome == backup::Outcome::Failed || r.verifyFailed ? 1 : 0;
+        }
         if (args.isSet(QStringLiteral("backup"))) {
             const QString file = backup::Backup(db, folder, progress);
             err << "\n";
@@ -72,8 +89,13 @@ int commandLine(const QCommandLineParser &args)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vardenix-backup"));
+    // From the command line (the server's timer has no screen) no window system is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vardenix-backup"));
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Backup, restauração e verificação do banco de dados do Vardenix. "
                                                   "Sem opções, abre a janela."));
@@ -87,14 +109,24 @@ int main(int argc, char **argv)
         {QStringLiteral("confirmo"), QStringLiteral("Confirma a substituição do banco em uso.")},
         {QStringLiteral("verificar"), QStringLiteral("Restaura o backup em um arquivo temporário e confere as tabelas."),
          QStringLiteral("backup")},
+        {QStringLiteral("automatico"), QStringLiteral("O backup do dia, se ainda não foi feito: guarda os últimos diários e "
+                                                      "mensais (SetupBackup.Ini), verifica um por semana e anota em backup.log.")},
         {QStringLiteral("pasta"), QStringLiteral("A pasta dos backups."), QStringLiteral("pasta")},
     });
-    args.process(app);
+    args.process(*app);
     const int rc = commandLine(args);
-    if (rc >= 0)
-        return rc;
+    if (rc >= 0) {
+        // The embedded engine's threads can crash while its library is unloaded at exit, after a
+        // service backup: the work is done and written, so end here without the unloading.
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+    if (!qobject_cast<QApplication *>(app.get())) {
+        QTextStream(stderr) << "Informe uma operação (--help mostra todas), ou rode sem opções para abrir a janela.\n";
+        return 2;
+    }
     RegisterMessageScreen();
     BackupWindow w;
     w.show();
-    return app.exec();
+    return app->exec();
 }
