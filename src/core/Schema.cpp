@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
 
 
 using vx::DbError;
@@ -25,11 +24,14 @@ QStringList statements()
     QFile f(QStringLiteral(":/db/schema.sql"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         throw DbError(QStringLiteral("schema.sql ausente"));
-    QTextStream in(&f);
+    return splitStatements(QString::fromUtf8(f.readAll()));
+}
+
+QStringList splitStatements(const QString &script)
+{
     QStringList out;
     QString cur;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    for (const QString &line : script.split(u'\n')) {
         const QString t = line.trimmed();
         if (t.startsWith(QStringLiteral("--")) || (t.isEmpty() && cur.isEmpty()))
             continue;

@@ -14,6 +14,8 @@ namespace Schema {
 
 // The statements of db/schema.sql, in order.
 QStringList statements();
+// The statements of a script with one statement per ";" at a line's end; "--" lines left out.
+QStringList splitStatements(const QString &script);
 
 // Creates an empty database file with the Firebird client library; QIBASE cannot.
 // Throws vx::DbError. Refuses a file that exists.

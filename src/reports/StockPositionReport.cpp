@@ -132,9 +132,10 @@ void StoreBalances(vx::MemTable &products, const ledger::GroupedBalances &balanc
                         [&](int row) { return QVariant(position::WholeUnits(stored[row].balance)); });
 }
 
-double StorageNumber(const vx::MemTable &products, int storageRow, int column)
+namespace {
+// A cell as a number: null and what does not read as one count 0, as the printed columns show it.
+double CellNumber(const QVariant &v)
 {
-    const QVariant v = products.storageValue(storageRow, column);
     if (!v.isValid() || v.isNull())
         return 0;
     if (v.typeId() == QMetaType::QString)
@@ -142,21 +143,17 @@ double StorageNumber(const vx::MemTable &products, int storageRow, int column)
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? d : 0;
+}
+} // namespace
+
+double StorageNumber(const vx::MemTable &products, int storageRow, int column)
+{
+    return CellNumber(products.storageValue(storageRow, column));
 }
 
 // ---- bands ------------------------------------------------------------------------------------
 
-double RowNumber(const RowView &row, const QString &column)
-{
-    const QVariant v = row.value(column);
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::QString)
-        return vx::StrToFloatDef(v.toString(), 0);
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
-}
+double RowNumber(const RowView &row, const QString &column) { return CellNumber(row.value(column)); }
 
 DataText::Expression Formatted(const QString &column, const QString &mask)
 {

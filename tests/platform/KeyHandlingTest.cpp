@@ -86,25 +86,34 @@ TEST(EnterAsTabTest, UpperCaseBoxes)
 }
 
 
+// A captioned box and the box after it, shown; every notice's text goes to `shown`.
+struct CaptionedBox {
+    QDialog dlg;
+    QLineEdit *box = new QLineEdit(&dlg);
+    QLineEdit *next = new QLineEdit(&dlg);
+    CaptionedBox(const QString &captionText, QStringList &shown)
+    {
+        vx::setMessageHandler([&shown](const vx::MessageCall &c) {
+            shown << c.text;
+            return QStringLiteral("S");
+        });
+        auto *caption = new QLabel(captionText, &dlg);
+        caption->setBuddy(box);
+        auto *l = new QVBoxLayout(&dlg);
+        l->addWidget(caption);
+        l->addWidget(box);
+        l->addWidget(next);
+        vxtest::showAndActivate(&dlg);
+    }
+};
+
 // What a box takes is what the system's data can hold: the rules apply to every box, typed or
 // pasted, bound to a column or not.
 TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefusedWithAMessage)
 {
     QStringList shown;
-    vx::setMessageHandler([&](const vx::MessageCall &c) {
-        shown << c.text;
-        return QStringLiteral("S");
-    });
-    QDialog dlg;
-    auto *caption = new QLabel(QStringLiteral("&Nome:"), &dlg);
-    auto *box = new QLineEdit(&dlg);
-    auto *next = new QLineEdit(&dlg);
-    caption->setBuddy(box);
-    auto *l = new QVBoxLayout(&dlg);
-    l->addWidget(caption);
-    l->addWidget(box);
-    l->addWidget(next);
-    vxtest::showAndActivate(&dlg);
+    CaptionedBox form(QStringLiteral("&Nome:"), shown);
+    QLineEdit *box = form.box, *next = form.next;
 
     struct Case {
         QString input;
@@ -146,20 +155,8 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
 TEST(TextBoxRulesTest, KeysTypedAfterARefusedCharacterStayAndTheNoticeComesOnceOnLeaving)
 {
     QStringList shown;
-    vx::setMessageHandler([&](const vx::MessageCall &c) {
-        shown << c.text;
-        return QStringLiteral("S");
-    });
-    QDialog dlg;
-    auto *caption = new QLabel(QStringLiteral("Referencia"), &dlg);
-    auto *box = new QLineEdit(&dlg);
-    auto *next = new QLineEdit(&dlg);
-    caption->setBuddy(box);
-    auto *l = new QVBoxLayout(&dlg);
-    l->addWidget(caption);
-    l->addWidget(box);
-    l->addWidget(next);
-    vxtest::showAndActivate(&dlg);
+    CaptionedBox form(QStringLiteral("Referencia"), shown);
+    QLineEdit *box = form.box, *next = form.next;
     box->setFocus(Qt::TabFocusReason);
 
     vxtest::typeText(box, QStringLiteral("ÃÇÉ€✓漢'\";"));

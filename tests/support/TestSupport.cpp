@@ -31,27 +31,12 @@ QString templateName(bool demo, DatabaseShape shape)
     return base + (shape == DatabaseShape::Old ? QStringLiteral("-old.fdb") : QStringLiteral(".fdb"));
 }
 
-// Statements of a file with one statement per ";" at a line's end, "--" comments left out.
 QStringList scriptStatements(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         throw vx::DbError(QStringLiteral("script ausente: %1").arg(file));
-    QStringList out;
-    QString cur;
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QString t = line.trimmed();
-        if (t.startsWith(QStringLiteral("--")) || t.isEmpty())
-            continue;
-        cur += line + u'\n';
-        if (t.endsWith(u';')) {
-            cur = cur.trimmed();
-            cur.chop(1);
-            out << cur;
-            cur.clear();
-        }
-    }
-    return out;
+    return Schema::splitStatements(QString::fromUtf8(f.readAll()));
 }
 
 // The database an older installation has: the program's tables and generators without a key
