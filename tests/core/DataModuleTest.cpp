@@ -317,6 +317,8 @@ TEST_F(OldDatabaseTest, OpeningAndUpgradingChangesNoRowsText)
 
 TEST_F(StartupTest, DatabasesOfThisProgramStayUtf8)
 {
+    if (vxtest::testingOldShape())
+        GTEST_SKIP() << "an older installation's database has no character set: the Windows-1252 tests cover it";
     TLogon logon;
     logon.DataModuleCreate();
     ASSERT_TRUE(logon.isConnected());

@@ -27,9 +27,11 @@ protected:
 TEST_F(DataScopeTest, BoundValuesNeverChangeWhatTheStatementDoes)
 {
     const QString hostile = QStringLiteral("X'; delete from produtos; --");
+    const int products = Scalar(QStringLiteral("select count(*) from produtos")).toInt();
+    ASSERT_GE(products, 30);
     EXPECT_EQ(Exec(QStringLiteral("update produtos set nome = ? where codigo = ?"), {hostile, QStringLiteral("000001")}), 1);
     EXPECT_EQ(nameOf(QStringLiteral("000001")), hostile);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from produtos")).toInt(), 30);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from produtos")).toInt(), products);
     EXPECT_EQ(Exec(QStringLiteral("update produtos set nome = 'Y' where codigo = ?"), {QStringLiteral("nada")}), 0);
     EXPECT_FALSE(Scalar(QStringLiteral("select nome from produtos where codigo = 'nada'")).isValid());
 }
@@ -61,12 +63,13 @@ TEST_F(DataScopeTest, AUnitCommitsWholeOrNotAtAll)
                      ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("update produtos set nome = 'PARTE 2' where codigo = '000002'"),
                                     QStringLiteral("exec"));
                      Exec(QStringLiteral("insert into estfic (id, codigo) values (900001, 'X')"));
-                     Exec(QStringLiteral("insert into estfic (id, codigo) values (900001, 'Y')"));   // the same key: refused
+                     // Refused on any database, keys or none: longer than the column.
+                     Exec(QStringLiteral("insert into estfic (id, codigo) values (900002, 'CODIGO LONGO DEMAIS')"));
                  }),
                  vx::DbError);
     EXPECT_EQ(nameOf(QStringLiteral("000001")), QStringLiteral("REFRIGERANTE COLA 2L"));
     EXPECT_EQ(nameOf(QStringLiteral("000002")), QStringLiteral("REFRIGERANTE GUARANA 2L"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where id = 900001")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where id in (900001, 900002)")).toInt(), 0);
 
     // An inner unit joins the outer one; the outer decides.
     try {
@@ -84,7 +87,8 @@ TEST_F(DataScopeTest, AUnitCommitsWholeOrNotAtAll)
 TEST_F(DataScopeTest, AWorkingSetIsWrittenBackByKeyAndInsertsItsNewRows)
 {
     vx::MemTable t;
-    LoadTable(t, QStringLiteral("select id, codigo, nome, valor, validade from produtos order by codigo"));
+    // An older database's products with no code are not the shop's thirty.
+    LoadTable(t, QStringLiteral("select id, codigo, nome, valor, validade from produtos where codigo <> '' order by codigo"));
     ASSERT_EQ(t.count(), 30);
     ASSERT_TRUE(t.locate(QStringLiteral("CODIGO"), QStringLiteral("000003")));
     t.setValue(QStringLiteral("NOME"), QStringLiteral("ÁGUA D'OURO 500ML"));

@@ -148,9 +148,11 @@ TEST_F(ProductBalance, BothPlansReturnTheSameSums)
 TEST_F(ProductBalance, NoStatementNeedsALedgerIndex)
 {
     // Older databases have no index on the ledger: the period statements run all the same.
-    exec(u"drop index IX_ESTFIC_CODIGO"_qs);
-    exec(u"drop index IX_ESTFIC_DATA"_qs);
-    reconnect();
+    if (!vxtest::testingOldShape()) {   // the older shape has none to drop
+        exec(u"drop index IX_ESTFIC_CODIGO"_qs);
+        exec(u"drop index IX_ESTFIC_DATA"_qs);
+        reconnect();
+    }
     const QDate from(2025, 11, 1), to(2025, 11, 30);
     for (const QString &sql : {period::PeriodSumsSql(from, to), period::PeriodSumsSql(period::PreviousWindowStart(), to),
                                period::CardLinesSql(u"000010"_qs, from, to, 0, 0)}) {
