@@ -14,12 +14,12 @@
 #include "platform/Wiring.h"
 #include "purchasing/OrderItemScreen.h"
 #include "purchasing/OrderListLookup.h"
-#include "purchasing/PurchaseOrderRules.h"
 #include "registers/ClientLookup.h"
 #include "registers/ProductLookup.h"
 #include "registers/RegisterRules.h"
 #include "registers/SupplierLookup.h"
 #include "stock/LedgerRules.h"
+#include "stock/ProductStore.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -224,13 +224,13 @@ void StockDocumentScreen::restorePending()
 
 bool StockDocumentScreen::loadProduct(const QString &code)
 {
-    QueryScope q(QStringLiteral("select first 1 codigo, nome, custo, valor, fornecedor from produtos where codigo = ?"), {code});
-    if (!q.next())
+    const std::optional<products::Product> p = products::ProductByCode(code);
+    if (!p)
         return false;
-    Label2->setText(q.text(QStringLiteral("NOME")));
-    m_productSupplier = int(q.integer(QStringLiteral("FORNECEDOR")));
-    Edit5->setText(vx::FormatFloat(QStringLiteral("0.00"), q.number(QStringLiteral("CUSTO"))));
-    Edit4->setText(vx::FormatFloat(QStringLiteral("0.00"), q.number(QStringLiteral("VALOR"))));
+    Label2->setText(p->name);
+    m_productSupplier = p->supplier.value_or(0);
+    Edit5->setText(vx::FormatFloat(QStringLiteral("0.00"), p->cost));
+    Edit4->setText(vx::FormatFloat(QStringLiteral("0.00"), p->price));
     const double stock = m_setup.datedStock ? ledger::DatedBalance(code, vx::today()) : ledger::AllTimeBalance(code);
     Label15->setText(QStringLiteral("Estoque..: ") + vx::FormatFloat(QStringLiteral("0.0"), stock));
     return true;
@@ -246,7 +246,7 @@ void StockDocumentScreen::Edit1Enter()
 
 void StockDocumentScreen::Edit1Exit()
 {
-    const QString code = purchasing::ProductCode(Edit1->text());
+    const QString code = products::NormaliseCode(Edit1->text());
     Edit1->setText(code);
     if (code.isEmpty())
         return;
@@ -343,8 +343,8 @@ void StockDocumentScreen::BitBtn1Click()
         const double quantity = vx::StrToFloat(Edit3->text());
         QString name = Label2->text();
         if (entry()) {
-            QueryScope q(QStringLiteral("select first 1 nome from produtos where codigo = ?"), {code});
-            name = q.next() ? q.text(QStringLiteral("NOME")) : QString();
+            const std::optional<products::Product> p = products::ProductByCode(code);
+            name = p ? p->name : QString();
         }
         AppendLine(*m_lines, code, name, quantity, cost, sale);
         DBGrid1->selectRow(m_lines->currentRow());

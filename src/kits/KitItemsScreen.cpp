@@ -11,7 +11,7 @@
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "registers/ProductRules.h"
+#include "stock/ProductStore.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -126,7 +126,7 @@ void TFormKitItens::Edit1Exit()
         backToCode();
         return;
     }
-    if (const auto product = kits::FindProduct(ui->Edit1->text())) {
+    if (const auto product = products::ProductByCode(ui->Edit1->text())) {
         ui->Edit2->setText(product->name);
     } else {
         plainMessage(QStringLiteral("         Produto não localizado          "));
@@ -139,7 +139,7 @@ void TFormKitItens::SpeedButton1Click()
     TFormLcPro lookup(this);
     OpenModalScreen(lookup);
     // Nothing chosen (an empty list) leaves the boxes as they were.
-    if (const auto product = kits::FindProduct(SelectedCode)) {
+    if (const auto product = products::ProductByCode(SelectedCode)) {
         ui->Edit1->setText(product->code);
         ui->Edit2->setText(product->name);
     }

@@ -84,14 +84,6 @@ double CompositionCost(const vx::MemTable &lines)
 
 QString CostText(double cost) { return PadNumberLeft(QStringLiteral("0.00"), 12, cost); }
 
-std::optional<Product> FindProduct(const QString &code)
-{
-    QueryScope q(QStringLiteral("select first 1 codigo, nome from produtos where codigo = ?"), {code});
-    if (!q.next())
-        return std::nullopt;
-    return Product{q.text(QStringLiteral("CODIGO")), q.text(QStringLiteral("NOME"))};
-}
-
 void AddKitLine(const QString &kitCode, const QString &productCode, const QString &name, double quantity)
 {
     ExecNamedQuery(QStringLiteral("atualiza"),

@@ -29,12 +29,6 @@ double CompositionCost(const vx::MemTable &lines);
 // How the editor shows it: width 12, two decimals.
 QString CostText(double cost);
 
-struct Product {
-    QString code;
-    QString name;
-};
-std::optional<Product> FindProduct(const QString &code);
-
 // A component line; the name is cut to 19 characters.
 void AddKitLine(const QString &kitCode, const QString &productCode, const QString &name, double quantity);
 void DeleteKitLine(int id);

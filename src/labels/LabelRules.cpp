@@ -64,14 +64,6 @@ QVector<LabelProduct> ProductsInRange(const QString &first, const QString &last)
     return out;
 }
 
-std::optional<LabelProduct> FindProduct(const QString &code)
-{
-    QueryScope q(QStringLiteral("select first 1 codigo, nome, valor from produtos where codigo = ?"), {code});
-    if (!q.next())
-        return std::nullopt;
-    return LabelProduct{q.text(QStringLiteral("CODIGO")), q.text(QStringLiteral("NOME")), q.number(QStringLiteral("VALOR"))};
-}
-
 QString PriceText(double price)
 {
     return vx::FormatFloat(QStringLiteral("0.00"), price);

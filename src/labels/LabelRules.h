@@ -23,7 +23,6 @@ struct LabelProduct {
 std::pair<QString, QString> CodeRange();
 // The products from `first` to `last` in code order, read through the shared query "produtos".
 QVector<LabelProduct> ProductsInRange(const QString &first, const QString &last);
-std::optional<LabelProduct> FindProduct(const QString &code);
 
 // One label position of a sheet row; an empty code prints nothing.
 struct SheetLabel {

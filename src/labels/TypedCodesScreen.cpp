@@ -7,7 +7,7 @@
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
-#include "registers/ProductRules.h"
+#include "stock/ProductStore.h"
 
 #include <QLineEdit>
 
@@ -74,7 +74,8 @@ void TFormEtiqForm::BitBtn1Click()
         QLineEdit *box = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
         const QString code = products::NormaliseCode(box->text());
         box->setText(code);
-        fields.append(code.isEmpty() ? std::nullopt : labels::FindProduct(code));
+        const std::optional<products::Product> p = products::ProductByCode(code);
+        fields.append(p ? std::optional(labels::LabelProduct{p->code, p->name, p->price}) : std::nullopt);
     }
     {
         TFormEtiqBar3 form(labels::TypedCodesSheet(fields), m_heading, this);

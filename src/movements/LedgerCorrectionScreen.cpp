@@ -11,7 +11,7 @@
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
 #include "stock/LedgerRules.h"
-#include "stock/PostingRules.h"
+#include "stock/ProductStore.h"
 
 TFormAltLan::TFormAltLan(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAltLan>())
 {
@@ -35,14 +35,14 @@ TFormAltLan::~TFormAltLan() = default;
 
 void TFormAltLan::showProduct(const QString &code)
 {
-    const std::optional<movements::ProductName> p = movements::FindProduct(code);
+    const std::optional<products::Product> p = products::ProductByCode(code);
     ui->Edit1->setText(p ? p->code : QString());
     ui->Edit2->setText(p ? p->name : QString());
 }
 
 void TFormAltLan::Edit1Exit()
 {
-    const QString code = posting::NormaliseCode(ui->Edit1->text());
+    const QString code = products::NormaliseCode(ui->Edit1->text());
     ui->Edit1->setText(code);
     if (code.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "stock/LedgerRules.h"
+#include "stock/ProductStore.h"
 
 namespace movements {
 
@@ -36,19 +37,16 @@ std::optional<QString> nameByCode(const QString &query, const QString &table, co
 ProductShown ShowProduct(const QString &code)
 {
     ProductShown p;
-    p.found = lookUp(QStringLiteral("produtos"), QStringLiteral("select * from Produtos where codigo = ") + QuotedSql(code),
-                     [&](NamedQuery &q) {
-                         p.code = q.text(QStringLiteral("CODIGO"));
-                         p.name = q.text(QStringLiteral("NOME"));
-                         p.cost = vx::FormatFloat(QStringLiteral("0.0000"), q.number(QStringLiteral("CUSTO")));
-                         p.supplier = q.text(QStringLiteral("FORNECEDOR"));
-                         p.location = q.text(QStringLiteral("LOCACAO"));
-                     });
-    if (!p.found)
+    const std::optional<products::Product> stored = products::ProductByCode(code);
+    if (!stored)
         return p;
-    int supplier = 0;
-    if (vx::TryStrToInt(p.supplier, supplier))
-        p.supplierName = SupplierName(supplier).value_or(QString());
+    p.found = true;
+    p.code = stored->code;
+    p.name = stored->name;
+    p.cost = vx::FormatFloat(QStringLiteral("0.0000"), stored->cost);
+    p.supplier = stored->supplier ? QString::number(*stored->supplier) : QString();
+    p.location = stored->location;
+    p.supplierName = stored->supplierName;
     p.stock = vx::FormatFloat(QStringLiteral("0.#"), ledger::AllTimeBalance(p.code));
     return p;
 }
@@ -62,18 +60,6 @@ KitShown ShowKit(const QString &kitCode)
                          k.value = vx::FormatFloat(QStringLiteral("0.0000"), q.number(QStringLiteral("VALOT")));
                      });
     return k;
-}
-
-std::optional<ProductName> FindProduct(const QString &code)
-{
-    ProductName p;
-    if (!lookUp(QStringLiteral("produtos"), QStringLiteral("select * from produtos where codigo = ") + QuotedSql(code),
-                [&](NamedQuery &q) {
-                    p.code = q.text(QStringLiteral("CODIGO"));
-                    p.name = q.text(QStringLiteral("NOME"));
-                }))
-        return std::nullopt;
-    return p;
 }
 
 std::optional<QString> SupplierName(int code)

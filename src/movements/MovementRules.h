@@ -27,13 +27,6 @@ struct KitShown {
 };
 KitShown ShowKit(const QString &kitCode);
 
-// A product's code and name, or none (the ledger-correction screen).
-struct ProductName {
-    QString code;
-    QString name;
-};
-std::optional<ProductName> FindProduct(const QString &code);
-
 // Names by code; none when no row has the code.
 std::optional<QString> SupplierName(int code);
 std::optional<QString> CostCentreName(int code);

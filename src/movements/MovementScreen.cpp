@@ -17,6 +17,7 @@
 #include "registers/SupplierLookup.h"
 #include "stock/LedgerRules.h"
 #include "stock/PostingRules.h"
+#include "stock/ProductStore.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void TFormMovEst2::Edit1Exit()
         m_loadedSupplier.clear();
         return;
     }
-    const QString code = posting::NormaliseCode(typed);
+    const QString code = products::NormaliseCode(typed);
     ui->Edit1->setText(code);
     if (code.isEmpty()) {
         ui->BitBtn2->setFocus(Qt::OtherFocusReason);
@@ -162,7 +163,7 @@ void TFormMovEst2::SpeedButton1Click()
 {
     TFormLcPro lookup(this);
     OpenModalScreen(lookup);
-    if (const auto p = movements::FindProduct(SelectedCode)) {
+    if (const auto p = products::ProductByCode(SelectedCode)) {
         ui->Edit1->setText(p->code);
         ui->Label2->setText(p->name);
     } else {

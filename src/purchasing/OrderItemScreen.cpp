@@ -1,6 +1,5 @@
 #include "purchasing/OrderItemScreen.h"
 
-#include "core/DataScope.h"
 #include "core/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
@@ -8,6 +7,7 @@
 #include "platform/MemTable.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
+#include "stock/ProductStore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -142,22 +142,19 @@ OrderItemScreen::OrderItemScreen(const Setup &setup, int order, std::optional<Cu
 
 bool OrderItemScreen::showProduct(const QString &code)
 {
-    QueryScope q(QStringLiteral("select first 1 p.codigo, p.nome, p.custo, "
-                                "(select first 1 f.nome from fornecedor f where f.codigo = p.fornecedor) as fornome "
-                                "from produtos p where p.codigo = ?"),
-                 {code});
-    if (!q.next())
+    const std::optional<products::Product> p = products::ProductByCode(code);
+    if (!p)
         return false;
-    Edit1->setText(q.text(QStringLiteral("CODIGO")));
-    Label4->setText(q.text(QStringLiteral("NOME")));
-    Label12->setText(vx::FormatFloat(QStringLiteral("0.00"), q.number(QStringLiteral("CUSTO"))));
-    Label13->setText(q.text(QStringLiteral("FORNOME")));
+    Edit1->setText(p->code);
+    Label4->setText(p->name);
+    Label12->setText(vx::FormatFloat(QStringLiteral("0.00"), p->cost));
+    Label13->setText(p->supplierName);
     return true;
 }
 
 void OrderItemScreen::Edit1Exit()
 {
-    const QString code = ProductCode(Edit1->text());
+    const QString code = products::NormaliseCode(Edit1->text());
     Edit1->setText(code);
     if (code.isEmpty())
         return;
@@ -183,7 +180,7 @@ void OrderItemScreen::SpeedButton1Click()
 void OrderItemScreen::BitBtn1Click()
 {
     Item item;
-    item.code = ProductCode(Edit1->text());
+    item.code = products::NormaliseCode(Edit1->text());
     item.quant = vx::StrToFloatDef(Edit3->text(), 0);
     item.cost = vx::StrToFloatDef(Edit2->text(), 0);
     item.icm = vx::StrToFloatDef(Edit4->text(), 0);

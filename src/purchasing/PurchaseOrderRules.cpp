@@ -3,7 +3,7 @@
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/MemTable.h"
-#include "registers/RegisterRules.h"
+#include "stock/ProductStore.h"
 
 namespace purchasing {
 
@@ -77,20 +77,12 @@ Totals OrderTotals(const vx::MemTable &items)
 
 QString TotalText(double value) { return PadNumberLeft(QStringLiteral("#0.00"), 12, value); }
 
-QString ProductCode(const QString &typed)
-{
-    const QString t = typed.trimmed();
-    if (const auto whole = registers::WholeCode(t))
-        return QString::number(*whole).rightJustified(6, u'0');
-    return t;
-}
-
 namespace {
 void insertItem(int order, const Item &item)
 {
     Exec(QStringLiteral("insert into compped (id,codped,codigo,quant,custo,icm,ipi) "
                         "values (GEN_ID(COMPRAS,1),?,?,?,?,?,?)"),
-         {order, ProductCode(item.code), FloatToSqlText(item.quant), FloatToSqlText(item.cost), FloatToSqlText(item.icm),
+         {order, products::NormaliseCode(item.code), FloatToSqlText(item.quant), FloatToSqlText(item.cost), FloatToSqlText(item.icm),
           FloatToSqlText(item.ipi)});
 }
 } // namespace

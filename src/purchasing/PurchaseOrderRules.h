@@ -35,15 +35,12 @@ Totals OrderTotals(const vx::MemTable &items);
 QString TotalText(double value);
 
 struct Item {
-    QString code;   // product code as typed; normalised by ProductCode
+    QString code;   // product code as typed; written as products::NormaliseCode makes it
     double quant = 0;
     double cost = 0;
     double icm = 0;
     double ipi = 0;
 };
-// A product code as typed: a whole number gets six digits, anything else is trimmed.
-QString ProductCode(const QString &typed);
-
 void InsertItem(int order, const Item &item);
 // The changed item is written as a new row and the old one removed in the same unit, so a
 // refused write leaves the old item where it was.

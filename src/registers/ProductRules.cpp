@@ -19,15 +19,6 @@ int roundHalfAway(double x) { return int(std::lround(x)); }
 
 } // namespace
 
-QString NormaliseCode(const QString &text)
-{
-    const QString t = text.trimmed();
-    int v = 0;
-    if (!vx::TryStrToInt(t, v))
-        return t;
-    return PadNumberLeft(QStringLiteral("000000"), 14, v).trimmed();
-}
-
 std::optional<QString> NextAutomaticCode(const QString &lastCode)
 {
     int v = 0;

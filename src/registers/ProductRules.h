@@ -1,6 +1,8 @@
 #pragma once
 // products: the rules of the product register as plain functions of texts and the database, so
 // they can be driven without the screen.
+#include "stock/ProductStore.h"   // NormaliseCode, the code rule every screen shares
+
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -8,10 +10,6 @@
 #include <optional>
 
 namespace products {
-
-// A code that converts to a 32-bit whole number gets at least six digits ("12" -> "000012");
-// any other code is only trimmed ("ab1" stays "ab1"; the box has already made it upper case).
-QString NormaliseCode(const QString &text);
 
 // The code proposed by automatic numbering: the last code (highest in text order) plus one,
 // without leading zeros. Nothing when that code is not a whole number or there is none.

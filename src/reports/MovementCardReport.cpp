@@ -3,7 +3,6 @@
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
@@ -11,6 +10,7 @@
 #include "platform/Wiring.h"
 #include "stock/LedgerRules.h"
 #include "stock/PeriodRules.h"
+#include "stock/ProductStore.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -180,25 +180,17 @@ TFormFicMov2::TFormFicMov2(QWidget *parent)
 
 bool TFormFicMov2::showProduct(const QString &code)
 {
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Produtos"),
-                                   QStringLiteral("select * from produtos where codigo = ") + QuotedSql(code),
-                                   QStringLiteral("open"));
-    const bool found = !q.eof();
-    if (found) {
-        m_code->setText(q.text(QStringLiteral("codigo")));
-        m_name->setText(q.text(QStringLiteral("nome")));
+    const std::optional<products::Product> p = products::ProductByCode(code);
+    if (p) {
+        m_code->setText(p->code);
+        m_name->setText(p->name);
     }
-    q.close();
-    return found;
+    return bool(p);
 }
 
 void TFormFicMov2::Edit1Exit()
 {
-    const QString typed = m_code->text().trimmed();
-    double number = 0;
-    const QString code = vx::TryStrToFloat(typed, number) && number == qint64(number)
-                             ? vx::FormatFloat(QStringLiteral("000000"), number)
-                             : typed;
+    const QString code = products::NormaliseCode(m_code->text());
     m_code->setText(code);
     if (code.isEmpty())
         return;
@@ -227,13 +219,8 @@ void TFormFicMov2::BitBtn2Click()
     const QString code = m_code->text();
     const QString opening = vx::FloatToStr(reports::CardOpeningBalance(code, (*dates)[0], supplier, client));
     reports::BuildCardTable(m_tabFicha, code, (*dates)[0], (*dates)[1], supplier, client);
-    QString name;
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Produtos"),
-                                   QStringLiteral("select * from Produtos where codigo = ") + QuotedSql(code),
-                                   QStringLiteral("open"));
-    if (!q.eof())
-        name = q.text(QStringLiteral("nome"));
-    q.close();
+    const std::optional<products::Product> product = products::ProductByCode(code);
+    const QString name = product ? product->name : QString();
     TFormFicQui form(m_tabFicha, opening, this);
     form.setProduct(name);
     form.Preview();

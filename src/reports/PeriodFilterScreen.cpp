@@ -1,11 +1,11 @@
 #include "reports/PeriodFilterScreen.h"
 
 #include "core/DataModule.h"
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
 #include "platform/Wiring.h"
+#include "stock/ProductStore.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -251,22 +251,18 @@ const ProductInfo &ProductCache::get(const QString &code)
     if (found != m_products.end())
         return *found;
     const QString key = code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed();
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("produtos"),
-                                   QStringLiteral("select * from produtos where codigo = ") + QuotedSql(key),
-                                   QStringLiteral("open"));
     ProductInfo p;
-    if (!q.eof()) {
+    if (const std::optional<products::Product> stored = products::ProductByCode(key)) {
         p.found = true;
-        p.codigo = q.text(QStringLiteral("codigo"));
-        p.nome = q.text(QStringLiteral("nome"));
-        p.unidade = q.text(QStringLiteral("unidade"));
-        p.locacao = q.text(QStringLiteral("locacao"));
-        p.classe = q.text(QStringLiteral("classe"));
-        p.custo = q.number(QStringLiteral("custo"));
-        p.valor = q.number(QStringLiteral("valor"));
-        p.medio = q.number(QStringLiteral("medio"));
+        p.codigo = stored->code;
+        p.nome = stored->name;
+        p.unidade = stored->unit;
+        p.locacao = stored->location;
+        p.classe = stored->group;
+        p.custo = stored->cost;
+        p.valor = stored->price;
+        p.medio = stored->average;
     }
-    q.close();
     return *m_products.insert(code, p);
 }
 

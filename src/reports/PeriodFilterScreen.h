@@ -90,8 +90,8 @@ BodyBands AddBodyBands(vx::report::Report &report, const QString &breakColumn, d
 QVector<vx::report::Label *> AddColumns(vx::report::Band *header, vx::report::Band *detail,
                                         const QVector<ReportColumn> &columns, double y = 1.0);
 
-// The product of a ledger line, looked up once per code for the length of a run ("select * from
-// produtos where codigo = …" on the shared query "produtos"); a code not found gives empty texts.
+// The product of a ledger line, read from the products store once per code for the length of a
+// run; a code not found gives empty texts.
 struct ProductInfo {
     bool found = false;
     QString codigo, nome, unidade, locacao, classe;

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
+#include "stock/ProductStore.h"
 
 #include <QHash>
 #include <cmath>
@@ -38,35 +39,6 @@ std::optional<int> codeOf(const QString &text)
     if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(v);
-}
-
-struct ProductRow {
-    bool found = false;
-    QString code;
-    double minimum = 0;
-};
-
-ProductRow readProduct(const QString &code, fb::Connection *on)
-{
-    const QString sql = QStringLiteral("select * from Produtos where codigo = ") + QuotedSql(code);
-    ProductRow p;
-    if (on) {
-        QueryScope q(sql, {}, on);
-        if (q.next()) {
-            p.found = true;
-            p.code = q.text(QStringLiteral("CODIGO"));
-            p.minimum = q.number(QStringLiteral("MINIMO"));
-        }
-        return p;
-    }
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("produtos"), sql, QStringLiteral("open"));
-    if (!q.isEmpty()) {
-        p.found = true;
-        p.code = q.text(QStringLiteral("CODIGO"));
-        p.minimum = q.number(QStringLiteral("MINIMO"));
-    }
-    q.close();
-    return p;
 }
 
 QVector<Component> readComponents(const QString &kit, fb::Connection *on)
@@ -183,21 +155,12 @@ void postKit(const Movement &m, fb::Connection *on)
 
 } // namespace
 
-QString NormaliseCode(const QString &text)
-{
-    const QString t = text.trimmed();
-    int v = 0;
-    if (!vx::TryStrToInt(t, v))
-        return t;
-    return vx::FormatFloat(QStringLiteral("000000"), v);
-}
-
 QString KitCode(const QString &productField)
 {
     const QString t = productField.trimmed();
     if (!t.startsWith(u'/'))
         return QString();
-    return NormaliseCode(t.mid(1));
+    return products::NormaliseCode(t.mid(1));
 }
 
 QString AuditText(const QString &what, const QString &shownName)
@@ -261,10 +224,10 @@ Movement Prepare(const MovementFields &f, fb::Connection *on)
         m.code = KitCode(f.product);
         m.components = readComponents(m.code, on);
     } else {
-        const ProductRow p = readProduct(NormaliseCode(f.product), on);
-        if (!p.found)
+        const std::optional<products::Product> p = products::ProductByCode(products::NormaliseCode(f.product), on);
+        if (!p)
             return m.refusal = refusal(QStringLiteral("Produto não localizado")), m;
-        m.code = p.code;
+        m.code = p->code;
         m.quantity = numberOrZero(f.quantity);
         if (m.exit) {
             m.negativeStockSwitch = ledger::NegativeStockSwitch(on);
@@ -272,7 +235,7 @@ Movement Prepare(const MovementFields &f, fb::Connection *on)
                 m.quantity = vx::StrToFloat(f.quantity);
             if (exitForbidden(m, on))
                 return m.refusal = refusal(ledger::kNegativeStockText), m;
-            const QString warning = ledger::MinimumStockWarning(p.minimum, numberOrZero(f.shownStock), m.quantity);
+            const QString warning = ledger::MinimumStockWarning(p->minimum, numberOrZero(f.shownStock), m.quantity);
             if (!warning.isEmpty())
                 m.notices.push_back({kAttention, warning});
         }

@@ -48,10 +48,7 @@ struct Notice {
     enum class Box { Product, Quantity, Cost } box = Box::Product;   // where the user mends it
 };
 
-// A product or kit code as typed, made a stored code: a whole number gets six digits at least
-// ("12" -> "000012"), anything else is trimmed. Kits are typed "/" and their code; this is the
-// code after the "/".
-QString NormaliseCode(const QString &text);
+// Kits are typed "/" and their code, which follows the product code rule (products::NormaliseCode):
 // "/7" -> "000007"; empty when the text does not name a kit.
 QString KitCode(const QString &productField);
 

@@ -95,6 +95,22 @@ TEST_F(PurchaseOrderRulesTest, TotalsSumTheItemsAndTheirIpi)
     EXPECT_EQ(purchasing::TotalText(t.total()).size(), 12);
 }
 
+// An item's code is written as the product register stores it, whatever was typed.
+TEST_F(PurchaseOrderRulesTest, AnItemCodeIsWrittenAsTheStoredCode)
+{
+    const int order = purchasing::TakeNewOrder();
+    const struct {
+        const char *typed, *written;
+    } cases[] = {{" 7 ", "000007"}, {"-5", "-000005"}, {"5,0", "5,0"}, {"$1F", "$1F"}, {"abc", "abc"}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("delete from compped where codped = ?"), {order});
+        purchasing::InsertItem(order, {QString::fromUtf8(c.typed), 1, 1, 0, 0});
+        EXPECT_EQ(scalar(QStringLiteral("select codigo from compped where codped = ?"), {order}).toString(),
+                  QString::fromUtf8(c.written))
+            << c.typed;
+    }
+}
+
 TEST_F(PurchaseOrderRulesTest, AChangedItemIsNeverLostWhenItsNewRowIsRefused)
 {
     const int order = purchasing::TakeNewOrder();

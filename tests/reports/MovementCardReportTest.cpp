@@ -110,3 +110,27 @@ TEST_F(MovementCard, CodeBoxFindsTheProductOrSaysSo)
     EXPECT_EQ(messages.texts(), QStringList{u"Produto não localizado"_qs});
     EXPECT_TRUE(code->hasFocus());
 }
+
+// The card reads a typed code as every other screen does: only a whole number gets six digits.
+TEST_F(MovementCard, OnlyAWholeNumberBecomesAStoredCode)
+{
+    TFormFicMov2 screen;
+    vxtest::showAndActivate(&screen);
+    auto *code = vxtest::child<QLineEdit>(screen, "Edit1");
+    const struct {
+        QString typed, shown, message;
+    } cases[] = {
+        {u" 10 "_qs, u"000010"_qs, QString()},
+        {u"10,0"_qs, u"10,0"_qs, u"Produto não localizado"_qs},
+        {u"$A"_qs, u"$A"_qs, u"Produto não localizado"_qs},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        code->setFocus();
+        code->selectAll();
+        vxtest::typeText(code, c.typed);
+        vxtest::child<QLineEdit>(screen, "Edit3")->setFocus();
+        EXPECT_EQ(code->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.typed.toStdString();
+    }
+}

@@ -1,0 +1,126 @@
+// The products store: the one rule for a typed product code, and the read of a product by code.
+#include "stock/LedgerFixture.h"
+
+#include "core/DataScope.h"
+#include "stock/ProductStore.h"
+
+using stocktest::LedgerTest;
+
+namespace {
+
+TEST(ProductCode, TypedCodeBecomesTheStoredCode)
+{
+    const struct {
+        const char *typed, *stored;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"12", "000012"},
+        {" 12 ", "000012"},
+        {"\t12\n", "000012"},
+        {"000012", "000012"},
+        {"0", "000000"},
+        {"+5", "000005"},
+        {"-5", "-000005"},          // as the product register has always stored it
+        {"1234567", "1234567"},     // more digits are kept
+        {"2147483647", "2147483647"},
+        {"2147483648", "2147483648"},   // beyond 32 bits: a code of text
+        {"7891234567895", "7891234567895"},   // an EAN-13 bar code
+        {"0789123456789", "0789123456789"},   // its leading zero stays
+        {"5,0", "5,0"},             // not a whole number as typed
+        {"12.5", "12.5"},
+        {"1e3", "1e3"},
+        {"$1F", "$1F"},             // not read as hexadecimal
+        {"0x1F", "0x1F"},
+        {"ABC", "ABC"},
+        {"abc", "abc"},
+        {" AB 1 ", "AB 1"},
+        {"12A", "12A"},
+        {"1 2", "1 2"},
+        {"/12", "/12"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(products::NormaliseCode(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
+            << '"' << c.typed << '"';
+}
+
+class ProductStoreTest : public LedgerTest {};
+
+TEST_F(ProductStoreTest, ReadsAProductByItsStoredCode)
+{
+    exec(QStringLiteral("insert into fornecedor (id, codigo, nome) values (GEN_ID(FORNE,1), 7, 'ATACADO SUL')"));
+    exec(QStringLiteral("insert into produtos (id, codigo, nome, unidade, locacao, classe, custo, medio, valor, minimo, "
+                        "fornecedor) values (GEN_ID(PRODUTO,1), '000012', 'ARROZ', 'KG', 'A1', '000002', 4.5, 4.25, "
+                        "7.9, 3, 7)"));
+    addProduct(QStringLiteral("ABC"), QStringLiteral("FEIJAO"));
+
+    const auto p = products::ProductByCode(products::NormaliseCode(QStringLiteral(" 12")));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->code, QStringLiteral("000012"));
+    EXPECT_EQ(p->name, QStringLiteral("ARROZ"));
+    EXPECT_EQ(p->unit, QStringLiteral("KG"));
+    EXPECT_EQ(p->location, QStringLiteral("A1"));
+    EXPECT_EQ(p->group, QStringLiteral("000002"));
+    EXPECT_EQ(p->cost, 4.5);
+    EXPECT_EQ(p->average, 4.25);
+    EXPECT_EQ(p->price, 7.9);
+    EXPECT_EQ(p->minimum, 3);
+    EXPECT_EQ(p->supplier, 7);
+    EXPECT_EQ(p->supplierName, QStringLiteral("ATACADO SUL"));
+
+    const auto text = products::ProductByCode(QStringLiteral("ABC"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->name, QStringLiteral("FEIJAO"));
+    EXPECT_FALSE(products::ProductByCode(QStringLiteral("12")));   // only the stored code
+    EXPECT_FALSE(products::ProductByCode(QStringLiteral("abc")));
+    EXPECT_FALSE(products::ProductByCode(QStringLiteral("000013")));
+}
+
+TEST_F(ProductStoreTest, NullColumnsReadAsNothing)
+{
+    exec(QStringLiteral("insert into produtos (id, codigo) values (GEN_ID(PRODUTO,1), '000020')"));
+    exec(QStringLiteral("insert into produtos (id, codigo, fornecedor) values (GEN_ID(PRODUTO,1), '000021', 99)"));
+
+    const auto p = products::ProductByCode(QStringLiteral("000020"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->name, QString());
+    EXPECT_EQ(p->cost, 0);
+    EXPECT_EQ(p->price, 0);
+    EXPECT_EQ(p->minimum, 0);
+    EXPECT_FALSE(p->supplier);
+    EXPECT_EQ(p->supplierName, QString());
+
+    const auto unknownSupplier = products::ProductByCode(QStringLiteral("000021"));
+    ASSERT_TRUE(unknownSupplier);
+    EXPECT_EQ(unknownSupplier->supplier, 99);
+    EXPECT_EQ(unknownSupplier->supplierName, QString());
+}
+
+// An old database holds products saved with an empty code and with none: a blank code still
+// finds no product.
+TEST_F(ProductStoreTest, ABlankCodeIsNoProduct)
+{
+    const int codeless = scalar(QStringLiteral("select count(*) from produtos where codigo = '' or codigo is null")).toInt();
+    EXPECT_EQ(codeless, vxtest::testingOldShape() ? 2 : 0);
+    for (const char *blank : {"", "   "})
+        EXPECT_FALSE(products::ProductByCode(QString::fromUtf8(blank))) << '"' << blank << '"';
+}
+
+// Accented names come back as written, whatever character set the database keeps them in.
+TEST_F(ProductStoreTest, ReadsAccentedNames)
+{
+    addProduct(QStringLiteral("000030"), QStringLiteral("AÇÚCAR CRISTAL MÉDIO"));
+    const auto p = products::ProductByCode(QStringLiteral("000030"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->name, QStringLiteral("AÇÚCAR CRISTAL MÉDIO"));
+}
+
+TEST_F(ProductStoreTest, ReadsOnTheGivenConnection)
+{
+    addProduct(QStringLiteral("000040"), QStringLiteral("SAL"));
+    const auto p = products::ProductByCode(QStringLiteral("000040"), &SystemConnection());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->name, QStringLiteral("SAL"));
+}
+
+} // namespace
