@@ -20,7 +20,9 @@ QString NormaliseCode(const QString &typed)
 
 std::optional<Product> ProductByCode(const QString &code, fb::Connection *on)
 {
-    if (code.trimmed().isEmpty())
+    // PRODUTOS.CODIGO holds 14 characters: a longer text names no product, and bound as the
+    // parameter it would be refused as a truncation.
+    if (code.trimmed().isEmpty() || code.size() > 14)
         return std::nullopt;
     QueryScope q(QStringLiteral("select first 1 p.codigo, p.nome, p.unidade, p.locacao, p.classe, p.custo, p.medio, "
                                 "p.valor, p.minimo, p.fornecedor, "

@@ -97,13 +97,15 @@ TEST_F(ProductStoreTest, NullColumnsReadAsNothing)
 }
 
 // An old database holds products saved with an empty code and with none: a blank code still
-// finds no product.
+// finds no product; nor does a code longer than the column.
 TEST_F(ProductStoreTest, ABlankCodeIsNoProduct)
 {
-    const int codeless = scalar(QStringLiteral("select count(*) from produtos where codigo = '' or codigo is null")).toInt();
-    EXPECT_EQ(codeless, vxtest::testingOldShape() ? 2 : 0);
+    exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '', 'SEM CODIGO')"));
+    exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), null, 'CODIGO NULO')"));
     for (const char *blank : {"", "   "})
         EXPECT_FALSE(products::ProductByCode(QString::fromUtf8(blank))) << '"' << blank << '"';
+    // Longer than the column: no product, and no refusal of the statement either.
+    EXPECT_FALSE(products::ProductByCode(QStringLiteral("0000000000000012345")));
 }
 
 // Accented names come back as written, whatever character set the database keeps them in.
