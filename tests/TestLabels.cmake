@@ -2,14 +2,14 @@
 # VX_LIST (the variable holding the binary's test names), VX_PREFIX ("new.stock." …) and
 # VX_LABELS (what every test of the binary is: "db", "tools").
 #
-#   quick   well under two seconds and no server: the edit-build-test loop (./scripts/test quick)
+#   quick   under two seconds and no server: the edit-build-test loop (./scripts/test quick)
 #   db      opens a database (every test run on both shapes)
 #   server  needs a Firebird server: the run's own on 127.0.0.1 (VX_TEST_SERVER) or one it starts
 #   crash   kills a workstation process
 #   tools   the companion programs' work
 #
 # Names are "Suite.Test" (regular expressions). A new test is quick unless listed here; list it
-# when it reaches the server, kills a process or takes a second or more on a loaded machine.
+# when it reaches a server, kills a process or takes two seconds or more on a loaded machine.
 
 cmake_policy(SET CMP0057 NEW)   # IN_LIST; CTest runs this file without the project's policies
 
