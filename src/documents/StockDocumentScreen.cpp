@@ -15,6 +15,7 @@
 #include "purchasing/OrderItemScreen.h"
 #include "purchasing/OrderListLookup.h"
 #include "registers/ClientLookup.h"
+#include "registers/PartyStore.h"
 #include "registers/ProductLookup.h"
 #include "registers/RegisterRules.h"
 #include "registers/SupplierLookup.h"
@@ -42,21 +43,6 @@ namespace {
 const QString kNotice = QStringLiteral("1");
 const QString kAtencao = QStringLiteral("Atenção");
 
-// A name looked up by a whole-number code; nothing when the code or the row is not there.
-std::optional<QString> nameOf(const QString &sql, const QString &codeText)
-{
-    const auto code = registers::WholeCode(codeText);
-    if (!code)
-        return std::nullopt;
-    QueryScope q(sql, {*code});
-    if (!q.next())
-        return std::nullopt;
-    return q.text(q.columns().value(0));
-}
-
-const QString kSupplierName = QStringLiteral("select first 1 nome from fornecedor where codigo = ?");
-const QString kClientName = QStringLiteral("select first 1 nome from clientes where codigo = ?");
-const QString kCostCentreName = QStringLiteral("select first 1 genero from genero where codigo = ?");
 } // namespace
 
 StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
@@ -187,10 +173,8 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
     if (ComboBox1) {
         Edit9->setText(QStringLiteral("0"));
         vx::runGuarded([this] {
-            QueryScope q(QStringLiteral("select codigo, genero from genero order by codigo"));
-            while (q.next())
-                ComboBox1->addItem(PadNumberLeft(QStringLiteral("#0"), 10, double(q.integer(QStringLiteral("CODIGO"))))
-                                   + QStringLiteral(" - ") + q.text(QStringLiteral("GENERO")));
+            for (const auto &[code, name] : parties::CostCentres())
+                ComboBox1->addItem(PadNumberLeft(QStringLiteral("#0"), 10, double(code)) + QStringLiteral(" - ") + name);
             ComboBox1->setCurrentIndex(0);
         });
     }
@@ -275,14 +259,14 @@ void StockDocumentScreen::Edit6Exit()
     if (Edit6->text().trimmed().isEmpty() || registers::WholeCode(Edit6->text()) == 0)
         return;
     if (entry()) {
-        if (!nameOf(kSupplierName, Edit6->text())) {
+        if (!parties::SupplierName(Edit6->text())) {
             ShowMessageBox(kAtencao, QStringLiteral("Fornecedor não Localizado"), kNotice);
             Edit6->setText(m_productSupplier ? QString::number(m_productSupplier) : QString());
             Edit6->setFocus(Qt::OtherFocusReason);
         }
         return;
     }
-    if (const auto name = nameOf(kClientName, Edit6->text())) {
+    if (const auto name = parties::ClientName(Edit6->text())) {
         Label4->setText(*name);
     } else {
         ShowMessageBox(kAtencao, QStringLiteral("Cliente não Localizado"), kNotice);
@@ -295,7 +279,7 @@ void StockDocumentScreen::Edit9Exit()
     double code = 0;
     if (!vx::TryStrToFloat(Edit9->text(), code))
         Edit9->setText(QStringLiteral("0"));
-    const auto name = nameOf(kCostCentreName, Edit9->text());
+    const auto name = parties::CostCentreName(Edit9->text());
     Label16->setText(name.value_or(QString()));
     if (!name)
         Edit9->setText(QStringLiteral("0"));
@@ -325,7 +309,7 @@ void StockDocumentScreen::SpeedButton2Click()
     }
     Edit6->setText(SelectedCode);
     if (Label4)
-        Label4->setText(nameOf(kClientName, SelectedCode).value_or(QString()));
+        Label4->setText(parties::ClientName(SelectedCode).value_or(QString()));
     Edit6->setFocus(Qt::OtherFocusReason);
 }
 
@@ -405,9 +389,9 @@ void StockDocumentScreen::PrintClick()
         Edit6->setText(QStringLiteral("0"));
     TFormEntSaiqui2::Header h;
     h.costCentre = Edit9->text();
-    h.costCentreName = nameOf(kCostCentreName, Edit9->text()).value_or(QString());
+    h.costCentreName = parties::CostCentreName(Edit9->text()).value_or(QString());
     h.client = Edit6->text();
-    const auto client = nameOf(kClientName, Edit6->text());
+    const auto client = parties::ClientName(Edit6->text());
     h.clientFound = client.has_value();
     h.clientName = client.value_or(QString());
     h.observation = Edit2->text();

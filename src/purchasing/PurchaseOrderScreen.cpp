@@ -14,6 +14,7 @@
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderReport.h"
 #include "purchasing/PurchaseOrderRules.h"
+#include "registers/PartyStore.h"
 #include "registers/RegisterRules.h"
 #include "registers/SupplierLookup.h"
 
@@ -205,13 +206,10 @@ bool TFormCompras::applyHeader()
 bool TFormCompras::showSupplier(const QString &text)
 {
     m_supplierName->clear();
-    const auto code = registers::WholeCode(text);
-    if (!code)
+    const auto name = parties::SupplierName(text);
+    if (!name)
         return false;
-    QueryScope q(QStringLiteral("select first 1 nome from fornecedor where codigo = ?"), {*code});
-    if (!q.next())
-        return false;
-    m_supplierName->setText(q.text(QStringLiteral("NOME")));
+    m_supplierName->setText(*name);
     return true;
 }
 
