@@ -8,6 +8,7 @@
 #include "platform/WorkstationFiles.h"
 
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,6 +59,14 @@ QString Backup(const DatabaseInUse &db, const QString &folder, const fb::Progres
     try {
         fb::BackupDatabase(db.target, db.path, part, progress);
     } catch (...) {
+        // A stopped backup's writer (the engine's own thread, on a local file) can still create or
+        // close the file just after the service answered: remove it until it stays gone.
+        for (int i = 0; i < 20; ++i) {
+            QFile::remove(part);
+            QThread::msleep(50);
+            if (!QFile::exists(part))
+                break;
+        }
         QFile::remove(part);
         throw;
     }
