@@ -81,10 +81,20 @@ bool isPageBand(BandKind k)
 
 } // namespace
 
+// The page count is known only once the last page is laid out; its texts are completed then.
+static void fillPageCount(Page &page, int count, TextMeasure &measure);
+
 class Layouter {
 public:
     explicit Layouter(Report &r) : m_r(r), m_live(r.m_source) {}
     Document run();
+    // Resumable form of run(): begin(), then step() until it returns false; complete pages
+    // gather in m_ready as they are finished.
+    void begin();
+    bool step();
+    QList<Page> m_ready;
+    bool m_finished = false;
+    bool m_begun = false;
 
 private:
     bool printBand(Band *band, const RowView &row);
@@ -97,7 +107,7 @@ private:
     void accumulateDetail(const RowView &row);
     QVariant groupKey(const Band *header, const RowView &row) const;
     QStringList snapshotColumns() const;
-    Page &page() { return m_doc.pages.last(); }
+    Page &page() { return m_current; }
 
     Report &m_r;
     Document m_doc;
@@ -120,7 +130,11 @@ private:
     bool m_startingPage = false;
     int m_record = 0;
     int m_openGroups = 0;
-    QList<std::pair<int, int>> m_pageCountItems;   // (page, element) patched when the count is known
+    Page m_current;
+    int m_pages = 0;                 // pages started so far
+    bool m_keepLast = false;
+    QStringList m_lastColumns;
+    std::vector<QVariant> m_keys;
 };
 
 Document Report::layout()
@@ -130,6 +144,19 @@ Document Report::layout()
 
 Document Layouter::run()
 {
+    begin();
+    while (step()) {
+    }
+    m_doc.pages = std::move(m_ready);
+    const int count = m_doc.pages.size();
+    for (Page &p : m_doc.pages)
+        fillPageCount(p, count, m_measure);
+    return m_doc;
+}
+
+void Layouter::begin()
+{
+    m_begun = true;
     if (m_r.m_beforeLayout)
         m_r.m_beforeLayout();
     m_doc.title = m_r.m_title;
@@ -156,23 +183,31 @@ Document Layouter::run()
     if (src)
         src->first();
     const bool empty = !src || src->eof();
-    if (empty && !m_r.m_options.printIfEmpty)
-        return m_doc;
+    if (empty && !m_r.m_options.printIfEmpty) {
+        m_finished = true;
+        return;
+    }
 
-    bool keepLast = m_summary != nullptr;
+    m_keepLast = m_summary != nullptr;
     for (Band *g : m_groups)
-        keepLast = keepLast || g->groupFooter();
-    const QStringList lastColumns = keepLast ? snapshotColumns() : QStringList();
+        m_keepLast = m_keepLast || g->groupFooter();
+    m_lastColumns = m_keepLast ? snapshotColumns() : QStringList();
 
     newPage();
+    m_keys.assign(m_groups.size(), QVariant());
+}
 
-    std::vector<QVariant> keys(m_groups.size());
-    while (src && !src->eof()) {
+bool Layouter::step()
+{
+    if (m_finished)
+        return false;
+    ReportDataSource *src = m_r.m_source;
+    if (src && !src->eof()) {
         ++m_record;
         size_t level = m_groups.size();
         for (size_t i = 0; i < m_groups.size(); ++i) {
             const QVariant k = groupKey(m_groups[i], m_live);
-            if (m_record == 1 || k != keys[i]) {
+            if (m_record == 1 || k != m_keys[i]) {
                 level = i;
                 break;
             }
@@ -187,7 +222,7 @@ Document Layouter::run()
             }
         }
         for (size_t i = level; i < m_groups.size(); ++i) {
-            keys[i] = groupKey(m_groups[i], m_live);
+            m_keys[i] = groupKey(m_groups[i], m_live);
             m_openGroups = int(i);
             if (m_groups[i]->forceNewPage() && m_record > 1 && m_y > m_bodyTop + kEps)
                 newPage();
@@ -199,9 +234,10 @@ Document Layouter::run()
         if (m_detail)
             printBand(m_detail, m_live);
         afterTurn(m_detail);
-        if (keepLast)
-            m_last.capture(*src, lastColumns);
+        if (m_keepLast)
+            m_last.capture(*src, m_lastColumns);
         src->next();
+        return true;
     }
     if (m_record > 0) {
         for (size_t i = m_groups.size(); i-- > 0;) {
@@ -217,12 +253,19 @@ Document Layouter::run()
         afterTurn(m_summary);
     }
     finishPage(true);
+    m_ready.append(std::move(m_current));
+    m_current = Page();
+    m_finished = true;
+    return false;
+}
 
-    const QString count = QString::number(m_doc.pages.size());
-    for (const auto &[p, e] : std::as_const(m_pageCountItems)) {
-        Element &el = m_doc.pages[p].elements[e];
-        el.text += count;
-        const double w = m_measure.width(el.font, el.text);
+static void fillPageCount(Page &page, int count, TextMeasure &measure)
+{
+    const QString text = QString::number(count);
+    for (int e : std::as_const(page.pageCountElements)) {
+        Element &el = page.elements[e];
+        el.text += text;
+        const double w = measure.width(el.font, el.text);
         if (el.clip || el.rect.width() >= w) {
             el.clip = w > el.rect.width() + kEps;
         } else {
@@ -236,7 +279,53 @@ Document Layouter::run()
         }
         el.textWidth = w;
     }
-    return m_doc;
+    page.pageCountElements.clear();
+}
+
+// ---- PageStream -----------------------------------------------------------------------------
+
+PageStream::PageStream(Report &report) : m_layouter(std::make_unique<Layouter>(report))
+{
+    for (const auto &b : report.bands())
+        for (const auto &i : b->items())
+            if (i->kind() == Item::Kind::System
+                && static_cast<const SystemText *>(i.get())->system() == SystemKind::PageCount)
+                m_waitsForCount = true;
+}
+
+PageStream::~PageStream() = default;
+
+bool PageStream::next(Page &page)
+{
+    if (!m_layouter->m_begun)
+        m_layouter->begin();
+    while (m_layouter->m_ready.isEmpty() && m_layouter->step()) {
+    }
+    if (m_layouter->m_ready.isEmpty())
+        return false;
+    page = m_layouter->m_ready.takeFirst();
+    ++m_delivered;
+    return true;
+}
+
+bool PageStream::atEnd() const
+{
+    return m_layouter->m_begun && m_layouter->m_finished && m_layouter->m_ready.isEmpty();
+}
+
+void PageStream::setPageCount(Page &page, int count)
+{
+    if (!page.pageCountElements.isEmpty())
+        fillPageCount(page, count, m_measure);
+}
+
+int countPages(Report &report)
+{
+    PageStream stream(report);
+    Page p;
+    while (stream.next(p)) {
+    }
+    return stream.delivered();
 }
 
 QStringList Layouter::snapshotColumns() const
@@ -300,7 +389,7 @@ bool Layouter::printBand(Band *band, const RowView &row)
 {
     if (!band || !band->isEnabled())
         return false;
-    BandContext ctx(*band, row, m_doc.pages.size(), m_record);
+    BandContext ctx(*band, row, m_pages, m_record);
     if (band->beforePrint())
         band->beforePrint()(ctx);
     if (!ctx.printBand())
@@ -318,11 +407,12 @@ bool Layouter::printBand(Band *band, const RowView &row)
 
 void Layouter::newPage()
 {
-    if (!m_doc.pages.isEmpty())
+    if (m_pages > 0) {
         finishPage(false);
-    Page p;
-    p.number = m_doc.pages.size() + 1;
-    m_doc.pages.append(std::move(p));
+        m_ready.append(std::move(m_current));
+    }
+    m_current = Page();
+    m_current.number = ++m_pages;
 
     const PageSetup &ps = m_r.m_page;
     m_y = ps.margins.top();
@@ -331,7 +421,7 @@ void Layouter::newPage()
         m_bottom -= m_pageFooter->height();
 
     m_startingPage = true;
-    const int n = m_doc.pages.size();
+    const int n = m_pages;
     if (m_pageHeader && (n > 1 || m_r.m_options.firstPageHeader))
         printBand(m_pageHeader, m_live);
     if (n == 1)
@@ -391,7 +481,7 @@ QString Layouter::systemText(const SystemText &s) const
     case SystemKind::Date: return s.prefix() + DateToStr(m_now.date());
     case SystemKind::DateTime: return s.prefix() + DateTimeToStr(m_now);
     case SystemKind::Time: return s.prefix() + TimeToStr(m_now.time());
-    case SystemKind::PageNumber: return s.prefix() + QString::number(m_doc.pages.size());
+    case SystemKind::PageNumber: return s.prefix() + QString::number(m_pages);
     case SystemKind::PageCount: return s.prefix();
     }
     return s.prefix();
@@ -447,7 +537,7 @@ void Layouter::place(Band *band, const RowView &row)
             e.rect = QRectF(left, y0 + r.top(), w, h);
             if (it->kind() == Item::Kind::System
                 && static_cast<const SystemText *>(t)->system() == SystemKind::PageCount)
-                m_pageCountItems.append({m_doc.pages.size() - 1, int(pg.elements.size())});
+                pg.pageCountElements.append(int(pg.elements.size()));
             pg.elements.append(std::move(e));
             break;
         }

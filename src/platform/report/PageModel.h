@@ -46,6 +46,8 @@ struct Page {
     int number = 0;         // 1-based
     QList<Element> elements;
     QList<PlacedBand> bands;
+    // Page-count texts still waiting for the count (a page handed out before the last is laid out).
+    QList<int> pageCountElements;
 
     // Texts of the page (or of one band) in reading order: top to bottom, then left to right.
     QStringList texts() const;

@@ -1,4 +1,5 @@
 #include "Preview.h"
+#include "PagedDocument.h"
 #include "Render.h"
 #include "Report.h"
 
@@ -8,7 +9,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -36,6 +39,82 @@ void tellPrintFailed(const QPrinter &printer)
 
 } // namespace
 
+// Shows one page at a time at the chosen zoom; only that page is unpacked and drawn.
+class PageView : public QScrollArea {
+public:
+    explicit PageView(QWidget *parent) : QScrollArea(parent), m_canvas(new Canvas(this))
+    {
+        setWidget(m_canvas);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setBackgroundRole(QPalette::Dark);
+    }
+    void setPage(Page page, QSizeF sizeMm)
+    {
+        m_page = std::move(page);
+        m_sizeMm = sizeMm;
+        resizeCanvas();
+        verticalScrollBar()->setValue(0);
+    }
+    void zoom(double factor)
+    {
+        m_fit = Fit::None;
+        m_scale = std::clamp(m_scale * factor, 0.1, 10.0);
+        resizeCanvas();
+    }
+    void fitToWidth() { m_fit = Fit::Width; resizeCanvas(); }
+    void fitInView() { m_fit = Fit::Page; resizeCanvas(); }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QScrollArea::resizeEvent(e);
+        resizeCanvas();
+    }
+
+private:
+    enum class Fit { None, Width, Page };
+    class Canvas : public QWidget {
+    public:
+        explicit Canvas(PageView *view) : m_view(view) {}
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::white);
+            // Millimetres are mapped through the device's resolution: scale the painter so that
+            // the page fills the canvas.
+            const double dpmm = logicalDpiX() / 25.4;
+            const double s = width() / (m_view->m_sizeMm.width() * dpmm);
+            p.scale(s, s);
+            renderPage(p, m_view->m_page);
+        }
+
+    private:
+        PageView *m_view;
+    };
+    void resizeCanvas()
+    {
+        if (m_sizeMm.isEmpty())
+            return;
+        const double dpmm = m_canvas->logicalDpiX() / 25.4;
+        const QSizeF natural = m_sizeMm * dpmm;
+        const QSize room = viewport()->size() - QSize(16, 16);
+        if (m_fit == Fit::Width)
+            m_scale = room.width() / natural.width();
+        else if (m_fit == Fit::Page)
+            m_scale = std::min(room.width() / natural.width(), room.height() / natural.height());
+        m_canvas->resize((natural * std::max(m_scale, 0.05)).toSize());
+        m_canvas->update();
+    }
+
+    Canvas *m_canvas;
+    Page m_page;
+    QSizeF m_sizeMm;
+    double m_scale = 1;
+    Fit m_fit = Fit::Width;
+};
+
 void setDirectPrintTarget(PrintTarget target)
 {
     printTarget() = std::move(target);
@@ -60,32 +139,68 @@ void previewDocument(const Document &doc, QWidget *parent)
 
 Document showReport(Report &report, Output output, QWidget *parent)
 {
-    Document doc = report.layout();
-    if (output == Output::Printer)
-        printDirect(doc);
-    else
-        previewDocument(doc, parent);
-    return doc;
+    return showReport(report, output, parent, PreviewStart::AllPages);
+}
+
+Document showReport(Report &report, Output output, QWidget *parent, PreviewStart start)
+{
+    Document shell;
+    shell.title = report.title();
+    shell.page = report.page();
+    if (output == Output::Printer) {
+        if (printTarget()) {
+            Document doc = report.layout();
+            printTarget()(doc);
+            return doc;
+        }
+        PagedDocument pages(report);
+        QPrinter printer(QPrinter::HighResolution);
+        if (!printDocument(pages, printer))
+            tellPrintFailed(printer);
+        return shell;
+    }
+    ReportPreview preview(report, start, parent);
+    OpenModalScreen(preview);
+    return shell;
 }
 
 ReportPreview::ReportPreview(Document doc, QWidget *parent)
-    : QDialog(parent), m_doc(std::move(doc)), m_screenPrinter(QPrinter::ScreenResolution)
+    : QDialog(parent), m_doc(std::move(doc)), m_docComplete(true)
+{
+    m_pages = std::make_unique<PagedDocument>(m_doc);
+    build();
+}
+
+ReportPreview::ReportPreview(Report &report, PreviewStart start, QWidget *parent)
+    : QDialog(parent), m_pages(std::make_unique<PagedDocument>(report))
+{
+    if (start == PreviewStart::AllPages)
+        m_pages->pageCount();
+    else
+        m_pages->ensurePages(1);
+    build();
+    if (!m_pages->pageCountKnown()) {
+        // The rest is laid out a few pages at a time between the user's own events.
+        connect(&m_background, &QTimer::timeout, this, &ReportPreview::layoutInBackground);
+        m_background.start(0);
+    }
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::build()
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(m_doc.title.isEmpty() ? QStringLiteral("Visualização do relatório")
-                                         : QStringLiteral("Visualização - ") + m_doc.title);
+    const QString title = m_pages->title();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Visualização do relatório")
+                                   : QStringLiteral("Visualização - ") + title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(1000, 760);
     // A page is read best on the whole screen, and the tool bar then fits in one row.
     setWindowState(Qt::WindowMaximized);
 
-    m_screenPrinter.setFullPage(true);
-    m_screenPrinter.setPageLayout(m_doc.page.pageLayout());
-    m_view = new QPrintPreviewWidget(&m_screenPrinter, this);
+    m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("preview"));
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *printer) { printDocument(m_doc, *printer); });
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -105,10 +220,10 @@ ReportPreview::ReportPreview(Document doc, QWidget *parent)
     m_pageLabel->setMargin(6);
     bar->addWidget(m_pageLabel);
     add(QStringLiteral("Próxima"), QKeySequence(Qt::Key_PageDown), [this] { goToPage(currentPage() + 1); });
-    add(QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(m_doc.pages.size()); });
+    add(QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(pageCount()); });
     bar->addSeparator();
-    add(QStringLiteral("Ampliar"), QKeySequence::ZoomIn, [this] { m_view->zoomIn(1.25); });
-    add(QStringLiteral("Reduzir"), QKeySequence::ZoomOut, [this] { m_view->zoomOut(1.25); });
+    add(QStringLiteral("Ampliar"), QKeySequence::ZoomIn, [this] { m_view->zoom(1.25); });
+    add(QStringLiteral("Reduzir"), QKeySequence::ZoomOut, [this] { m_view->zoom(1 / 1.25); });
     add(QStringLiteral("Largura da página"), QKeySequence(), [this] { m_view->fitToWidth(); });
     add(QStringLiteral("Página inteira"), QKeySequence(), [this] { m_view->fitInView(); });
     bar->addSeparator();
@@ -123,38 +238,83 @@ ReportPreview::ReportPreview(Document doc, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
-    m_view->fitToWidth();
+    if (m_pages->pagesLaidOut() > 0)
+        showPage(1);
+    updatePageLabel();
+}
+
+const Document &ReportPreview::document() const
+{
+    if (!m_docComplete) {
+        m_doc = m_pages->toDocument();
+        m_docComplete = true;
+    }
+    return m_doc;
+}
+
+bool ReportPreview::pageCountKnown() const
+{
+    return m_pages->pageCountKnown();
+}
+
+int ReportPreview::pagesLaidOut() const
+{
+    return m_pages->pagesLaidOut();
+}
+
+int ReportPreview::pageCount()
+{
+    const int n = m_pages->pageCount();
+    m_background.stop();
+    updatePageLabel();
+    return n;
+}
+
+void ReportPreview::layoutInBackground()
+{
+    if (!m_pages->layoutMore(4))
+        m_background.stop();
     updatePageLabel();
 }
 
 int ReportPreview::currentPage() const
 {
-    return m_view->currentPage();
+    return m_current;
+}
+
+void ReportPreview::showPage(int page)
+{
+    m_current = page;
+    m_view->setPage(m_pages->page(page - 1), m_pages->pageSetup().sizeMm());
 }
 
 void ReportPreview::goToPage(int page)
 {
-    if (m_doc.pages.isEmpty())
+    m_pages->ensurePages(page);
+    const int last = m_pages->pagesLaidOut();
+    if (last == 0)
         return;
-    m_view->setCurrentPage(std::clamp(page, 1, int(m_doc.pages.size())));
+    showPage(std::clamp(page, 1, last));
     updatePageLabel();
 }
 
 void ReportPreview::updatePageLabel()
 {
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(std::max(1, m_view->currentPage())).arg(m_doc.pages.size()));
+    const QString count = m_pages->pageCountKnown() ? QString::number(m_pages->pagesLaidOut())
+                                                    : QString::number(m_pages->pagesLaidOut()) + QStringLiteral("…");
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(std::max(1, m_current)).arg(count));
 }
 
 void ReportPreview::printWithDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_doc.page.pageLayout());
-    printer.setDocName(m_doc.title);
+    printer.setPageLayout(m_pages->pageSetup().pageLayout());
+    printer.setDocName(m_pages->title());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    dialog.setMinMax(1, std::max<int>(1, m_doc.pages.size()));
+    dialog.setMinMax(1, std::max<int>(1, pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (OpenModalScreen(dialog) == QDialog::Accepted && !printDocument(m_doc, printer))
+    if (OpenModalScreen(dialog) == QDialog::Accepted && !printDocument(*m_pages, printer))
         tellPrintFailed(printer);
 }
 
@@ -180,21 +340,21 @@ void ReportPreview::reportWriteFailure(const QString &path)
 void ReportPreview::exportPdf()
 {
     const QString path = askFileName(QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (!path.isEmpty() && !writePdf(m_doc, path))
+    if (!path.isEmpty() && !writePdf(*m_pages, path))
         reportWriteFailure(path);
 }
 
 void ReportPreview::exportText()
 {
     const QString path = askFileName(QStringLiteral("Arquivo texto (*.txt)"), QStringLiteral("txt"));
-    if (!path.isEmpty() && !writePlainText(m_doc, path))
+    if (!path.isEmpty() && !writePlainText(*m_pages, path))
         reportWriteFailure(path);
 }
 
 void ReportPreview::exportCsv()
 {
     const QString path = askFileName(QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("csv"));
-    if (!path.isEmpty() && !writeCsv(m_doc, path))
+    if (!path.isEmpty() && !writeCsv(*m_pages, path))
         reportWriteFailure(path);
 }
 

@@ -1,4 +1,5 @@
 #include "Render.h"
+#include "PagedDocument.h"
 #include "TextMeasure.h"
 
 #include <QFile>
@@ -88,7 +89,11 @@ private:
 
 void renderPage(QPainter &painter, const Document &doc, int pageIndex)
 {
-    const Page &page = doc.pages.at(pageIndex);
+    renderPage(painter, doc.pages.at(pageIndex));
+}
+
+void renderPage(QPainter &painter, const Page &page)
+{
     QPaintDevice *dev = painter.device();
     const double sx = dev->logicalDpiX() / 25.4;
     const double sy = dev->logicalDpiY() / 25.4;
@@ -184,6 +189,48 @@ bool printDocument(const Document &doc, QPrinter &printer)
     return painter.end();
 }
 
+bool printDocument(PagedDocument &doc, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(doc.pageSetup().pageLayout());
+    if (!doc.title().isEmpty())
+        printer.setDocName(doc.title());
+    int from = 1, to = -1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage();
+        to = printer.toPage() > 0 ? printer.toPage() : -1;
+    }
+    if (!doc.ensurePages(from) || (to > 0 && from > to))
+        return true;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int i = from; (to < 0 || i <= to) && doc.ensurePages(i); ++i) {
+        if (i > from)
+            printer.newPage();
+        renderPage(painter, doc.page(i - 1));
+    }
+    return painter.end();
+}
+
+bool writePdf(PagedDocument &doc, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(kMeasureDpi);
+    writer.setPageLayout(doc.pageSetup().pageLayout());
+    writer.setTitle(doc.title());
+    writer.setCreator(QStringLiteral("Vardenix"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    for (int i = 0; doc.ensurePages(i + 1); ++i) {
+        if (i > 0)
+            writer.newPage();
+        renderPage(painter, doc.page(i));
+    }
+    return painter.end();
+}
+
 QImage renderPageImage(const Document &doc, int pageIndex, int dpi)
 {
     const QSizeF mm = doc.pageSizeMm();
@@ -273,11 +320,11 @@ bool saveText(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QString toPlainText(const Document &doc)
+namespace {
+
+QString pageText(const Page &page, double x0)
 {
-    const double x0 = doc.page.margins.left();
-    QStringList pages;
-    for (const Page &page : doc.pages) {
+    {
         QStringList out;
         for (const auto &line : linesOf(page.elements, 0, page.elements.size(), true)) {
             QString s;
@@ -309,16 +356,15 @@ QString toPlainText(const Document &doc)
                 s.chop(1);
             out.append(s);
         }
-        pages.append(out.join(QStringLiteral("\r\n")));
+        return out.join(QStringLiteral("\r\n"));
     }
-    return pages.join(QStringLiteral("\r\n\f"));
 }
 
-QString toCsv(const Document &doc)
+// Records of one page, each ended by CRLF.
+QString pageCsv(const Page &page, bool &columnHeaderDone)
 {
     QStringList records;
-    bool columnHeaderDone = false;
-    for (const Page &page : doc.pages) {
+    {
         for (const PlacedBand &b : page.bands) {
             if (b.kind == BandKind::PageHeader || b.kind == BandKind::PageFooter)
                 continue;
@@ -336,6 +382,58 @@ QString toCsv(const Document &doc)
         }
     }
     return records.isEmpty() ? QString() : records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// Writes page after page, so that no more than one page's text is held.
+bool streamText(PagedDocument &doc, const QString &path, bool csv)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (csv)
+        f.write("\xEF\xBB\xBF");
+    bool columnHeaderDone = false;
+    for (int i = 0; doc.ensurePages(i + 1); ++i) {
+        const Page page = doc.page(i);
+        if (csv) {
+            f.write(pageCsv(page, columnHeaderDone).toUtf8());
+        } else {
+            if (i > 0)
+                f.write("\r\n\f");
+            f.write(pageText(page, doc.pageSetup().margins.left()).toUtf8());
+        }
+    }
+    return f.commit();
+}
+
+} // namespace
+
+QString toPlainText(const Document &doc)
+{
+    const double x0 = doc.page.margins.left();
+    QStringList pages;
+    for (const Page &page : doc.pages)
+        pages.append(pageText(page, x0));
+    return pages.join(QStringLiteral("\r\n\f"));
+}
+
+QString toCsv(const Document &doc)
+{
+    QString out;
+    bool columnHeaderDone = false;
+    for (const Page &page : doc.pages)
+        out += pageCsv(page, columnHeaderDone);
+    return out;
+}
+
+bool writePlainText(PagedDocument &doc, const QString &path)
+{
+    return streamText(doc, path, false);
+}
+
+bool writeCsv(PagedDocument &doc, const QString &path)
+{
+    return streamText(doc, path, true);
 }
 
 bool writePlainText(const Document &doc, const QString &path)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "TextMeasure.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -319,5 +321,34 @@ private:
     std::function<void()> m_beforeLayout;
     QDateTime m_now;
 };
+
+class Layouter;
+
+// A report laid out one page at a time, first to last: only the page being made is held. Pages of
+// a report that prints the page count carry their count texts unfinished (see setPageCount).
+class PageStream {
+public:
+    explicit PageStream(Report &report);
+    ~PageStream();
+    PageStream(const PageStream &) = delete;
+    PageStream &operator=(const PageStream &) = delete;
+
+    // Lays out the next page; false after the last.
+    bool next(Page &page);
+    bool atEnd() const;
+    int delivered() const { return m_delivered; }
+    // Whether the report prints the page count, which only the last page tells.
+    bool waitsForPageCount() const { return m_waitsForCount; }
+    void setPageCount(Page &page, int count);
+
+private:
+    std::unique_ptr<Layouter> m_layouter;
+    TextMeasure m_measure;
+    int m_delivered = 0;
+    bool m_waitsForCount = false;
+};
+
+// Lays the whole report out, keeping no page, and tells how many pages it has.
+int countPages(Report &report);
 
 } // namespace vx::report

@@ -3,6 +3,7 @@
 #include "TableSource.h"
 
 #include "platform/Seams.h"
+#include "platform/report/PagedDocument.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -252,4 +253,93 @@ TEST(ReportOutput, PreviewOpensThroughTheModalSeamAndExports)
     QFile csv(dir.filePath(QStringLiteral("saida.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(csv.readAll()).count(QStringLiteral("\r\n")), 102);
+}
+
+namespace {
+
+// Everything a page model holds, so two models can be compared whole.
+QStringList dump(const Document &doc)
+{
+    QStringList out;
+    for (const Page &p : doc.pages) {
+        out << QStringLiteral("page %1").arg(p.number);
+        for (const PlacedBand &b : p.bands)
+            out << QStringLiteral("band %1 %2 %3 %4 %5 %6")
+                       .arg(int(b.kind)).arg(b.name).arg(b.top).arg(b.height).arg(b.firstElement).arg(b.elementCount);
+        for (const Element &e : p.elements)
+            out << QStringLiteral("%1 %2,%3,%4,%5 [%6] %7 %8 %9 %10 %11 %12 %13 %14")
+                       .arg(int(e.kind)).arg(e.rect.x()).arg(e.rect.y()).arg(e.rect.width()).arg(e.rect.height())
+                       .arg(e.text, e.font.family).arg(e.font.pointSize).arg(e.font.bold).arg(int(e.align))
+                       .arg(e.clip).arg(e.textWidth).arg(e.penWidth).arg(e.band).arg(e.name);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ReportPages, StreamedAndPackedPagesAreTheLaidOutPages)
+{
+    // Rows for one page, for several, and a page count printed on every page.
+    for (const auto &[rows, withCount] : {std::pair{5, false}, std::pair{100, false}, std::pair{100, true}}) {
+        SCOPED_TRACE(rows);
+        Listing l(rows);
+        if (withCount)
+            l.report.bands().front()->addSystem(SystemKind::PageCount, 150, 12, 0, Align::Right, QStringLiteral("de "));
+        const Document whole = l.report.layout();
+
+        Document streamed;
+        PageStream stream(l.report);
+        Page p;
+        while (stream.next(p)) {
+            streamed.pages.append(p);
+        }
+        for (Page &page : streamed.pages)
+            stream.setPageCount(page, streamed.pages.size());
+        EXPECT_EQ(dump(streamed), dump(whole));
+
+        PagedDocument paged(l.report);
+        EXPECT_EQ(dump(paged.toDocument()), dump(whole));
+        EXPECT_EQ(countPages(l.report), whole.pages.size());
+        if (withCount)
+            EXPECT_TRUE(whole.allTexts().contains(QStringLiteral("de 3")));
+    }
+}
+
+TEST(ReportPages, PreviewOnTheFirstPageLaysTheRestOutWhenAsked)
+{
+    Listing l(100);
+    const Document whole = l.report.layout();
+    ReportPreview preview(l.report, PreviewStart::FirstPage);
+    auto *label = preview.findChild<QLabel *>(QStringLiteral("pageLabel"));
+    EXPECT_EQ(preview.pagesLaidOut(), 1);
+    EXPECT_FALSE(preview.pageCountKnown());
+    EXPECT_EQ(label->text(), QStringLiteral("Página 1 de 1…"));
+    preview.goToPage(2);
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_EQ(label->text(), QStringLiteral("Página 2 de 3"));
+    EXPECT_EQ(dump(preview.document()), dump(whole));
+}
+
+TEST(ReportPages, WrittenPageByPageAsFromTheWholeModel)
+{
+    Listing l(100);
+    const Document whole = l.report.layout();
+    QTemporaryDir dir;
+    PagedDocument paged(l.report);
+    ASSERT_TRUE(writeCsv(paged, dir.filePath(QStringLiteral("a.csv"))));
+    ASSERT_TRUE(writeCsv(whole, dir.filePath(QStringLiteral("b.csv"))));
+    ASSERT_TRUE(writePlainText(paged, dir.filePath(QStringLiteral("a.txt"))));
+    ASSERT_TRUE(writePlainText(whole, dir.filePath(QStringLiteral("b.txt"))));
+    ASSERT_TRUE(writePdf(paged, dir.filePath(QStringLiteral("a.pdf"))));
+    for (const char *ext : {"csv", "txt"}) {
+        QFile a(dir.filePath(QStringLiteral("a.") + QLatin1String(ext)));
+        QFile b(dir.filePath(QStringLiteral("b.") + QLatin1String(ext)));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll()) << ext;
+    }
+    const QString info = run(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("a.pdf"))});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+    const QString text = run(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("a.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Cliente Ação 100")));
 }
