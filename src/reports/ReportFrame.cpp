@@ -269,7 +269,7 @@ ReportForm::~ReportForm() = default;
 
 Document ReportForm::Run(Output output)
 {
-    return showReport(m_report, output, m_parent);
+    return showReport(m_report, output, m_parent, m_previewStart);
 }
 
 Output ChosenOutput(const QRadioButton *printerChoice)

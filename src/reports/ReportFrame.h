@@ -194,6 +194,7 @@ protected:
     QWidget *m_parent;
     vx::report::Report m_report;
     CompanyRecord m_company;
+    vx::report::PreviewStart m_previewStart = vx::report::PreviewStart::AllPages;
 };
 
 // "Impressora" prints directly; "Video/Impressora" (or no choice) previews.

@@ -227,6 +227,8 @@ void AddValueTotals(Report &report, Band *groupHeader, Band *detail, std::functi
 PositionReportForm::PositionReportForm(vx::MemTable &rows, QWidget *parent) : ReportForm(parent), m_source(rows)
 {
     m_report.setDataSource(&m_source);
+    // Its rows are all in memory: the first page can be shown at once.
+    m_previewStart = PreviewStart::FirstPage;
 }
 
 } // namespace reports
