@@ -4,8 +4,9 @@
 //     aggregates it needs;
 //   - a movement card of one product over all dates <= 100 ms;
 //   - the exit report over all five years (about half the ledger) <= 2 x the time isql takes to
-//     fetch the same rows, peak resident memory under 1 GiB, the progress bar moving and the
+//     fetch the same rows, peak resident memory under 400 MiB, the progress bar moving and the
 //     screen repainting meanwhile.
+// Wall and processor time are printed for each figure.
 // Runs on both database shapes, each in a process of its own (so each has its own peak memory):
 // ours, and an older installation's (no keys, no indexes) after its first start has made them.
 // Usage: bench_period_reports [products] [ledger rows]
@@ -170,15 +171,21 @@ int main(int argc, char **argv)
     const QString previousSql = period::PeriodSumsSql(period::PreviousWindowStart(), from.addDays(-1));
     const QString monthSql = period::PeriodSumsSql(from, to);
     fetchAll(previousSql); // warm the cache once for both sides
+    double cpu0 = bench::cpuMs();
     const double bare = medianMs(3, [&] {
         fetchAll(previousSql);
         fetchAll(monthSql);
     });
+    const double bareCpu = (bench::cpuMs() - cpu0) / 3;
     vx::MemTable rela;
+    cpu0 = bench::cpuMs();
     const double balance =
         medianMs(3, [&] { reports::BuildBalanceTable(rela, reports::BalanceBy::Group, 0, from, to); });
-    std::printf("monthly balance of %s-%s: %d products listed; %.0f ms against %.0f ms for the bare aggregates\n",
-                qPrintable(vx::DateToStr(from)), qPrintable(vx::DateToStr(to)), rela.count(), balance, bare);
+    const double balanceCpu = (bench::cpuMs() - cpu0) / 3;
+    std::printf("monthly balance of %s-%s: %d products listed; %.0f ms wall, %.0f ms cpu against %.0f ms wall, "
+                "%.0f ms cpu for the bare aggregates (cpu %.2fx)\n",
+                qPrintable(vx::DateToStr(from)), qPrintable(vx::DateToStr(to)), rela.count(), balance, balanceCpu,
+                bare, bareCpu, bareCpu > 0 ? balanceCpu / bareCpu : 0.0);
     ok &= report("one-month monthly balance / bare dated aggregates", balance / bare, 1.5, "x");
     // What the plan choice is worth: the same sums with the plans the optimiser picks by itself.
     QString monthDefault = monthSql, previousDefault = previousSql;
@@ -195,6 +202,7 @@ int main(int argc, char **argv)
     // ---- movement card of one product over all dates ----------------------------------------------
     std::vector<double> card;
     int cardLines = 0;
+    cpu0 = bench::cpuMs();
     for (int i = 0; i < 20; ++i) {
         const QString code = QStringLiteral("%1").arg((i * 977) % products + 1, 6, 10, QChar(u'0'));
         card.push_back(timeMs([&] {
@@ -207,7 +215,8 @@ int main(int argc, char **argv)
             cardLines = form.report().layout().pages.size() > 0 ? tab.count() : 0;
         }));
     }
-    std::printf("movement card: about %d lines a product, 20 products\n", cardLines);
+    std::printf("movement card: about %d lines a product, 20 products; %.1f ms cpu each on average\n", cardLines,
+                (bench::cpuMs() - cpu0) / 20);
     ok &= report("movement card of one product over all dates (median)", median(card), 100, "ms");
 
     // ---- exit report over five years ------------------------------------------------------------
@@ -241,7 +250,7 @@ int main(int argc, char **argv)
     const double readMs = timeMs([&] { exitRows = reports::ReadExitLines(QStringLiteral("0"), all0, all1).size(); });
 
     int progressMoves = 0, repaints = 0;
-    double screenMs = 0;
+    double screenMs = 0, screenCpuMs = 0;
     {
         TFormRelSai screen;
         screen.show();
@@ -261,16 +270,20 @@ int main(int argc, char **argv)
         bar->installEventFilter(&counter);
         screen.findChild<vx::MaskEdit *>(QStringLiteral("MaskEdit1"))->setMaskedText(vx::DateToStr(all0));
         screen.findChild<vx::MaskEdit *>(QStringLiteral("MaskEdit2"))->setMaskedText(vx::DateToStr(all1));
+        const double cpu0 = bench::cpuMs();
         screenMs = timeMs([&] { screen.BitBtn2Click(); });
+        screenCpuMs = bench::cpuMs() - cpu0;
     }
     const long peakKb = statusKb("VmHWM:");
     std::printf("exit report: %zu lines; isql fetches them in %.0f ms; the report reads them in %.0f ms and "
                 "builds its pages (read, layout, %d progress steps, %d repaints) in %.0f ms\n",
                 exitRows, isqlMs, readMs, progressMoves, repaints, screenMs);
+    std::printf("exit report: %.0f ms wall, %.0f ms cpu in this process (isql's time is its own process's wall)\n",
+                screenMs, screenCpuMs);
     ok &= report("exit report over five years, read and laid out / isql", screenMs / isqlMs, 2.0, "x");
     std::printf("%-62s %10.2f %-5s (the reading alone, for information)\n",
                 "exit report over five years, lines read / isql", readMs / isqlMs, "x");
-    ok &= report("exit report: peak resident memory", peakKb / 1024.0, 1024, "MiB");
+    ok &= report("exit report: peak resident memory", peakKb / 1024.0, 400, "MiB");
     std::printf("%-62s %10.0f bytes\n", "exit report: memory per line (peak less resident before)",
                 exitRows ? (peakKb - rssBefore) * 1024.0 / double(exitRows) : 0.0);
     ok &= report("exit report: progress steps while building", progressMoves, 2, "", false);

@@ -1,11 +1,13 @@
 // The stock position reports on a large shop: 20,000 products and a 1,000,000-row ledger.
 // Each report's build (balances, products, page model) is timed against the bare grouped sum of
-// the ledger on the same database in the same run. Targets: inventory, counting sheet and quick
-// position <= 1.5x that sum; minimum stock and expiry, which store ESTGERAL product by product,
-// <= 3x. The reports read the sums on a second attachment while they load their products, so
-// with a second core free part of their own work hides behind the sum; the CPU ratio printed
-// beside each figure shows what they cost in all. The median of five rounds by default: this
-// machine is shared. Usage: bench_stock_reports [products] [ledger rows] [rounds]
+// the ledger on the same database in the same run, in wall and in processor time. Targets:
+// inventory, counting sheet and quick position show their first preview page <= 1.2x the sum in
+// wall and <= 1.4x in processor time, and the whole report (every page laid out) <= 1.5x wall;
+// minimum stock and expiry, which store ESTGERAL product by product, <= 3x in wall and processor
+// time. The reports read the sums on a second attachment while they load their products, so with
+// a second core free part of their work hides behind the sum in wall time; processor time shows
+// what they cost in all. The median of five rounds by default: this machine is shared.
+// Usage: bench_stock_reports [products] [ledger rows] [rounds]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/FirebirdConnection.h"
@@ -64,13 +66,24 @@ void fillShop(fb::Connection &db, int products, int ledgerRows)
                 .arg(products));
 }
 
+// Targets in times the grouped sum; 0 = none.
+struct Targets {
+    double firstWall = 0, firstCpu = 0, wholeWall = 0, wholeCpu = 0;
+};
+
 struct Figure {
-    Figure(const char *n, double t, std::function<void()> b) : name(n), target(t), build(std::move(b)) {}
+    Figure(const char *n, Targets t, std::function<void()> b) : name(n), target(t), build(std::move(b)) {}
     const char *name;
-    double target;                       // times the grouped sum
+    Targets target;
     std::function<void()> build;
-    std::vector<double> wall, cpu;
+    std::vector<double> firstWall, firstCpu, wall, cpu;
     int pages = 0;
+};
+
+struct Clock {
+    QElapsedTimer wall;
+    double cpu0 = 0;
+    double firstWall = 0, firstCpu = 0;
 };
 
 } // namespace
@@ -99,11 +112,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
         std::exit(3);
     });
-    // The preview is where the build ends: the page model is made, the window is not waited on.
+    // The preview opening is the first page; asking it for the page count lays out the rest,
+    // which ends the whole report. The window is not waited on.
     int lastPages = 0;
-    vx::setModalHandler([&lastPages](QDialog &d) {
-        if (auto *preview = qobject_cast<vx::report::ReportPreview *>(&d))
-            lastPages = int(preview->document().pages.size());
+    Clock clock;
+    vx::setModalHandler([&lastPages, &clock](QDialog &d) {
+        if (auto *preview = qobject_cast<vx::report::ReportPreview *>(&d)) {
+            clock.firstWall = clock.wall.nsecsElapsed() / 1e6;
+            clock.firstCpu = bench::cpuMs() - clock.cpu0;
+            lastPages = preview->pageCount();
+        }
         d.reject();
         return int(QDialog::Rejected);
     });
@@ -123,7 +141,7 @@ int main(int argc, char **argv)
 
     // The bare grouped sum: the same statement the reports read, every row fetched.
     double sink = 0;
-    Figure baseline{"grouped ledger sum (baseline)", 0, [&sink] {
+    Figure baseline{"grouped ledger sum (baseline)", {}, [&sink] {
                         NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), ledger::kGroupedSumsSql,
                                                        QStringLiteral("open"));
                         for (; !q.eof(); q.next())
@@ -135,21 +153,25 @@ int main(int argc, char **argv)
         screen.findChild<QPushButton *>(QString::fromLatin1(button))->click();
     };
     std::vector<Figure> figures;
-    figures.emplace_back("inventory", 1.5, [&] { TFormInve s; press(s, "BitBtn2"); });
-    figures.emplace_back("counting sheet", 1.5, [&] { TFormContar s; press(s, "BitBtn2"); });
-    figures.emplace_back("quick position", 1.5, [&] { TFormImpRap s; press(s, "BitBtn1"); });
+    const Targets firstPageFirst{1.2, 1.4, 1.5, 0};
+    const Targets storing{0, 0, 3, 3};
+    figures.emplace_back("inventory", firstPageFirst, [&] { TFormInve s; press(s, "BitBtn2"); });
+    figures.emplace_back("counting sheet", firstPageFirst, [&] { TFormContar s; press(s, "BitBtn2"); });
+    figures.emplace_back("quick position", firstPageFirst, [&] { TFormImpRap s; press(s, "BitBtn1"); });
     // Every product is below its minimum of 150 here: all of them are stored and listed.
-    figures.emplace_back("minimum stock (stores ESTGERAL)", 3, [&] { TFormEstMin s; press(s, "BitBtn2"); });
-    figures.emplace_back("expiry (stores ESTGERAL)", 3, [&] { TFormDatValid s; press(s, "BitBtn1"); });
+    figures.emplace_back("minimum stock (stores ESTGERAL)", storing, [&] { TFormEstMin s; press(s, "BitBtn2"); });
+    figures.emplace_back("expiry (stores ESTGERAL)", storing, [&] { TFormDatValid s; press(s, "BitBtn1"); });
 
-    const auto measure = [&lastPages](Figure &f) {
+    const auto measure = [&lastPages, &clock](Figure &f) {
         lastPages = 0;
-        QElapsedTimer clock;
-        const double c0 = bench::cpuMs();
-        clock.start();
+        clock.firstWall = clock.firstCpu = 0;
+        clock.cpu0 = bench::cpuMs();
+        clock.wall.start();
         f.build();
-        f.wall.push_back(clock.nsecsElapsed() / 1e6);
-        f.cpu.push_back(bench::cpuMs() - c0);
+        f.wall.push_back(clock.wall.nsecsElapsed() / 1e6);
+        f.cpu.push_back(bench::cpuMs() - clock.cpu0);
+        f.firstWall.push_back(clock.firstWall);
+        f.firstCpu.push_back(clock.firstCpu);
         f.pages = lastPages;
     };
     // Rounds interleave the baseline with the reports, so a busy moment of the shared machine
@@ -168,13 +190,21 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu\n", baseline.name, base, baseCpu);
     bool ok = true;
-    for (const Figure &f : figures) {
-        const double ratio = bench::Timing::median(f.wall) / base;
-        const bool met = ratio <= f.target;
+    const auto line = [&ok](const char *what, double ms, double baseMs, double target) {
+        const double ratio = ms / baseMs;
+        const bool met = target <= 0 || ratio <= target;
         ok = ok && met;
-        std::printf("%-34s median %8.0f ms wall, %8.0f ms cpu, %4d pages: %.2fx the sum (cpu %.2fx); target <= %.1fx %s\n",
-                    f.name, bench::Timing::median(f.wall), bench::Timing::median(f.cpu), f.pages, ratio, bench::Timing::median(f.cpu) / baseCpu, f.target,
-                    met ? "met" : "MISSED");
+        std::printf("  %-14s %8.0f ms, %.2fx the sum", what, ms, ratio);
+        if (target > 0)
+            std::printf("; target <= %.1fx %s", target, met ? "met" : "MISSED");
+        std::printf("\n");
+    };
+    for (const Figure &f : figures) {
+        std::printf("%s (%d pages)\n", f.name, f.pages);
+        line("first page wall", bench::Timing::median(f.firstWall), base, f.target.firstWall);
+        line("first page cpu", bench::Timing::median(f.firstCpu), baseCpu, f.target.firstCpu);
+        line("whole wall", bench::Timing::median(f.wall), base, f.target.wholeWall);
+        line("whole cpu", bench::Timing::median(f.cpu), baseCpu, f.target.wholeCpu);
     }
     std::printf("(checksum %.1f)\n", sink);
     return ok ? 0 : 1;
