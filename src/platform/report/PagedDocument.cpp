@@ -82,7 +82,12 @@ bool PagedDocument::layoutMore(int count)
 {
     for (int i = 0; i < count && !m_done; ++i) {
         Page p;
-        if (m_stream->next(p)) {
+        struct Busy {
+            bool &flag;
+            ~Busy() { flag = false; }
+        } busy{m_busy = true};
+        const bool more = m_stream->next(p);
+        if (more) {
             add(p);
         } else {
             m_done = true;

@@ -38,6 +38,9 @@ public:
     bool ensurePages(int count);
     // Lays out up to `count` more pages; false once every page is laid out.
     bool layoutMore(int count = 1);
+    // True while a page is being laid out: a report's hooks may let events run meanwhile, and
+    // a timer must not start another page inside it.
+    bool busy() const { return m_busy; }
     // A page (0-based), laid out first when needed; a report that prints the page count is laid
     // out to its end before any page is handed out.
     Page page(int index);
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<PageStream> m_stream;
     bool m_done = false;
     int m_count = 0;   // for a report that prints it
+    bool m_busy = false;
     QList<QByteArray> m_pages;
     // Fonts, names and colours repeat on every line: the packed pages refer to them by number.
     QList<TextStyle> m_fonts;

@@ -272,6 +272,8 @@ int ReportPreview::pageCount()
 
 void ReportPreview::layoutInBackground()
 {
+    if (m_pages->busy())
+        return;
     if (!m_pages->layoutMore(4))
         m_background.stop();
     updatePageLabel();
