@@ -1,5 +1,8 @@
 // Lays out a 5,000-row register listing (three lines a record, like the client listing) and
-// writes it to PDF. Target: at most 1 s for both. Prints the times and the peak memory.
+// writes it to PDF. Target: at most 1 s for both. Prints the wall and processor times and the peak
+// memory, first for the pages made and written one at a time (kept packed), then for the whole
+// page model laid out before writing.
+#include "platform/report/PagedDocument.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 
@@ -109,6 +112,20 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("listing.pdf"));
 
+    // Page by page first: the peak memory only grows, so this figure is read before the other.
+    const long beforePaged = peakKb();
+    const double cpuBeforePaged = cpuMs();
+    QElapsedTimer pagedTimer;
+    pagedTimer.start();
+    bool pagedOk = false;
+    {
+        PagedDocument paged(report);
+        pagedOk = writePdf(paged, dir.filePath(QStringLiteral("paged.pdf")));
+    }
+    const qint64 pagedMs = pagedTimer.elapsed();
+    const double pagedCpu = cpuMs() - cpuBeforePaged;
+    const long afterPaged = peakKb();
+
     const long before = peakKb();
     const double cpuBefore = cpuMs();
     QElapsedTimer timer;
@@ -124,7 +141,13 @@ int main(int argc, char **argv)
     std::printf("layout %lld ms, pdf %lld ms, total %lld ms (target <= 1000 ms)%s\n", static_cast<long long>(layoutMs),
                 static_cast<long long>(totalMs - layoutMs), static_cast<long long>(totalMs),
                 ok ? "" : "  PDF WRITE FAILED");
-    std::printf("processor time %.0f ms\n", cpu);
+    std::printf("processor time %.0f ms (%.2f x wall)\n", cpu, totalMs > 0 ? cpu / double(totalMs) : 0.0);
     std::printf("peak memory %ld KiB (%ld KiB before the report)\n", after, before);
-    return ok ? 0 : 1;
+    std::printf("page by page: layout and pdf %lld ms wall, %.0f ms cpu (%.2f x the whole model's wall, %.2f x its "
+                "cpu); peak memory %ld KiB (%ld KiB before)%s\n",
+                static_cast<long long>(pagedMs), pagedCpu, totalMs > 0 ? double(pagedMs) / double(totalMs) : 0.0,
+                cpu > 0 ? pagedCpu / cpu : 0.0, afterPaged, beforePaged, pagedOk ? "" : "  PDF WRITE FAILED");
+    const bool met = totalMs <= 1000 && pagedMs <= 1000;
+    std::printf("%s\n", met ? "target met" : "TARGET MISSED");
+    return ok && pagedOk && met ? 0 : 1;
 }

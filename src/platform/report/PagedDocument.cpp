@@ -34,6 +34,12 @@ public:
         m_p += sizeof v;
         return v;
     }
+    const char *raw(size_t bytes)
+    {
+        const char *at = m_p;
+        m_p += bytes;
+        return at;
+    }
     QString text()
     {
         const auto n = get<quint32>();
@@ -140,10 +146,13 @@ void PagedDocument::add(const Page &p)
     m_pages.append(pack(p));
 }
 
+// A text element is packed as the number of its template (kind, alignment, name, font, height,
+// pen: what repeats line after line), its band, position, widths and text; Latin-1 text takes a
+// byte a character. Anything else is packed whole.
 QByteArray PagedDocument::pack(const Page &p)
 {
     QByteArray out;
-    out.reserve(p.elements.size() * 72 + p.bands.size() * 32 + 16);
+    out.reserve(p.elements.size() * 48 + p.bands.size() * 32 + 16);
     Writer w(out);
     w.put(qint32(p.number));
     w.put(quint32(p.bands.size()));
@@ -157,38 +166,60 @@ QByteArray PagedDocument::pack(const Page &p)
     }
     w.put(quint32(p.elements.size()));
     for (const Element &e : p.elements) {
+        if (e.kind == Element::Kind::Text && !e.fill.isValid()) {
+            Template t{quint8(quint8(e.align) | (e.clip ? 0x10 : 0)), indexOf(e.name, m_names, m_nameIndex),
+                       indexOf(e.font, m_fonts, m_fontIndex), e.rect.height(), e.penWidth};
+            auto it = m_templateIndex.constFind(t);
+            if (it == m_templateIndex.constEnd()) {
+                m_templates.append(t);
+                it = m_templateIndex.insert(t, int(m_templates.size() - 1));
+            }
+            const qsizetype n = e.text.size();
+            const QChar *c = e.text.constData();
+            bool latin1 = true;
+            for (qsizetype i = 0; i < n && latin1; ++i)
+                latin1 = c[i].unicode() < 0x100;
+            w.put(quint8(latin1 ? 1 : 2));
+            w.put(qint32(*it));
+            w.put(qint32(e.band));
+            w.put(e.rect.x());
+            w.put(e.rect.y());
+            w.put(e.rect.width());
+            w.put(e.textWidth);
+            w.put(quint32(n));
+            if (latin1) {
+                const qsizetype at = out.size();
+                out.resize(at + n);
+                char *dst = out.data() + at;
+                for (qsizetype i = 0; i < n; ++i)
+                    dst[i] = char(c[i].unicode());
+            } else {
+                out.append(reinterpret_cast<const char *>(c), n * qsizetype(sizeof(QChar)));
+            }
+            continue;
+        }
+        w.put(quint8(0));
         w.put(quint8(e.kind));
-        const bool ownPen = e.kind == Element::Kind::Text && (e.penWidth != 0.2 || e.fill.isValid());
-        w.put(quint8(quint8(e.align) | (e.clip ? 0x10 : 0) | (ownPen ? 0x20 : 0)));
+        w.put(quint8(quint8(e.align) | (e.clip ? 0x10 : 0)));
         w.put(qint32(e.band));
         w.put(qint32(indexOf(e.name, m_names, m_nameIndex)));
         w.put(e.rect.x());
         w.put(e.rect.y());
         w.put(e.rect.width());
         w.put(e.rect.height());
-        if (e.kind == Element::Kind::Text) {
-            w.put(qint32(indexOf(e.font, m_fonts, m_fontIndex)));
-            w.put(e.textWidth);
-            w.text(e.text);
-        }
-        if (e.kind != Element::Kind::Text || ownPen) {
-            w.put(e.penWidth);
-            qint32 color = -1;
-            if (e.fill.isValid()) {
-                color = qint32(m_colors.indexOf(e.fill));
-                if (color < 0) {
-                    m_colors.append(e.fill);
-                    color = qint32(m_colors.size() - 1);
-                }
+        w.put(e.penWidth);
+        qint32 color = -1;
+        if (e.fill.isValid()) {
+            color = qint32(m_colors.indexOf(e.fill));
+            if (color < 0) {
+                m_colors.append(e.fill);
+                color = qint32(m_colors.size() - 1);
             }
-            w.put(color);
         }
-        if (e.kind != Element::Kind::Text) {
-            // Drawings may carry a text or a font of their own; kept as given.
-            w.text(e.text);
-            w.put(qint32(indexOf(e.font, m_fonts, m_fontIndex)));
-            w.put(e.textWidth);
-        }
+        w.put(color);
+        w.text(e.text);
+        w.put(qint32(indexOf(e.font, m_fonts, m_fontIndex)));
+        w.put(e.textWidth);
     }
     out.squeeze();
     return out;
@@ -215,6 +246,25 @@ Page PagedDocument::unpack(const QByteArray &bytes) const
     p.elements.reserve(elements);
     for (quint32 i = 0; i < elements; ++i) {
         Element e;
+        const auto form = r.get<quint8>();
+        if (form != 0) {
+            const Template &t = m_templates.at(r.get<qint32>());
+            e.kind = Element::Kind::Text;
+            e.align = Align(t.flags & 0x0f);
+            e.clip = t.flags & 0x10;
+            e.name = m_names.at(t.name);
+            e.font = m_fonts.at(t.font);
+            e.penWidth = t.penWidth;
+            e.band = r.get<qint32>();
+            const double x = r.get<double>(), y = r.get<double>(), wd = r.get<double>();
+            e.rect = QRectF(x, y, wd, t.height);
+            e.textWidth = r.get<double>();
+            const auto n = r.get<quint32>();
+            e.text = form == 1 ? QString::fromLatin1(r.raw(n), qsizetype(n))
+                               : QString(reinterpret_cast<const QChar *>(r.raw(n * sizeof(QChar))), qsizetype(n));
+            p.elements.append(std::move(e));
+            continue;
+        }
         e.kind = Element::Kind(r.get<quint8>());
         const auto flags = r.get<quint8>();
         e.align = Align(flags & 0x0f);
@@ -223,22 +273,13 @@ Page PagedDocument::unpack(const QByteArray &bytes) const
         e.name = m_names.at(r.get<qint32>());
         const double x = r.get<double>(), y = r.get<double>(), wd = r.get<double>(), h = r.get<double>();
         e.rect = QRectF(x, y, wd, h);
-        if (e.kind == Element::Kind::Text) {
-            e.font = m_fonts.at(r.get<qint32>());
-            e.textWidth = r.get<double>();
-            e.text = r.text();
-        }
-        if (e.kind != Element::Kind::Text || (flags & 0x20)) {
-            e.penWidth = r.get<double>();
-            const auto color = r.get<qint32>();
-            if (color >= 0)
-                e.fill = m_colors.at(color);
-        }
-        if (e.kind != Element::Kind::Text) {
-            e.text = r.text();
-            e.font = m_fonts.at(r.get<qint32>());
-            e.textWidth = r.get<double>();
-        }
+        e.penWidth = r.get<double>();
+        const auto color = r.get<qint32>();
+        if (color >= 0)
+            e.fill = m_colors.at(color);
+        e.text = r.text();
+        e.font = m_fonts.at(r.get<qint32>());
+        e.textWidth = r.get<double>();
         p.elements.append(std::move(e));
     }
     return p;

@@ -65,6 +65,18 @@ private:
     QList<QString> m_names;
     QHash<QString, int> m_nameIndex;
     QList<QColor> m_colors;
+    struct Template {
+        quint8 flags = 0;
+        int name = 0, font = 0;
+        double height = 0, penWidth = 0;
+        friend bool operator==(const Template &, const Template &) = default;
+        friend size_t qHash(const Template &t, size_t seed = 0)
+        {
+            return qHashMulti(seed, t.flags, t.name, t.font, t.height, t.penWidth);
+        }
+    };
+    QList<Template> m_templates;
+    QHash<Template, int> m_templateIndex;
     QList<QString> m_bandNames;
     QHash<QString, int> m_bandNameIndex;
 };
