@@ -6,8 +6,10 @@
 #include "platform/MemTable.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
+#include "purchasing/OrderStore.h"
 #include "registers/RegisterRules.h"
 #include "stock/LedgerRules.h"
+#include "stock/ProductStore.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -109,27 +111,25 @@ double LinesTotal(const vx::MemTable &lines)
     return total;
 }
 
+bool PriceFollowsCost() { return Scalar(QStringLiteral("select first 1 venda from empresa")).toInt() != 0; }
+
 bool ImportOrder(int order, vx::MemTable &lines, ImportedOrder &found)
 {
-    {
-        QueryScope q(QStringLiteral("select first 1 forne, aplicacao, pagamento from compras where codigo = ?"), {order});
-        if (!q.next())
-            return false;
-        found.supplier = int(q.integer(QStringLiteral("FORNE")));
-        found.aplicacao = q.text(QStringLiteral("APLICACAO"));
-        found.pagamento = q.text(QStringLiteral("PAGAMENTO"));
-    }
-    QueryScope items(QStringLiteral("select c.codigo, c.quant, c.custo, c.ipi, "
-                                    "(select first 1 p.nome from produtos p where p.codigo = c.codigo) as nome, "
-                                    "(select first 1 p.valor from produtos p where p.codigo = c.codigo) as valor "
-                                    "from compped c where c.codped = ? order by c.id"),
-                     {order});
-    while (items.next()) {
-        const double cost = items.number(QStringLiteral("CUSTO"));
-        const double ipi = items.number(QStringLiteral("IPI"));
-        AppendLine(lines, items.text(QStringLiteral("CODIGO")), items.text(QStringLiteral("NOME")),
-                   items.number(QStringLiteral("QUANT")), ipi != 0 ? cost * (1 + ipi / 100.0) : cost,
-                   items.number(QStringLiteral("VALOR")));
+    const std::optional<purchasing::OrderHead> head = purchasing::ReadOrderHead(order);
+    if (!head)
+        return false;
+    found.supplier = head->supplier;
+    found.aplicacao = head->aplicacao;
+    found.pagamento = head->pagamento;
+    vx::MemTable items;
+    purchasing::LoadItemRows(items, order);
+    for (int row = 0; row < items.count(); ++row) {
+        const QString code = items.value(row, QStringLiteral("CODIGO")).toString();
+        const double cost = items.value(row, QStringLiteral("CUSTO")).toDouble();
+        const double ipi = items.value(row, QStringLiteral("IPI")).toDouble();
+        const std::optional<products::Product> product = products::ProductByCode(code);
+        AppendLine(lines, code, product ? product->name : QString(), items.value(row, QStringLiteral("QUANT")).toDouble(),
+                   ipi != 0 ? cost * (1 + ipi / 100.0) : cost, product ? product->price : 0.0);
     }
     return true;
 }
@@ -141,8 +141,7 @@ void WriteReceiptLineCost(const QString &code, double stock, double average, dou
     if (ledger::WriteReceiptCost(code, entry, salePrice, on))
         return;
     // No average of a stock that adds up to nothing: what was paid and the price still hold.
-    Exec(QStringLiteral("update produtos set custo = ?, valor = ? where codigo = ?"),
-         {unitCost, salePrice, code}, on);
+    products::SetCostAndPrice(code, unitCost, salePrice, on);
 }
 
 QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,

@@ -39,6 +39,9 @@ double LinesTotal(const vx::MemTable &lines);
 
 // The lines of a purchase order as receipt lines: the IPI folded into the unit cost, the
 // product's name and current sale price. Returns false when there is no such order.
+// EMPRESA.VENDA set: the sale price typed on a receipt follows the unit cost.
+bool PriceFollowsCost();
+
 struct ImportedOrder {
     int supplier = 0;
     QString aplicacao, pagamento;

@@ -14,6 +14,7 @@
 #include "platform/Wiring.h"
 #include "purchasing/OrderItemScreen.h"
 #include "purchasing/OrderListLookup.h"
+#include "purchasing/OrderStore.h"
 #include "registers/ClientLookup.h"
 #include "registers/PartyStore.h"
 #include "registers/ProductLookup.h"
@@ -247,7 +248,7 @@ void StockDocumentScreen::Edit5Exit()
     double cost = 0;
     if (!vx::TryStrToFloat(Edit5->text(), cost))
         return;
-    if (Scalar(QStringLiteral("select first 1 venda from empresa")).toInt() != 0)
+    if (documents::PriceFollowsCost())
         Edit4->setText(vx::FloatToStr(cost));
 }
 
@@ -354,7 +355,7 @@ void StockDocumentScreen::BitBtn6Click()
         OpenModalScreen(list);
     }
     const auto order = registers::WholeCode(SelectedCode);
-    if (order && Scalar(QStringLiteral("select first 1 codigo from compras where codigo = ?"), {*order}).isValid())
+    if (order && purchasing::OrderExists(*order))
         Edit8->setText(QString::number(*order));
 }
 

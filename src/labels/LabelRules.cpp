@@ -1,9 +1,9 @@
 #include "labels/LabelRules.h"
 
-#include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
+#include "stock/ProductStore.h"
 
 namespace labels {
 
@@ -46,18 +46,12 @@ QVector<SheetRow> consecutiveRows(const QVector<LabelProduct> &products, int per
 
 } // namespace
 
-std::pair<QString, QString> CodeRange()
-{
-    return {Scalar(QStringLiteral("select first 1 codigo from produtos order by codigo")).toString(),
-            Scalar(QStringLiteral("select first 1 codigo from produtos order by codigo desc")).toString()};
-}
+std::pair<QString, QString> CodeRange() { return products::CodeRange(); }
 
 QVector<LabelProduct> ProductsInRange(const QString &first, const QString &last)
 {
     vx::MemTable set;
-    LoadWorkingSet(set, QStringLiteral("produtos"),
-                   QStringLiteral("select * from produtos where (codigo between ") + QuotedSql(first)
-                       + QStringLiteral(" and ") + QuotedSql(last) + QStringLiteral(") order by codigo "));
+    products::LoadCodeRange(set, first, last);
     QVector<LabelProduct> out;
     for (set.first(); !set.eof(); set.next())
         out.append(productOf(set));

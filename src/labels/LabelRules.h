@@ -21,7 +21,7 @@ struct LabelProduct {
 
 // The lowest and the highest product code (empty texts without products).
 std::pair<QString, QString> CodeRange();
-// The products from `first` to `last` in code order, read through the shared query "produtos".
+// The products from `first` to `last` in code order.
 QVector<LabelProduct> ProductsInRange(const QString &first, const QString &last);
 
 // One label position of a sheet row; an empty code prints nothing.

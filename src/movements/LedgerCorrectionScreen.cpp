@@ -10,7 +10,6 @@
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "stock/LedgerRules.h"
 #include "stock/ProductStore.h"
 
 TFormAltLan::TFormAltLan(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAltLan>())
@@ -63,8 +62,7 @@ void TFormAltLan::BitBtn1Click()
 void TFormAltLan::BitBtn2Click()
 {
     // A period box that holds no date stops here: the list does not open.
-    const QString sql = ledger::PeriodLinesSql(ui->Edit1->text(), ui->MaskEdit1->maskedText(), ui->MaskEdit2->maskedText());
-    ExecNamedQuery(QStringLiteral("EstFic"), sql, QString());
+    movements::ChoosePeriodLines(ui->Edit1->text(), ui->MaskEdit1->maskedText(), ui->MaskEdit2->maskedText());
     TFormAltLan2 lines(this);
     OpenModalScreen(lines);
 }

@@ -40,4 +40,8 @@ QString CostCentreOfItem(const QString &item);
 // The lot's balance, "0.0".
 QString LotStockText(const QString &code, const QString &lot);
 
+// Leaves the code's ledger lines of the period in the shared query "EstFic", closed, for the
+// line editor to read. A period box that holds no date throws, so the editor does not open.
+void ChoosePeriodLines(const QString &code, const QString &firstDay, const QString &lastDay);
+
 } // namespace movements

@@ -1,10 +1,10 @@
 #include "purchasing/OrderListLookup.h"
 
-#include "core/DataScope.h"
 #include "core/Session.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "purchasing/OrderItemScreen.h"
+#include "purchasing/OrderStore.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,10 +28,7 @@ TFormVerPedComp::TFormVerPedComp(QWidget *parent) : QDialog(parent), m_rows(new 
         m_rows->setCaption(QString::fromLatin1(columns[i][0]), QString::fromUtf8(columns[i][1]));
     }
     vx::runGuarded([this] {
-        // The supplier's name is looked up by FORNE: the order keeps only the code.
-        LoadTable(*m_rows, QStringLiteral("select c.codigo, c.data, c.obs, "
-                                          "(select first 1 f.nome from fornecedor f where f.codigo = c.forne) as nome "
-                                          "from compras c order by c.codigo desc"));
+        purchasing::LoadOrderList(*m_rows);
     });
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setColumnWidth(2, 220);

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOrderReport.h"
 
-#include "core/DataScope.h"
+#include "purchasing/PurchaseOrderRules.h"
+#include "registers/PartyStore.h"
 
 using namespace vx::report;
 
@@ -9,34 +10,12 @@ namespace purchasing {
 namespace {
 constexpr double kRow = 4.5;
 
-PartyBlock readParty(const QString &sql, const QVariantList &params, const QString &nameColumn,
-                     const QString &registrationColumn)
-{
-    PartyBlock p;
-    QueryScope q(sql, params);
-    if (q.next()) {
-        p.nome = q.text(nameColumn);
-        p.endereco = q.text(QStringLiteral("ENDERECO"));
-        p.cidade = q.text(QStringLiteral("CIDADE"));
-        p.estado = q.text(QStringLiteral("ESTADO"));
-        p.cnpj = q.text(QStringLiteral("CNPJ"));
-        p.estadual = q.text(registrationColumn);
-    }
-    return p;
-}
+PartyBlock blockOf(const parties::Address &a) { return {a.nome, a.endereco, a.cidade, a.estado, a.cnpj, a.estadual}; }
 } // namespace
 
-PartyBlock PartyBlock::Company()
-{
-    return readParty(QStringLiteral("select first 1 * from empresa"), {}, QStringLiteral("EMPRESA"),
-                     QStringLiteral("IESTADUAL"));
-}
+PartyBlock PartyBlock::Company() { return blockOf(CompanyAddress()); }
 
-PartyBlock PartyBlock::Supplier(int code)
-{
-    return readParty(QStringLiteral("select first 1 * from fornecedor where codigo = ?"), {code}, QStringLiteral("NOME"),
-                     QStringLiteral("ESTADUAL"));
-}
+PartyBlock PartyBlock::Supplier(int code) { return blockOf(parties::SupplierAddress(code)); }
 
 PrintedOrder::PrintedOrder(vx::MemTable &lines, QWidget *parent) : m_parent(parent), m_source(lines)
 {

@@ -7,36 +7,6 @@
 
 namespace purchasing {
 
-int TakeNewOrder(fb::Connection *connection)
-{
-    int number = 0;
-    RunInTransaction(
-        [&] {
-            TransactionScope scope(connection);
-            // The lock waits for another workstation's numbering and then reads what it wrote.
-            if (scope.lock(QStringLiteral("select scl5 from empresa with lock")) == 0)
-                Exec(QStringLiteral("insert into empresa (scl5) values (0)"), {}, connection);
-            const QVariant last = Scalar(QStringLiteral("select max(coalesce(scl5, 0)) from empresa"), {}, connection);
-            number = last.toInt() + 1;
-            Exec(QStringLiteral("update empresa set scl5 = ?"), {number}, connection);
-            Exec(QStringLiteral("insert into compras (id,codigo) values (GEN_ID(COMPRAS,1),?)"), {number}, connection);
-            scope.commit();
-        },
-        5, connection);
-    return number;
-}
-
-void LoadOrder(vx::MemTable &header, int number)
-{
-    LoadTable(header, QStringLiteral("select * from compras where codigo = ?"), {number});
-}
-
-int LoadFirstOrder(vx::MemTable &header)
-{
-    LoadTable(header, QStringLiteral("select first 1 * from compras"));
-    return header.isEmpty() ? 0 : header.integer(QStringLiteral("CODIGO"));
-}
-
 void LoadItems(vx::MemTable &items, int number)
 {
     if (items.columns().isEmpty()) {
@@ -54,12 +24,7 @@ void LoadItems(vx::MemTable &items, int number)
             items.setCaption(QString::fromLatin1(c.name), QString::fromLatin1(c.caption));
         }
     }
-    LoadTable(items,
-              QStringLiteral("select c.id, c.codigo, c.quant, c.custo, c.ipi, c.icm, "
-                             "coalesce(c.quant, 0) * coalesce(c.custo, 0) as total, "
-                             "(select first 1 p.nome from produtos p where p.codigo = c.codigo) as nome "
-                             "from compped c where c.codped = ? order by c.id"),
-              {number});
+    LoadItemRows(items, number);
 }
 
 Totals OrderTotals(const vx::MemTable &items)
@@ -80,10 +45,7 @@ QString TotalText(double value) { return PadNumberLeft(QStringLiteral("#0.00"), 
 namespace {
 void insertItem(int order, const Item &item)
 {
-    Exec(QStringLiteral("insert into compped (id,codped,codigo,quant,custo,icm,ipi) "
-                        "values (GEN_ID(COMPRAS,1),?,?,?,?,?,?)"),
-         {order, products::NormaliseCode(item.code), FloatToSqlText(item.quant), FloatToSqlText(item.cost), FloatToSqlText(item.icm),
-          FloatToSqlText(item.ipi)});
+    WriteItem(order, products::NormaliseCode(item.code), item.quant, item.cost, item.icm, item.ipi);
 }
 } // namespace
 
@@ -93,18 +55,18 @@ void ReplaceItem(int itemId, int order, const Item &item)
 {
     RunInTransaction([&] {
         insertItem(order, item);
-        Exec(QStringLiteral("delete from compped where id = ?"), {itemId});
+        DeleteItem(itemId);
     });
 }
 
-void DeleteItem(int itemId) { Exec(QStringLiteral("delete from compped where id = ?"), {itemId}); }
-
-void DeleteOrder(int number)
+parties::Address CompanyAddress()
 {
-    RunInTransaction([&] {
-        Exec(QStringLiteral("delete from compras where codigo = ?"), {number});
-        Exec(QStringLiteral("delete from compped where codped = ?"), {number});
-    });
+    parties::Address a;
+    QueryScope q(QStringLiteral("select first 1 empresa, endereco, cidade, estado, cnpj, iestadual from empresa"));
+    if (q.next())
+        a = {q.text(QStringLiteral("EMPRESA")), q.text(QStringLiteral("ENDERECO")), q.text(QStringLiteral("CIDADE")),
+             q.text(QStringLiteral("ESTADO")),  q.text(QStringLiteral("CNPJ")),     q.text(QStringLiteral("IESTADUAL"))};
+    return a;
 }
 
 void BuildPrintTable(vx::MemTable &print, const vx::MemTable &items)

@@ -1,7 +1,8 @@
 #include "registers/CleanUpRules.h"
 
-#include "core/DataModule.h"
 #include "core/DataScope.h"
+#include "registers/PartyStore.h"
+#include "stock/ProductStore.h"
 #include "stock/LedgerCleanUpRules.h"
 
 #include <functional>
@@ -10,24 +11,22 @@ namespace registers {
 
 namespace {
 
-void run(const char *sql)
-{
-    ExecNamedQuery(QStringLiteral("Atualiza"), QString::fromLatin1(sql), QStringLiteral("exec"));
-}
+void run(const char *sql) { Exec(QString::fromLatin1(sql)); }
 
 // Same order as CleanUpGroups().
 const std::function<void()> kStatements[] = {
     [] {
-        run("delete from produtos");
+        products::DeleteAll();
         ledger::DeleteAllLines();
     },
     [] { ledger::ClearLedger(); },
+    // The orders' own store sits above the registers.
     [] {
         run("delete from compras");
         run("delete from CompPed");
     },
-    [] { run("delete from clientes"); },
-    [] { run("delete from fornecedor"); },
+    [] { parties::DeleteAll(parties::Kind::Client); },
+    [] { parties::DeleteAll(parties::Kind::Supplier); },
 };
 
 } // namespace

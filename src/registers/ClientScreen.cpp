@@ -7,11 +7,7 @@ namespace {
 PartySetup clientSetup()
 {
     PartySetup s;
-    s.table = QStringLiteral("clientes");
-    s.generator = QStringLiteral("CLIENTE");
-    s.queryName = QStringLiteral("CLIENTES");
-    s.allSql = QStringLiteral("select * from clientes order by codigo");
-    s.oneSql = QStringLiteral("select * from clientes where codigo = ");
+    s.kind = parties::Kind::Client;
     s.notRegistered = QStringLiteral("Cliente Nao Cadastrado");
     s.noun = QStringLiteral("cliente");
     s.fields = {

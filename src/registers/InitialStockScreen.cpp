@@ -4,7 +4,6 @@
 #include "core/DataModule.h"
 #include "core/MessageScreen.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"

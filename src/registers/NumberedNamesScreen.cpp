@@ -2,7 +2,6 @@
 #include "ui_NumberedNamesScreen.h"
 
 #include "core/DataModule.h"
-#include "core/DataScope.h"
 #include "core/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
@@ -83,7 +82,7 @@ NumberedNamesScreen::~NumberedNamesScreen() = default;
 
 void NumberedNamesScreen::load()
 {
-    LoadWorkingSet(*m_set, m_setup.loadQuery, m_setup.loadSql);
+    groups::LoadAll(*m_set, m_setup.table, m_setup.loadQuery);
     for (int c = 0; c < m_set->columnCount(); ++c) {
         const QString name = m_set->columns()[c].name;
         const bool isName = name.compare(m_setup.table.nameColumn, Qt::CaseInsensitive) == 0;
@@ -115,7 +114,7 @@ void NumberedNamesScreen::BitBtn1Click()
     // The table's highest code too: another workstation may have added entries since the set
     // was read, and confirming a stale proposal would rename its entry.
     const int highest = std::max(m_set->isEmpty() ? 0 : m_set->integer(QStringLiteral("CODIGO")),
-                                 registers::HighestCode(m_setup.table.table));
+                                 groups::HighestCode(m_setup.table));
     ui->Edit1->setText(vx::FormatFloat(QStringLiteral("0"), highest + 1));
     ui->Edit1->setFocus(Qt::OtherFocusReason);
 }
@@ -125,7 +124,7 @@ void NumberedNamesScreen::BitBtn2Click()
     if (ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"))
             == QStringLiteral("S")
         && m_set->currentRow() >= 0) {
-        registers::DeleteById(m_setup.table.table, m_set->integer(QStringLiteral("ID")));
+        groups::DeleteById(m_setup.table, m_set->integer(QStringLiteral("ID")));
         load();
     }
     DBGrid1CellClick();

@@ -20,7 +20,6 @@ struct NumberedNamesSetup {
     registers::NumberedNames table;
     QString nameCaption;        // grid title of the name column; the column's name when empty
     QString loadQuery;          // the shared query the working set is read through
-    QString loadSql;
     bool codeAsNumber = true;   // code box on create: the code formatted "0", else as text
     bool closeSharedQueries = false;
 };

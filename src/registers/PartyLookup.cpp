@@ -3,7 +3,6 @@
 
 #include "core/DataScope.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
@@ -51,7 +50,7 @@ PartyLookup::PartyLookup(const PartyLookupSetup &setup, QWidget *parent)
     wire.enter("DBGrid1", [this] { accept(); });
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
 
-    vx::runGuarded([this] { load(m_setup.openingSql); });
+    vx::runGuarded([this] { load(std::nullopt); });
 }
 
 PartyLookup::~PartyLookup() = default;
@@ -68,16 +67,20 @@ int PartyLookup::chosenSearch() const
 void PartyLookup::Edit1Change()
 {
     const QString pattern = u'%' + ui->Edit1->text().toUpper() + u'%';
-    const QString sql = m_setup.searches[chosenSearch()].sqlPrefix + QuotedSql(pattern);
     // Turning typed letters into capitals changes the text a second time with the same search.
-    if (sql != m_lastSql)
-        load(sql);
+    if (m_last != std::pair(chosenSearch(), pattern))
+        load(pattern);
 }
 
-void PartyLookup::load(const QString &sql)
+void PartyLookup::load(const std::optional<QString> &pattern)
 {
-    m_lastSql = sql;
-    LoadWorkingSet(*m_rows, m_setup.queryName, sql);
+    if (pattern) {
+        m_last = std::pair(chosenSearch(), *pattern);
+        parties::Search(*m_rows, m_setup.kind, m_setup.searches[chosenSearch()].by, *pattern);
+    } else {
+        m_last.reset();
+        parties::LoadFirstByName(*m_rows, m_setup.kind);
+    }
     static const int widths[] = {70, 250, 220};
     for (int c = 0; c < m_rows->columnCount(); ++c) {
         const int shown = kListColumns.indexOf(m_rows->columns()[c].name);

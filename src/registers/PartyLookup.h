@@ -2,9 +2,13 @@
 // PartyLookup: the client (TFormBusca) and supplier (TFormBuscaForne) lookups, "Busca".
 // One dialog, told apart by its setup. Whatever way it closes, SelectedCode holds the highlighted
 // code (empty for an empty list).
+#include "registers/PartyStore.h"
+
 #include <QDialog>
 #include <QVector>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QRadioButton;
 namespace vx {
@@ -17,11 +21,10 @@ class PartyLookup;
 struct PartyLookupSetup {
     struct Search {
         QString caption;       // option caption; empty when the dialog has no option group
-        QString sqlPrefix;     // the quoted pattern follows
+        parties::SearchBy by;
     };
     QString banner;
-    QString queryName;         // the shared query the list is read through
-    QString openingSql;
+    parties::Kind kind;
     QString optionsTitle;
     QVector<Search> searches;  // the first is selected on opening
 };
@@ -38,12 +41,12 @@ public:
 
 private:
     void Edit1Change();                 // search on every change of the text
-    void load(const QString &sql);
+    void load(const std::optional<QString> &pattern);   // the first by name when none
     int chosenSearch() const;
 
     PartyLookupSetup m_setup;
     std::unique_ptr<Ui::PartyLookup> ui;
     vx::MemTable *m_rows;
     QVector<QRadioButton *> m_options;
-    QString m_lastSql;
+    std::optional<std::pair<int, QString>> m_last;      // search and pattern last listed
 };

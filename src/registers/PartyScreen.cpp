@@ -59,7 +59,7 @@ PartyScreen::PartyScreen(const PartySetup &setup, QWidget *parent)
 
     // FormCreate
     vx::runGuarded([this] {
-        load(m_setup.allSql);
+        load();
         m_code->setText(m_setup.createCodeMask.isEmpty() ? QStringLiteral("0") : currentCodeText(m_setup.createCodeMask));
         showCount();
     });
@@ -67,18 +67,18 @@ PartyScreen::PartyScreen(const PartySetup &setup, QWidget *parent)
 
 PartyScreen::~PartyScreen() = default;
 
-void PartyScreen::load(const QString &sql)
+void PartyScreen::load(std::optional<int> only)
 {
-    m_lastSql = sql;
-    LoadWorkingSet(*m_set, m_setup.queryName, sql);
+    m_only = only;
+    parties::LoadRows(*m_set, m_setup.kind, only);
     m_form->show();
 }
 
-void PartyScreen::reload(const QString &sql)
+void PartyScreen::reload(std::optional<int> only)
 {
     m_form->reload([&] {
-        m_lastSql = sql;
-        LoadWorkingSet(*m_set, m_setup.queryName, sql);
+        m_only = only;
+        parties::LoadRows(*m_set, m_setup.kind, only);
     });
 }
 
@@ -120,7 +120,7 @@ void PartyScreen::BitBtn3Click()
         m_code->setText(currentCodeText(m_setup.lookupCodeMask));
         return;
     }
-    reload(m_setup.oneSql + IntToSqlText(*code));
+    reload(*code);
     if (makeCurrent(*code))
         m_code->setText(currentCodeText(m_setup.lookupCodeMask));
     else
@@ -133,7 +133,7 @@ void PartyScreen::BitBtn1Click()
     m_code->clear();
     m_set->last();
     m_form->show();
-    m_code->setText(vx::FormatFloat(QStringLiteral("000000"), registers::HighestCode(m_setup.table) + 1));
+    m_code->setText(vx::FormatFloat(QStringLiteral("000000"), parties::HighestCode(m_setup.kind) + 1));
     m_code->setFocus(Qt::OtherFocusReason);
 }
 
@@ -177,8 +177,8 @@ void PartyScreen::Edit1Exit()
         return;
     }
     // The working set may hold a single row: ask the table before offering to register.
-    if (registers::CodeExists(m_setup.table, *code)) {
-        reload(m_setup.allSql);
+    if (parties::CodeExists(m_setup.kind, *code)) {
+        reload();
         makeCurrent(*code);
         m_code->setText(QString::number(*code));
         name->setFocus(Qt::OtherFocusReason);
@@ -190,9 +190,9 @@ void PartyScreen::Edit1Exit()
         return;
     }
     // Another workstation may have registered it while the question was open.
-    if (!registers::CodeExists(m_setup.table, *code))
-        registers::InsertPartyCode(m_setup.table, m_setup.generator, *code);
-    reload(m_setup.allSql);
+    if (!parties::CodeExists(m_setup.kind, *code))
+        parties::InsertCode(m_setup.kind, *code);
+    reload();
     makeCurrent(*code);
     name->setFocus(Qt::OtherFocusReason);
 }
@@ -225,7 +225,7 @@ void PartyScreen::BitBtn7Click()
         if (r == m_set->currentRow() || m_set->isModified(r))
             m_set->setValue(r, kOperador, CurrentUserName);
     try {
-        WritePendingRows(*m_set, m_setup.table);
+        parties::WritePending(*m_set, m_setup.kind);
     } catch (const vx::DbError &e) {
         ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do ") + m_setup.noun, e),
                        QStringLiteral("1"));
@@ -250,8 +250,8 @@ void PartyScreen::BitBtn4Click()
         && m_set->currentRow() >= 0) {
         const int id = m_set->integer(QStringLiteral("ID"));
         m_form->cancel();
-        registers::DeleteById(m_setup.table, id);
-        reload(m_lastSql);
+        parties::DeleteById(m_setup.kind, id);
+        reload(m_only);
     }
     m_code->setText(currentCodeText(QStringLiteral("#0")));
     m_code->setFocus(Qt::OtherFocusReason);

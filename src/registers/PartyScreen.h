@@ -4,6 +4,7 @@
 // after a lookup, the chosen row; the boxes edit its current row and "&Confirma / Alterar"
 // ("&Confirme") writes every pending row.
 #include "platform/BoundForm.h"
+#include "registers/PartyStore.h"
 
 #include <QDialog>
 #include <QVector>
@@ -17,11 +18,7 @@ class MemTable;
 }
 
 struct PartySetup {
-    QString table;             // as written in the statements: "clientes", "fornecedor"
-    QString generator;
-    QString queryName;         // the shared query the working set is read through
-    QString allSql;
-    QString oneSql;            // the quoted code follows
+    parties::Kind kind = parties::Kind::Client;
     QString notRegistered;     // text of the "Cadastra?" question
     QString noun;              // "cliente", "fornecedor"
     QVector<vx::BoundField> fields;                 // in Enter order; the first is the name
@@ -61,8 +58,8 @@ public:
     void DBEdit1Exit();    // leaving the name
 
 private:
-    void load(const QString &sql);
-    void reload(const QString &sql);     // keeps what the user changed and did not confirm
+    void load(std::optional<int> only = std::nullopt);
+    void reload(std::optional<int> only = std::nullopt);   // keeps what the user changed and did not confirm
     void showCount();
     QString currentCodeText(const QString &mask) const;
     bool makeCurrent(int code);
@@ -70,7 +67,7 @@ private:
     PartySetup m_setup;
     vx::MemTable *m_set;
     vx::BoundForm *m_form;
-    QString m_lastSql;
+    std::optional<int> m_only;           // the one code the set holds after a lookup
     QLineEdit *m_code = nullptr;
     QLabel *m_operator = nullptr;
     QLabel *m_count = nullptr;

@@ -1,15 +1,13 @@
 #include "registers/ProductLookup.h"
 #include "ui_ProductLookup.h"
 
-#include "core/DataModule.h"
-#include "core/DataScope.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
+#include "stock/ProductStore.h"
 
 #include <QHeaderView>
 
@@ -38,7 +36,7 @@ TFormLcPro::TFormLcPro(QWidget *parent)
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
 
     ui->RadioButton1->setChecked(true);
-    vx::runGuarded([this] { load(QStringLiteral("Select  first 20 * from Produtos \norder by nome")); });
+    vx::runGuarded([this] { load(std::nullopt); });
     ui->Edit1->setFocus();
 }
 
@@ -48,14 +46,12 @@ TFormLcPro::~TFormLcPro() = default;
 void TFormLcPro::Edit1Change()
 {
     const QString pattern = u'%' + ui->Edit1->text().toUpper() + u'%';
-    const QString sql = (ui->RadioButton2->isChecked() ? QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE CODIGO LIKE ")
-                                                       : QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE "))
-                        + QuotedSql(pattern);
     // Capitalising the typed letters changes the text a second time with the same search.
-    if (sql == m_lastSql)
+    const std::pair<bool, QString> search(ui->RadioButton2->isChecked(), pattern);
+    if (m_last == search)
         return;
     try {
-        load(sql);
+        load(pattern);
     } catch (const vx::Error &) {
         // A search the database refuses leaves the list as it was.
     }
@@ -63,19 +59,22 @@ void TFormLcPro::Edit1Change()
 
 void TFormLcPro::RadioGroup1Click()
 {
-    m_lastSql.clear();
+    m_last.reset();
     if (ui->Edit1->text().isEmpty())
         Edit1Change();
     else
         ui->Edit1->clear();
 }
 
-void TFormLcPro::load(const QString &sql)
+void TFormLcPro::load(const std::optional<QString> &pattern)
 {
-    m_lastSql = sql;
-    // The statement stays in Pesquisa, as the system leaves it; the rows are held here, so the
-    // query is left closed and no transaction stays open while the dialog is.
-    LoadWorkingSet(*m_rows, QStringLiteral("pesquisa"), sql);
+    if (pattern) {
+        m_last = std::pair(ui->RadioButton2->isChecked(), *pattern);
+        products::Search(*m_rows, ui->RadioButton2->isChecked(), *pattern);
+    } else {
+        m_last.reset();
+        products::LoadFirstByName(*m_rows);
+    }
     m_rows->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("0.00"));
     for (int c = 0; c < m_rows->columnCount(); ++c)
         ui->DBGrid1->setColumnHidden(c, !kListColumns.contains(m_rows->columns()[c].name));

@@ -5,6 +5,8 @@
 // empty text when the list is empty: there is no cancel.
 #include <QDialog>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vx {
 class MemTable;
@@ -27,10 +29,10 @@ public:
     void RadioGroup1Click();           // the other option: empty the box and search again
 
 private:
-    void load(const QString &sql);
+    void load(const std::optional<QString> &pattern);   // the first by name when none
     void showChosen();
 
     std::unique_ptr<Ui::TFormLcPro> ui;
     vx::MemTable *m_rows;
-    QString m_lastSql;
+    std::optional<std::pair<bool, QString>> m_last;     // by code, and the pattern last listed
 };

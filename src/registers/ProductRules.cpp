@@ -1,5 +1,4 @@
 #include "registers/ProductRules.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
@@ -96,54 +95,11 @@ QString StorePhoto(const QString &code, const QString &chosen, QImage *shown)
     return {};
 }
 
-QHash<QString, int> TextColumnWidths()
-{
-    NamedQuery &q = ExecNamedQuery(
-        QStringLiteral("pesquisa"),
-        QStringLiteral("select r.rdb$field_name as coluna, f.rdb$character_length as tamanho "
-                       "from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                       "where r.rdb$relation_name = ")
-            + QuotedSql(QStringLiteral("PRODUTOS")),
-        QStringLiteral("open"));
-    QHash<QString, int> widths;
-    for (; !q.eof(); q.next())
-        if (!q.isNull(QStringLiteral("TAMANHO")))
-            widths.insert(q.text(QStringLiteral("COLUNA")).trimmed().toUpper(), q.integer(QStringLiteral("TAMANHO")));
-    q.close();
-    return widths;
-}
-
-bool CodeExists(const QString &code)
-{
-    return ProductCount(QStringLiteral("select count(*) as tg from produtos where codigo = ") + QuotedSql(code),
-                        QStringLiteral("tg"))
-           > 0;
-}
-
-int ProductCount(const QString &sql, const QString &column)
-{
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), sql, QStringLiteral("open"));
-    const int n = q.integer(column);
-    q.close();
-    return n;
-}
-
-bool InsertCode(const QString &code)
-{
-    if (CodeExists(code))
-        return false;
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("INSERT INTO Produtos (id,Codigo) values (GEN_ID(PRODUTO,1),") + QuotedSql(code)
-                       + QStringLiteral(")"),
-                   QStringLiteral("exec"));
-    return true;
-}
-
 bool DeleteProduct(int id, const QString &code)
 {
     bool deleted = false;
     RunInTransaction([&] {
-        deleted = Exec(QStringLiteral("delete from Produtos where id = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), id))) > 0;
+        deleted = DeleteRow(id);
         if (deleted)
             ledger::DeleteLines(code);
     });

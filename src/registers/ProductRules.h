@@ -1,7 +1,7 @@
 #pragma once
 // products: the rules of the product register as plain functions of texts and the database, so
 // they can be driven without the screen.
-#include "stock/ProductStore.h"   // NormaliseCode, the code rule every screen shares
+#include "stock/ProductStore.h"   // NormaliseCode and the product reads every screen shares
 
 #include <QHash>
 #include <QImage>
@@ -32,17 +32,6 @@ QString PhotoFile(const QString &code);
 // photo is touched, and the new file replaces the old one only once fully written. Returns what
 // went wrong, in Portuguese, or an empty text; `shown` gets the scaled picture once it was read.
 QString StorePhoto(const QString &code, const QString &chosen, QImage *shown);
-
-// Widths in characters of the text columns of PRODUTOS, as the database declares them.
-QHash<QString, int> TextColumnWidths();
-
-// Probes of the database itself, not of a working set.
-bool CodeExists(const QString &code);
-int ProductCount(const QString &sql, const QString &column);
-
-// A new product row holding only ID and CODIGO. Returns false, inserting nothing, when a
-// product with that code already exists (another workstation may have created it meanwhile).
-bool InsertCode(const QString &code);
 
 // The product row and every ledger line of its code, in one unit. The lines go only with the
 // row: when the row is gone already (deleted at another workstation, its code perhaps given to

@@ -12,7 +12,9 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
+#include "registers/GroupStore.h"
 #include "registers/InitialStockScreen.h"
+#include "registers/PartyStore.h"
 #include "registers/ProductLookup.h"
 #include "registers/ProductRules.h"
 #include "stock/LedgerRules.h"
@@ -119,7 +121,7 @@ TFormProd::TFormProd(QWidget *parent)
         loadRows();
         ui->Edit1->setText(currentCode().trimmed());
         showAverageCost();
-        showCount(QStringLiteral("select Count(*) as tg from produtos"), QStringLiteral("tg"));
+        showCount();
         showMargin();
         photoDisplay();
     });
@@ -129,16 +131,10 @@ TFormProd::~TFormProd() = default;
 
 void TFormProd::loadLists()
 {
-    NamedQuery &groups = ExecNamedQuery(QStringLiteral("Tipos"), QStringLiteral("select * from tipos order by codigo"),
-                                        QStringLiteral("open"));
-    for (; !groups.eof(); groups.next())
-        ui->DBLookupComboBox1->addItem(groups.text(QStringLiteral("NOME")), groups.text(QStringLiteral("CODIGO")));
-    groups.close();
-    NamedQuery &suppliers = ExecNamedQuery(QStringLiteral("fornecedor"),
-                                           QStringLiteral("select * from fornecedor order by codigo"), QStringLiteral("open"));
-    for (; !suppliers.eof(); suppliers.next())
-        ui->DBLookupComboBox2->addItem(suppliers.text(QStringLiteral("NOME")), suppliers.value(QStringLiteral("CODIGO")));
-    suppliers.close();
+    for (const auto &[code, name] : groups::GroupNames())
+        ui->DBLookupComboBox1->addItem(name, code);
+    for (const auto &[code, name] : parties::Suppliers())
+        ui->DBLookupComboBox2->addItem(name, code);
 }
 
 // ---------------------------------------------------------------- working set
@@ -147,7 +143,7 @@ void TFormProd::loadRows()
 {
     m_syncing = true;
     try {
-        LoadWorkingSet(*m_set, QStringLiteral("produtos"), QStringLiteral("Select * from Produtos order by codigo"));
+        products::LoadAll(*m_set);
     } catch (...) {
         m_syncing = false;
         throw;
@@ -249,9 +245,9 @@ void TFormProd::showMargin()
                                               : QStringLiteral("0.0%"));
 }
 
-void TFormProd::showCount(const QString &sql, const QString &column)
+void TFormProd::showCount()
 {
-    ui->LabelCount->setText(products::CountText(products::ProductCount(sql, column)));
+    ui->LabelCount->setText(products::CountText(products::Count()));
 }
 
 void TFormProd::photoDisplay()
@@ -278,7 +274,7 @@ void TFormProd::stockDisplay()
 
 void TFormProd::Edit1Enter()
 {
-    showCount(QStringLiteral("select count(*) as treg from produtos"), QStringLiteral("treg"));
+    showCount();
     ui->BitBtn3->setEnabled(false);
 }
 
@@ -440,7 +436,7 @@ void TFormProd::BitBtn8Click()
         return;
     const QVariant notedId = m_form->hasRow() ? m_set->value(col("ID")) : QVariant();
     try {
-        WritePendingRows(*m_set, QStringLiteral("PRODUTOS"));
+        products::WritePending(*m_set);
     } catch (const vx::RowGone &gone) {
         // Nothing was written (one unit); the vanished product's changes cannot be kept.
         QString code = gone.message();

@@ -55,7 +55,7 @@ private:
     void showStockFigure();
     void showMargin();
     void showAverageCost();
-    void showCount(const QString &sql, const QString &column);
+    void showCount();
     void openInitialStock(const QString &code);
     QString currentCode() const;
 

@@ -2,10 +2,9 @@
 
 TFormBuscaForne::TFormBuscaForne(QWidget *parent)
     : PartyLookup({QStringLiteral("Pesquisa Fornecedor"),
-                   QStringLiteral("Fornecedor"),
-                   QStringLiteral("Select First 20 * from Fornecedor  order by nome"),
+                   parties::Kind::Supplier,
                    QString(),
-                   {{QString(), QStringLiteral("SELECT first 25 * FROM fornecedor WHERE NOME LIKE ")}}},
+                   {{QString(), parties::SearchBy::Name}}},
                   parent)
 {
 }

@@ -7,11 +7,7 @@ namespace {
 PartySetup supplierSetup()
 {
     PartySetup s;
-    s.table = QStringLiteral("fornecedor");
-    s.generator = QStringLiteral("FORNE");
-    s.queryName = QStringLiteral("FORNECEDOR");
-    s.allSql = QStringLiteral("select * from fornecedor order by codigo");
-    s.oneSql = QStringLiteral("select * from fornecedor where codigo = ");
+    s.kind = parties::Kind::Supplier;
     s.notRegistered = QStringLiteral("Fornecedor Nao Cadastrado");
     s.noun = QStringLiteral("fornecedor");
     s.fields = {

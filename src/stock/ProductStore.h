@@ -2,11 +2,16 @@
 // products (store): the one rule that turns a typed product code into the stored code, and the
 // one read of a product by its code. Every layer above that reads a product by code comes here,
 // so a code typed on any screen finds the same product.
+#include <QHash>
 #include <QString>
+#include <utility>
 #include <optional>
 
 namespace fb {
 class Connection;
+}
+namespace vx {
+class MemTable;
 }
 
 namespace products {
@@ -35,5 +40,37 @@ struct Product {
 // A blank code is no product, even where an old database holds products saved without a code.
 // On `on` (a posting's own connection) when given.
 std::optional<Product> ProductByCode(const QString &code, fb::Connection *on = nullptr);
+
+// ---------------------------------------------------------------- the register's reads and writes
+
+// How many product rows there are.
+int Count();
+// Probe of the table itself, not of a working set.
+bool CodeExists(const QString &code);
+// A new product row holding only ID and CODIGO. Returns false, inserting nothing, when a
+// product with that code already exists (another workstation may have created it meanwhile).
+bool InsertCode(const QString &code);
+// Deletes the row with this id; false when it is gone already.
+bool DeleteRow(qint64 id);
+// Deletes every product row (the ledger is the caller's).
+void DeleteAll();
+// Widths in characters of the text columns of PRODUTOS, as the database declares them.
+QHash<QString, int> TextColumnWidths();
+// Every product in code order, through the shared query "produtos", for the register.
+void LoadAll(vx::MemTable &set);
+// Writes the pending rows of a set loaded by LoadAll (WritePendingRows).
+void WritePending(vx::MemTable &set);
+// What a receipt writes when no average can be worked out: the cost paid and the sale price.
+void SetCostAndPrice(const QString &code, double cost, double price, fb::Connection *on = nullptr);
+
+// The lookup: the first 20 by name, or the first 25 whose name or code holds `pattern` (LIKE).
+// The shared query "Pesquisa" is left holding the system's own statement for the list, closed.
+void LoadFirstByName(vx::MemTable &set);
+void Search(vx::MemTable &set, bool byCode, const QString &pattern);
+
+// The lowest and the highest product code (empty texts without products).
+std::pair<QString, QString> CodeRange();
+// The products with codes from `first` to `last`, in code order.
+void LoadCodeRange(vx::MemTable &set, const QString &first, const QString &last);
 
 } // namespace products

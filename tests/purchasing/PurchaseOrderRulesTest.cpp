@@ -111,6 +111,37 @@ TEST_F(PurchaseOrderRulesTest, AnItemCodeIsWrittenAsTheStoredCode)
     }
 }
 
+// Quantities and costs are kept to three decimals and percentages to whole numbers, as items have
+// always been written; an amount no column holds is refused in Portuguese, with nothing written.
+TEST_F(PurchaseOrderRulesTest, AmountsAreWrittenAsItemsHaveAlwaysBeen)
+{
+    const int order = purchasing::TakeNewOrder();
+    const struct {
+        double quant, cost, icm, ipi;
+        double quantWritten, costWritten;
+        int icmWritten, ipiWritten;
+    } cases[] = {{1234.5678, 0.0004, 12.5, 7.4, 1234.568, 0, 13, 7}, {2, 10.25, 0, 0, 2, 10.25, 0, 0},
+                 {-1.25, 3.3333, 18, 5.5, -1.25, 3.333, 18, 6}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("delete from compped where codped = ?"), {order});
+        purchasing::InsertItem(order, {QStringLiteral("7"), c.quant, c.cost, c.icm, c.ipi});
+        const QList<QVariantList> written = rows(QStringLiteral("select quant, custo, icm, ipi from compped where codped = ?"), {order});
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_DOUBLE_EQ(written[0][0].toDouble(), c.quantWritten) << c.quant;
+        EXPECT_DOUBLE_EQ(written[0][1].toDouble(), c.costWritten) << c.cost;
+        EXPECT_EQ(written[0][2].toInt(), c.icmWritten) << c.icm;
+        EXPECT_EQ(written[0][3].toInt(), c.ipiWritten) << c.ipi;
+    }
+    exec(QStringLiteral("delete from compped where codped = ?"), {order});
+    try {
+        purchasing::InsertItem(order, {QStringLiteral("7"), 1e16, 1, 0, 0});
+        ADD_FAILURE() << "an amount beyond the column was written";
+    } catch (const vx::ConversionError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O valor "))) << e.message().toStdString();
+    }
+    EXPECT_EQ(itemCount(order), 0);
+}
+
 TEST_F(PurchaseOrderRulesTest, AChangedItemIsNeverLostWhenItsNewRowIsRefused)
 {
     const int order = purchasing::TakeNewOrder();

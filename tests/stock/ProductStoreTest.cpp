@@ -1,7 +1,9 @@
 // The products store: the one rule for a typed product code, and the read of a product by code.
 #include "stock/LedgerFixture.h"
 
+#include "core/DataModule.h"
 #include "core/DataScope.h"
+#include "platform/MemTable.h"
 #include "stock/ProductStore.h"
 
 using stocktest::LedgerTest;
@@ -123,6 +125,84 @@ TEST_F(ProductStoreTest, ReadsOnTheGivenConnection)
     const auto p = products::ProductByCode(QStringLiteral("000040"), &SystemConnection());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->name, QStringLiteral("SAL"));
+}
+
+QStringList codesOf(const vx::MemTable &set)
+{
+    QStringList codes;
+    for (int r = 0; r < set.count(); ++r)
+        codes << set.value(r, QStringLiteral("CODIGO")).toString();
+    return codes;
+}
+
+// What the lookup types is a pattern, bound: quotes are letters, and a pattern longer than the
+// column finds nothing instead of a refused statement.
+TEST_F(ProductStoreTest, SearchesNamesAndCodesByPattern)
+{
+    addProduct(QStringLiteral("000101"), QStringLiteral("CAIXA D'AGUA"));
+    addProduct(QStringLiteral("000102"), QStringLiteral("PARAFUSO"));
+    addProduct(QStringLiteral("ABC"), QStringLiteral("PARAFUSO ABC"));
+    const struct {
+        bool byCode;
+        const char *pattern;
+        QStringList codes;
+    } cases[] = {
+        {false, "%D'AGUA%", {QStringLiteral("000101")}},
+        {false, "%PARAFUSO%", {QStringLiteral("000102"), QStringLiteral("ABC")}},
+        {true, "%0001%", {QStringLiteral("000101"), QStringLiteral("000102")}},
+        {true, "%AB%", {QStringLiteral("ABC")}},
+        {false, "%' OR 1=1 --%", {}},
+        {true, "%00000000000000000000000000000101%", {}},
+        {false, "%NOME MUITO MAIS LONGO DO QUE A COLUNA DE NOMES DOS PRODUTOS GUARDA%", {}},
+    };
+    for (const auto &c : cases) {
+        vx::MemTable set;
+        ASSERT_NO_THROW(products::Search(set, c.byCode, QString::fromUtf8(c.pattern))) << c.pattern;
+        QStringList found = codesOf(set);
+        found.sort();
+        EXPECT_EQ(found, c.codes) << c.pattern;
+    }
+    // The shared query keeps the lookup's own statement, closed.
+    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
+              QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE '%NOME MUITO MAIS LONGO DO QUE A COLUNA DE NOMES "
+                             "DOS PRODUTOS GUARDA%'"));
+    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+}
+
+TEST_F(ProductStoreTest, ReadsARangeOfCodes)
+{
+    exec(QStringLiteral("delete from produtos"));
+    for (const char *code : {"000001", "000002", "000003", "ABC"})
+        addProduct(QString::fromLatin1(code), QStringLiteral("P"));
+    EXPECT_EQ(products::CodeRange(), std::pair(QStringLiteral("000001"), QStringLiteral("ABC")));
+    const struct {
+        const char *first, *last;
+        QStringList codes;
+    } cases[] = {
+        {"000002", "000003", {QStringLiteral("000002"), QStringLiteral("000003")}},
+        {"000003", "000002", {}},
+        {"", "ZZZZZZZZZZZZZZZZZZZZZZZZZ", {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003"),
+                                            QStringLiteral("ABC")}},
+        {"000002'", "000003", {QStringLiteral("000003")}},
+    };
+    for (const auto &c : cases) {
+        vx::MemTable set;
+        ASSERT_NO_THROW(products::LoadCodeRange(set, QString::fromLatin1(c.first), QString::fromLatin1(c.last))) << c.first;
+        EXPECT_EQ(codesOf(set), c.codes) << c.first << " - " << c.last;
+    }
+}
+
+TEST_F(ProductStoreTest, InsertsACodeOnlyOnce)
+{
+    EXPECT_TRUE(products::InsertCode(QStringLiteral("D'AGUA")));
+    EXPECT_FALSE(products::InsertCode(QStringLiteral("D'AGUA")));
+    EXPECT_TRUE(products::CodeExists(QStringLiteral("D'AGUA")));
+    EXPECT_FALSE(products::CodeExists(QStringLiteral("0000000000000012345")));
+    const int before = products::Count();
+    const qint64 id = scalar(QStringLiteral("select id from produtos where codigo = ?"), {QStringLiteral("D'AGUA")}).toLongLong();
+    EXPECT_TRUE(products::DeleteRow(id));
+    EXPECT_FALSE(products::DeleteRow(id));
+    EXPECT_EQ(products::Count(), before - 1);
 }
 
 } // namespace

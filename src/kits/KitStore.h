@@ -1,0 +1,29 @@
+#pragma once
+// kits (store): the kits (KITMASTER) and their component lines (KITPROD); the only place that
+// names those tables. Values are bound, never spliced.
+#include <QString>
+
+namespace vx {
+class MemTable;
+}
+
+namespace kits {
+
+// Every kit in code order, through the shared kit query.
+void LoadKits(vx::MemTable &set);
+// Probe of the table itself (another workstation may have created the code meanwhile).
+bool KitExists(const QString &code);
+// A new kit row holding only ID and CODIGO.
+void InsertKit(const QString &code);
+// The kit row and its component lines, in one unit. The lines go only with the row: when the
+// row is gone already (deleted at another workstation, its code perhaps given to a new kit),
+// nothing is deleted and false is returned.
+bool DeleteKit(int id, const QString &code);
+
+// The kit's component lines as stored.
+void LoadLines(vx::MemTable &lines, const QString &kitCode);
+// A component line; the name is cut to 19 characters.
+void AddKitLine(const QString &kitCode, const QString &productCode, const QString &name, double quantity);
+void DeleteKitLine(int id);
+
+} // namespace kits
