@@ -8,7 +8,7 @@
 // machine is shared. Usage: bench_stock_reports [products] [ledger rows] [rounds]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "platform/report/Preview.h"

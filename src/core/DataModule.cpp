@@ -1,7 +1,7 @@
 #include "core/DataModule.h"
 #include "core/ConnectionErrorScreen.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "core/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
