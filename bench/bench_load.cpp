@@ -3,7 +3,7 @@
 // Starts its own Firebird server on 127.0.0.1 (scripts/fbserver). Usage: bench_load [movements]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Locale.h"
 #include "support/BenchShop.h"
 

@@ -7,7 +7,7 @@
 // with it. Usage: bench_movements [products] [ledger rows]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "movements/MovementScreen.h"
 #include "platform/Seams.h"

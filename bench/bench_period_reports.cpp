@@ -13,7 +13,7 @@
 #include "app/SearchIndexes.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Paths.h"

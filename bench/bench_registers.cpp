@@ -10,7 +10,7 @@
 #include "core/Session.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "registers/ProductLookup.h"

@@ -10,7 +10,7 @@
 // Usage: bench_stock_reports [products] [ledger rows] [rounds]
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "platform/report/Preview.h"

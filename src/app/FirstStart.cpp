@@ -1,6 +1,6 @@
 #include "app/FirstStart.h"
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Schema.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"

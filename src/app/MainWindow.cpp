@@ -4,7 +4,7 @@
 #include "app/SearchIndexes.h"
 #include "core/Audit.h"
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"

@@ -1,7 +1,7 @@
 #include "app/AllScreens.h"
 #include "app/FirstStart.h"
 #include "app/MainWindow.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"

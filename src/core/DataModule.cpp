@@ -1,8 +1,6 @@
 #include "core/DataModule.h"
-#include "core/ConnectionErrorScreen.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
-#include "core/MessageScreen.h"
+#include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
@@ -257,7 +255,6 @@ bool holdsWindows1252Text(fb::Connection &c)
 
 TLogon::TLogon() : m_connection(std::make_unique<fb::Connection>())
 {
-    RegisterMessageScreen();
     for (const auto &q : kQueries) {
         auto nq = std::make_unique<NamedQuery>(QString::fromLatin1(q[0]), QString::fromLatin1(q[1]));
         m_queries.emplace(nq->name(), std::move(nq));
@@ -409,8 +406,7 @@ void TLogon::DataModuleCreate()
         return;
     if (ServerAddress.trimmed().isEmpty())
         return; // swallowed: the first statement of the start-up reports it
-    TFormErro erro;
-    vx::runModal(erro);
+    vx::showConnectionProblem(ServerAddress);
     if (vx::applicationEndRequested())
         return;
     if (!open(local))

@@ -1,6 +1,6 @@
 #include "core/DataScope.h"
 #include "core/DataModule.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/MemTable.h"
 
 #include <ibase.h>

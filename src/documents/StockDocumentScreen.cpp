@@ -2,7 +2,8 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/FormLayout.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "documents/StockDocumentReport.h"
@@ -12,7 +13,6 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "purchasing/OrderItemScreen.h"
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/OrderStore.h"
 #include "registers/ClientLookup.h"
@@ -39,6 +39,7 @@
 namespace documents {
 
 using namespace purchasing;
+using namespace vx::layout;
 
 namespace {
 const QString kNotice = QStringLiteral("1");
@@ -137,7 +138,7 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
     foot->addWidget(m_total);
     layout->addLayout(foot);
 
-    purchasing::EnterPressesButtons(this);
+    vx::layout::EnterPressesButtons(this);
     vx::Wiring<StockDocumentScreen> wire(this);
     if (entry()) {
         wire.enterChain({"Edit7", "MaskEdit1", "Edit2", "Edit6", "Edit1", "Edit3", "Edit5", "Edit4", "BitBtn1"});

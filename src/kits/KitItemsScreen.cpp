@@ -2,7 +2,7 @@
 #include "ui_KitItemsScreen.h"
 
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "kits/KitRules.h"
 #include "platform/KeyHandling.h"

@@ -3,7 +3,7 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "kits/KitHelpScreen.h"
 #include "kits/KitItemsScreen.h"
 #include "kits/KitLookup.h"

@@ -1,7 +1,7 @@
 #include "labels/LabelLayoutScreen.h"
 #include "ui_LabelLayoutScreen.h"
 
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "labels/LabelLayoutRules.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"

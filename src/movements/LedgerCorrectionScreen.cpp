@@ -2,7 +2,7 @@
 #include "ui_LedgerCorrectionScreen.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "movements/LedgerLinesScreen.h"
 #include "movements/MovementRules.h"

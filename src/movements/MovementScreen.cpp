@@ -3,7 +3,7 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
 #include "core/Session.h"
 #include "movements/MovementRules.h"

@@ -1,7 +1,8 @@
 #pragma once
 // vx::registerScreen, OpenModalScreen(className): the screens by class name.
-// A screen opens another without knowing its layer. The program registers them all at start;
-// tests register stand-ins.
+// A screen opens another without linking its class. The program registers them all at start;
+// tests register stand-ins. The build's layer check still holds such an open to the layer table:
+// a screen may open by name only screens of its own layer or of a layer it may use.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "platform/Seams.h"
+#include "platform/ConnectionErrorScreen.h"
 #include "platform/Errors.h"
+#include "platform/MessageScreen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,12 +12,8 @@ namespace vx {
 
 namespace {
 MessageHandler g_message;
-// Registered by another layer's static initialisation, so made on first use, not at ours.
-MessageHandler &messageDialog()
-{
-    static MessageHandler dialog;
-    return dialog;
-}
+MessageHandler g_messageDialog;
+ConnectionProblemHandler g_connectionProblem;
 ModalHandler g_modal;
 ErrorHandler g_error;
 ClockFunction g_clock;
@@ -24,17 +22,27 @@ bool g_endRequested = false;
 } // namespace
 
 void setMessageHandler(MessageHandler handler) { g_message = std::move(handler); }
-void setMessageDialog(MessageHandler dialog) { messageDialog() = std::move(dialog); }
+void setMessageDialog(MessageHandler dialog) { g_messageDialog = std::move(dialog); }
 
 QString showMessage(const MessageCall &call)
 {
     if (g_message)
         return g_message(call);
-    if (messageDialog())
-        return messageDialog()(call);
-    // Only a program without the core layer gets here; it has no one to ask.
-    qWarning("%s: %s", qPrintable(call.title), qPrintable(call.text));
-    return QStringLiteral("N");
+    if (g_messageDialog)
+        return g_messageDialog(call);
+    return ShowInMessageScreen(call);
+}
+
+void setConnectionProblemHandler(ConnectionProblemHandler handler) { g_connectionProblem = std::move(handler); }
+
+void showConnectionProblem(const QString &serverAddress)
+{
+    if (g_connectionProblem) {
+        g_connectionProblem(serverAddress);
+        return;
+    }
+    TFormErro screen(serverAddress);
+    runModal(screen);
 }
 
 void setModalHandler(ModalHandler handler) { g_modal = std::move(handler); }

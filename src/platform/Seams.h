@@ -19,7 +19,7 @@ struct MessageCall {
 
 // Every notice and question. Returns "S" (right-hand button) or "N" (left-hand button).
 using MessageHandler = std::function<QString(const MessageCall &)>;
-// The dialog they are shown in: the core layer registers its message screen here.
+// The dialog they are shown in (empty: TFormMensagem).
 void setMessageDialog(MessageHandler dialog);
 // A stand-in for the dialog (tests of the layers below the message screen).
 void setMessageHandler(MessageHandler handler);
@@ -29,6 +29,12 @@ QString showMessage(const MessageCall &call);     // the stand-in, else the dial
 using ModalHandler = std::function<int(QDialog &)>;
 void setModalHandler(ModalHandler handler);       // empty: QDialog::exec()
 int runModal(QDialog &dialog);
+
+// The server in SetupRede.Ini cannot be reached: the connection problem screen (TFormErro) asks
+// whether to go on with the local file; "Abortar" requests the end of the program.
+using ConnectionProblemHandler = std::function<void(const QString &serverAddress)>;
+void setConnectionProblemHandler(ConnectionProblemHandler handler); // empty: TFormErro, modally
+void showConnectionProblem(const QString &serverAddress);
 
 // A database or conversion error that an action did not catch.
 using ErrorHandler = std::function<void(const QString &)>;

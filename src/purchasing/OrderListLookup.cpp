@@ -1,9 +1,9 @@
 #include "purchasing/OrderListLookup.h"
 
 #include "core/Session.h"
+#include "platform/FormLayout.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
-#include "purchasing/OrderItemScreen.h"
 #include "purchasing/OrderStore.h"
 
 #include <QHeaderView>
@@ -17,8 +17,8 @@ TFormVerPedComp::TFormVerPedComp(QWidget *parent) : QDialog(parent), m_rows(new 
     setWindowTitle(QStringLiteral(".: Ver pedidos pententes (Compras) :."));
     resize(640, 420);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(purchasing::AddHeaderLine(this, QStringLiteral("Ver pedidos pendentes"), 1.2));
-    DBGrid1 = purchasing::AddGrid(this, *m_rows);
+    layout->addWidget(vx::layout::AddHeaderLine(this, QStringLiteral("Ver pedidos pendentes"), 1.2));
+    DBGrid1 = vx::layout::AddGrid(this, *m_rows);
     layout->addWidget(DBGrid1);
 
     const char *columns[][2] = {{"CODIGO", "Pedido"}, {"DATA", "Data"}, {"NOME", "Fornecedor"}, {"OBS", "Observação"}};

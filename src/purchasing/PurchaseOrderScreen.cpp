@@ -2,7 +2,8 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/FormLayout.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/BoundForm.h"
 #include "platform/Locale.h"
@@ -28,8 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using purchasing::AddButton;
-using purchasing::AddCaptionedBox;
+using vx::layout::AddButton;
+using vx::layout::AddCaptionedBox;
 using vx::BoundField;
 
 namespace {
@@ -59,7 +60,7 @@ TFormCompras::TFormCompras(QWidget *parent)
     setWindowTitle(QStringLiteral(".: Controle de Compras :."));
     resize(820, 600);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(purchasing::AddHeaderLine(this, QStringLiteral("Controle de Pedido de Compras")));
+    layout->addWidget(vx::layout::AddHeaderLine(this, QStringLiteral("Controle de Pedido de Compras")));
 
     auto *top = new QHBoxLayout;
     AddButton(this, top, "BitBtn1", QStringLiteral("&A-Novo Pedido"));
@@ -76,7 +77,7 @@ TFormCompras::TFormCompras(QWidget *parent)
     AddCaptionedBox<vx::MaskEdit>(headerBox, grid, 0, 4, "DBEdit3", QStringLiteral("Data para entrega"));
     AddCaptionedBox(headerBox, grid, 1, 0, "DBEdit4", QStringLiteral("Prazo"));
     AddCaptionedBox(headerBox, grid, 1, 2, "DBEdit2", QStringLiteral("Fornecedor"));
-    purchasing::AddLookupButton(headerBox, grid, 1, 4, "SpeedButton1");
+    vx::layout::AddLookupButton(headerBox, grid, 1, 4, "SpeedButton1");
     m_supplierName = new QLabel(headerBox);
     m_supplierName->setObjectName(QStringLiteral("LabelForne"));
     m_supplierName->setMinimumWidth(220);
@@ -90,7 +91,7 @@ TFormCompras::TFormCompras(QWidget *parent)
     layout->addWidget(headerBox);
 
     vx::runGuarded([this] { purchasing::LoadItems(*m_items, 0); });
-    DBGrid1 = purchasing::AddGrid(this, *m_items);
+    DBGrid1 = vx::layout::AddGrid(this, *m_items);
     layout->addWidget(DBGrid1, 1);
 
     auto *itemButtons = new QHBoxLayout;
@@ -122,7 +123,7 @@ TFormCompras::TFormCompras(QWidget *parent)
                              {QStringLiteral("APLICACAO"), 15},
                              {QStringLiteral("PAGAMENTO"), 15}});
 
-    purchasing::EnterPressesButtons(this);
+    vx::layout::EnterPressesButtons(this);
     vx::Wiring<TFormCompras> wire(this);
     wire.enterChain({"DBEdit1", "DBEdit3", "DBEdit4", "DBEdit2", "DBEdit6", "BitBtn4"});
     wire.enterMovesTo("DBEdit7", "DBEdit3");

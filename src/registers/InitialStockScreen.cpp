@@ -2,7 +2,7 @@
 #include "ui_InitialStockScreen.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
 #include "platform/KeyHandling.h"

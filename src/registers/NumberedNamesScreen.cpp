@@ -2,7 +2,7 @@
 #include "ui_NumberedNamesScreen.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"

@@ -1,7 +1,7 @@
 #include "registers/PartyScreen.h"
 
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"

@@ -4,7 +4,7 @@
 #include "core/Audit.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/BoundForm.h"
 #include "platform/KeyHandling.h"

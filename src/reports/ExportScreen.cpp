@@ -2,7 +2,7 @@
 #include "ui_ExportScreen.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"

@@ -1,7 +1,7 @@
 #include "reports/MovementCardReport.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"

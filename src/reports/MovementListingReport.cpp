@@ -1,7 +1,7 @@
 #include "reports/MovementListingReport.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"

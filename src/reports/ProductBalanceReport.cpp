@@ -1,7 +1,7 @@
 #include "reports/ProductBalanceReport.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"

@@ -1,7 +1,7 @@
 #include "reports/ReportFrame.h"
 
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"

@@ -1,7 +1,7 @@
 #include "reports/TextViewerScreen.h"
 #include "ui_TextViewerScreen.h"
 
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/Pictograms.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

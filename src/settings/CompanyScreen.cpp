@@ -2,7 +2,7 @@
 #include "ui_CompanyScreen.h"
 
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/BoundForm.h"
 #include "platform/MemTable.h"

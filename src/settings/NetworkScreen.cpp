@@ -1,7 +1,7 @@
 #include "settings/NetworkScreen.h"
 #include "ui_NetworkScreen.h"
 
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

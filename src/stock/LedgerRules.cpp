@@ -1,7 +1,7 @@
 #include "stock/LedgerRules.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"

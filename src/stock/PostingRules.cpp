@@ -2,7 +2,7 @@
 #include "core/Audit.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"

@@ -1,6 +1,6 @@
 #include "users/ReauthenticationScreen.h"
 #include "core/DataModule.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
 #include "users/CredentialsForm.h"

@@ -1,5 +1,5 @@
 #include "users/Rights.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "platform/Seams.h"

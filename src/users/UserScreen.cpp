@@ -3,7 +3,7 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/BoundForm.h"
 #include "platform/KeyHandling.h"
 #include "platform/MemTable.h"

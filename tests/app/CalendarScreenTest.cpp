@@ -1,6 +1,6 @@
 #include "app/CalendarScreen.h"
-#include "core/ConnectionErrorScreen.h"
-#include "core/MessageScreen.h"
+#include "platform/ConnectionErrorScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "app/CalendarScreen.h"
-#include "core/ConnectionErrorScreen.h"
-#include "core/MessageScreen.h"
+#include "platform/ConnectionErrorScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
 #include "support/TestSupport.h"
@@ -14,7 +14,7 @@
 TEST(ConnectionDialogTest, TextsAndCaption)
 {
     ServerAddress = QStringLiteral("192.168.0.10");
-    TFormErro erro;
+    TFormErro erro(ServerAddress);
     EXPECT_EQ(erro.windowTitle(), QStringLiteral(".: Problema da Conexão :."));
     QStringList texts;
     for (auto *l : erro.findChildren<QLabel *>())

@@ -2,7 +2,7 @@
 // leaves no transaction open, units that commit whole or not at all, the working set written
 // back by key, and two workstations changing one row at once through the server.
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/MemTable.h"
 #include "support/TestSupport.h"
 

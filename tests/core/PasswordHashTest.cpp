@@ -1,5 +1,5 @@
 #include "core/Audit.h"
-#include "core/ConnectionErrorScreen.h"
+#include "platform/ConnectionErrorScreen.h"
 #include "core/DataModule.h"
 #include "core/PasswordHash.h"
 #include "core/Schema.h"

@@ -3,7 +3,7 @@
 #include "registers/CleanUpScreen.h"
 
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenShape.h"
 

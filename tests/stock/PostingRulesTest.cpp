@@ -3,7 +3,7 @@
 #include "stock/LedgerFixture.h"
 
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "platform/Locale.h"
 #include "stock/PostingRules.h"

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 #include "core/DataScope.h"
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "core/PasswordHash.h"
 #include "core/Schema.h"
 #include "core/Session.h"

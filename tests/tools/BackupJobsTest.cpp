@@ -1,7 +1,7 @@
 #include "BackupJobs.h"
 
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "BackupJobs.h"
 
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

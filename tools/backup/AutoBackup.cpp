@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/WorkstationFiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The work of vardenix-backup: backup, restore and verify of the database this workstation uses.
 // The window and the command line both call these.
-#include "core/FirebirdService.h"
+#include "firebird/FirebirdService.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "BackupWindow.h"
 
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 

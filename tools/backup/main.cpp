@@ -4,7 +4,6 @@
 #include "BackupJobs.h"
 #include "BackupWindow.h"
 
-#include "core/MessageScreen.h"
 #include "platform/Errors.h"
 
 #include <QApplication>
@@ -125,7 +124,6 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "Informe uma operação (--help mostra todas), ou rode sem opções para abrir a janela.\n";
         return 2;
     }
-    RegisterMessageScreen();
     BackupWindow w;
     w.show();
     return app->exec();

@@ -1,7 +1,7 @@
 #pragma once
 // fb::detail: what the connection and the statement code of the client-library layer share.
 // Only FirebirdConnection.cpp and FirebirdStatement.cpp include it.
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 
 #include <ibase.h>
 

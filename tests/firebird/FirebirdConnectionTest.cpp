@@ -1,5 +1,5 @@
 // Tests of fb::Connection, fb::Transaction and fb::Statement against the embedded Firebird engine.
-#include "core/FirebirdConnection.h"
+#include "firebird/FirebirdConnection.h"
 
 #include <ibase.h>
 

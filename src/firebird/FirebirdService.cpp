@@ -1,5 +1,5 @@
-#include "core/FirebirdService.h"
-#include "core/FirebirdDetail.h"
+#include "firebird/FirebirdService.h"
+#include "firebird/FirebirdDetail.h"
 
 #include <QFile>
 #include <QFileInfo>

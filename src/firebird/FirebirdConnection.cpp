@@ -1,5 +1,5 @@
-#include "core/FirebirdConnection.h"
-#include "core/FirebirdDetail.h"
+#include "firebird/FirebirdConnection.h"
+#include "firebird/FirebirdDetail.h"
 #include "platform/WorkstationFiles.h"
 
 #include <QDir>

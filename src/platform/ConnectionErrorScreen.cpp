@@ -1,5 +1,4 @@
-#include "core/ConnectionErrorScreen.h"
-#include "core/Session.h"
+#include "platform/ConnectionErrorScreen.h"
 #include "platform/Seams.h"
 
 #include <QHBoxLayout>
@@ -8,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFormErro::TFormErro(QWidget *parent) : QDialog(parent)
+TFormErro::TFormErro(const QString &serverAddress, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormErro"));
     setWindowTitle(QStringLiteral(".: Problema da Conexão :."));
@@ -20,7 +19,7 @@ TFormErro::TFormErro(QWidget *parent) : QDialog(parent)
     title->setFont(f);
     title->setStyleSheet(QStringLiteral("color: #800000;"));
     l->addWidget(title);
-    l->addWidget(new QLabel(QStringLiteral("IP do servidor : ") + ServerAddress, this));
+    l->addWidget(new QLabel(QStringLiteral("IP do servidor : ") + serverAddress, this));
     l->addWidget(new QLabel(QStringLiteral("Verificar se o computador esta conectado a rede local "), this));
     l->addWidget(new QLabel(QStringLiteral("Se esse computador for o servidor click em Conectar"), this));
     l->addWidget(new QLabel(QStringLiteral("Se for um terminal aborte e verifique as conexão /hub e tente novamente"), this));

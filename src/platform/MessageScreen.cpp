@@ -1,4 +1,4 @@
-#include "core/MessageScreen.h"
+#include "platform/MessageScreen.h"
 #include "platform/Seams.h"
 
 #include <QApplication>
@@ -128,8 +128,7 @@ void TFormMensagem::makeNoTheDefault()
     m_left->setFocus();
 }
 
-namespace {
-QString showInMessageScreen(const vx::MessageCall &call)
+QString ShowInMessageScreen(const vx::MessageCall &call)
 {
     TFormMensagem dlg(call.title, call.text, call.mode, call.headerStyle, QApplication::activeWindow());
     if (call.noByDefault && call.mode != QStringLiteral("1"))
@@ -137,21 +136,14 @@ QString showInMessageScreen(const vx::MessageCall &call)
     OpenModalScreen(dlg);
     return dlg.answer();
 }
-// Whatever layer asks, notices and questions appear in this one dialog.
-const bool g_registered = (vx::setMessageDialog(showInMessageScreen), true);
-} // namespace
-
-void RegisterMessageScreen() { vx::setMessageDialog(showInMessageScreen); }
 
 QString AskNoByDefault(const QString &title, const QString &text)
 {
-    (void)g_registered;
     return vx::showMessage({title, text, QStringLiteral("2"), QString(), true});
 }
 
 QString ShowMessageBox(const QString &title, const QString &text, const QString &mode, const QString &headerStyle)
 {
-    (void)g_registered;
     return vx::showMessage({title, text, mode, headerStyle});
 }
 

@@ -37,8 +37,8 @@ private:
     int m_textHeight = 0;
 };
 
-// Makes TFormMensagem the dialog of every notice and question, whatever layer asks.
-void RegisterMessageScreen();
+// Shows the call in TFormMensagem, modally: what every notice and question comes to.
+QString ShowInMessageScreen(const vx::MessageCall &call);
 
 // Shows the dialog modally and returns "S" (right-hand button) or "N" (left-hand button).
 QString ShowMessageBox(const QString &title, const QString &text, const QString &mode,

@@ -1,0 +1,24 @@
+# The layer check against a small tree with one fault of each kind: every one is reported.
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${FIXTURE}/src -DTABLE=${FIXTURE}/layers.cmake -P ${CHECK}
+                RESULT_VARIABLE rc ERROR_VARIABLE out OUTPUT_VARIABLE out2)
+string(REGEX REPLACE "\n *" " " out "${out}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "The layer check passed a tree with faults")
+endif()
+set(expected
+  "src/low/LowScreen.h includes high/: the low layer may use only: low"
+  "src/low/LowScreen.cpp opens TFormHigh (high/) by name: the low layer may use only: low"
+  "src/low/LowScreen.cpp opens TFormNowhere by name, a screen no layer declares"
+  "the mid layer declares a use of low that no include and no screen opened by name has")
+foreach(e ${expected})
+  string(FIND "${out}" "${e}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "Not reported: ${e}\nThe check said: ${out}")
+  endif()
+endforeach()
+foreach(e "TFormLow (" "the high layer declares")
+  string(FIND "${out}" "${e}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "Reported without a fault: ${e}\nThe check said: ${out}")
+  endif()
+endforeach()
