@@ -47,4 +47,10 @@ std::optional<Product> ProductByCode(const QString &code, fb::Connection *on)
     return p;
 }
 
+void DeleteCodelessProducts()
+{
+    Exec(QStringLiteral("delete from produtos where codigo = ''"));
+    Exec(QStringLiteral("delete from produtos where codigo is null"));
+}
+
 } // namespace products

@@ -36,4 +36,7 @@ struct Product {
 // On `on` (a posting's own connection) when given.
 std::optional<Product> ProductByCode(const QString &code, fb::Connection *on = nullptr);
 
+// Removes the products saved without a code (empty or null), as every start-up does.
+void DeleteCodelessProducts();
+
 } // namespace products
