@@ -1,5 +1,4 @@
 #include "stock/PositionRules.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
@@ -36,18 +35,14 @@ std::future<QHash<QString, double>> QuickBalancesAside()
 
 void ResetWorkColumns()
 {
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0' "
-                                  "where estgeral is distinct from 0 or estoque is distinct from 0 "
-                                  "or entrada is distinct from 0 or saida is distinct from 0"),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0' "
+                        "where estgeral is distinct from 0 or estoque is distinct from 0 "
+                        "or entrada is distinct from 0 or saida is distinct from 0"));
 }
 
 void ClearEstGeral()
 {
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"));
 }
 
 double WholeUnits(double balance)
