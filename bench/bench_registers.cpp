@@ -106,12 +106,9 @@ bool measureShape(bool oldShape, int products, int ledgerRows)
     Timing natural;
     for (int i = 0; i < 3; ++i) {
         measure(natural, [&] {
-            NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"),
-                                           ledger::AllTimeBalanceSql(QStringLiteral("000777"))
-                                               + QStringLiteral(" PLAN (ESTFIC NATURAL)"),
-                                           QStringLiteral("open"));
-            sink += q.number(QStringLiteral("TENT"));
-            q.close();
+            QueryScope q(ledger::kAllTimeBalanceSql + QStringLiteral(" PLAN (ESTFIC NATURAL)"), {QStringLiteral("000777")});
+            if (q.next())
+                sink += q.number(QStringLiteral("TENT"));
         });
     }
     natural.print("same sum without the index (for comparison)", 0);

@@ -16,6 +16,7 @@
 #include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/WorkstationFiles.h"
+#include "stock/ProductStore.h"
 #include "users/LoginScreen.h"
 
 #include <QApplication>
@@ -263,8 +264,7 @@ bool TForm1::startUp()
         if (vx::applicationEndRequested())
             return;
         PrepareSearchIndexes(this);
-        ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo = '' "), QStringLiteral("exec"));
-        ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo is null "), QStringLiteral("exec"));
+        products::DeleteCodelessProducts();
         UpgradeSchema();
         vx::installLocale(); // short dates "dd/mm/yy"
         loadCentralPicture(vx::ReadWorkstationLines(vx::Paths::templogoIni()).value(0), false);

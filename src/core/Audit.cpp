@@ -1,17 +1,13 @@
 #include "core/Audit.h"
-#include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 
-QString AuditLineSql(const QString &event, const QString &dateTimeText)
+void InsertAuditLine(const QString &event, const QString &dateTimeText, fb::Connection *on)
 {
-    return QStringLiteral("insert into  LOGS (id,DATA,HISTORICO,USUARIO) values (") + QStringLiteral("GEN_ID(LOGS,1),")
-           + QuotedSql(dateTimeText) + u',' + QuotedSql(event) + u',' + QuotedSql(CurrentUserName) + u')';
+    Exec(QStringLiteral("insert into  LOGS (id,DATA,HISTORICO,USUARIO) values (GEN_ID(LOGS,1),?,?,?)"),
+         {dateTimeText, event, CurrentUserName}, on);
 }
 
-void WriteAuditLine(const QString &event)
-{
-    ExecNamedQuery(QStringLiteral("Atualiza"), AuditLineSql(event, vx::DateTimeToStr(vx::now())), QStringLiteral("exec"));
-}
+void WriteAuditLine(const QString &event) { InsertAuditLine(event, vx::DateTimeToStr(vx::now())); }

@@ -260,6 +260,7 @@ TLogon::TLogon() : m_connection(std::make_unique<fb::Connection>())
         m_queries.emplace(nq->name(), std::move(nq));
     }
     g_current = this;
+    InstallSystemDatabase(this);
 }
 
 TLogon::~TLogon()
@@ -268,6 +269,33 @@ TLogon::~TLogon()
     m_queries.clear();
     if (g_current == this)
         g_current = nullptr;
+    if (InstalledSystemDatabase() == this)
+        InstallSystemDatabase(nullptr);
+}
+
+fb::Connection &TLogon::systemConnection()
+{
+    if (!m_connection->isOpen())
+        throw DbError(NotConnectedMessage());
+    return *m_connection;
+}
+
+std::function<std::shared_ptr<fb::Connection>()> TLogon::attachmentMaker()
+{
+    const QString database = m_databaseName;
+    const QString charset = systemConnection().charset();
+    const QString user = connectionUser();
+    const QString password = connectionPassword();
+    return [=] {
+        auto connection = std::make_shared<fb::Connection>();
+        connection->open(database, user, password, charset);
+        return connection;
+    };
+}
+
+void TLogon::keepStatement(const QString &queryName, const QString &sql)
+{
+    ExecNamedQuery(queryName, sql, QString());
 }
 
 TLogon *TLogon::current() { return g_current; }
@@ -283,7 +311,7 @@ QString NotConnectedMessage()
 {
     if (g_current && !g_current->openProblem().isEmpty())
         return g_current->openProblem();
-    return QStringLiteral("O programa não está conectado ao banco de dados. Feche o programa e abra-o novamente.");
+    return NoDatabaseMessage();
 }
 
 QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error)

@@ -2,6 +2,7 @@
 // TLogon, NamedQuery, ExecNamedQuery, CloseSharedQueries: the data module.
 // It owns the one database connection and the fixed set of named queries every screen runs its
 // SQL on.
+#include "core/DataScope.h"
 #include "platform/Errors.h"
 
 #include <QHash>
@@ -65,10 +66,10 @@ private:
     int m_row = -1;
 };
 
-class TLogon {
+class TLogon : public SystemDatabase {
 public:
     TLogon();
-    ~TLogon();
+    ~TLogon() override;
     TLogon(const TLogon &) = delete;
     TLogon &operator=(const TLogon &) = delete;
 
@@ -87,6 +88,10 @@ public:
     // Why the last open failed, in Portuguese, for the user: which database, why, and what to do.
     QString openProblem() const { return m_openProblem; }
     fb::Connection &connection() const;
+
+    fb::Connection &systemConnection() override;
+    std::function<std::shared_ptr<fb::Connection>()> attachmentMaker() override;
+    void keepStatement(const QString &queryName, const QString &sql) override;
 
     NamedQuery &query(const QString &name);   // the exact query name ("Atualiza", "COMPPED", ...)
     bool hasQuery(const QString &name) const;

@@ -1,5 +1,4 @@
 #include "core/DataScope.h"
-#include "core/DataModule.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/MemTable.h"
 
@@ -17,6 +16,7 @@ namespace {
 std::mutex g_scopesLock;
 std::map<const fb::Connection *, fb::Transaction *> g_scopes;
 int g_lockTimeout = 5;
+SystemDatabase *g_database = nullptr;
 
 void setActive(const fb::Connection &c, fb::Transaction *t)
 {
@@ -68,25 +68,26 @@ private:
 
 } // namespace
 
+void InstallSystemDatabase(SystemDatabase *database) { g_database = database; }
+SystemDatabase *InstalledSystemDatabase() { return g_database; }
+
+QString NoDatabaseMessage()
+{
+    return QStringLiteral("O programa não está conectado ao banco de dados. Feche o programa e abra-o novamente.");
+}
+
 fb::Connection &SystemConnection()
 {
-    fb::Connection &c = DataModule().connection();
-    if (!c.isOpen())
-        throw vx::DbError(NotConnectedMessage());
-    return c;
+    if (!g_database)
+        throw vx::DbError(NoDatabaseMessage());
+    return g_database->systemConnection();
 }
 
 std::function<std::shared_ptr<fb::Connection>()> AttachmentMaker()
 {
-    const QString database = DataModule().databaseName();
-    const QString charset = SystemConnection().charset();
-    const QString user = TLogon::connectionUser();
-    const QString password = TLogon::connectionPassword();
-    return [=] {
-        auto connection = std::make_shared<fb::Connection>();
-        connection->open(database, user, password, charset);
-        return connection;
-    };
+    if (!g_database)
+        throw vx::DbError(NoDatabaseMessage());
+    return g_database->attachmentMaker();
 }
 
 fb::Transaction *ActiveTransaction(fb::Connection &connection)
@@ -169,7 +170,8 @@ void LoadTable(vx::MemTable &table, const QString &sql, const QVariantList &para
 
 void LoadWorkingSet(vx::MemTable &set, const QString &queryName, const QString &sql)
 {
-    ExecNamedQuery(queryName, sql, QString());
+    if (g_database)
+        g_database->keepStatement(queryName, sql);
     LoadTable(set, sql);
 }
 

@@ -24,6 +24,24 @@ namespace vx {
 class MemTable;
 }
 
+// Where a statement given no connection goes. The data module installs itself while it exists;
+// this file knows nothing more of it.
+class SystemDatabase {
+public:
+    virtual ~SystemDatabase() = default;
+    // The open connection; throws DbError with the user's message when there is none.
+    virtual fb::Connection &systemConnection() = 0;
+    // Another attachment to the same database with the same login, made on the caller's thread.
+    virtual std::function<std::shared_ptr<fb::Connection>()> attachmentMaker() = 0;
+    // A working set's statement, kept under the shared query's name and left closed.
+    virtual void keepStatement(const QString &queryName, const QString &sql) = 0;
+};
+void InstallSystemDatabase(SystemDatabase *database);   // null: none
+SystemDatabase *InstalledSystemDatabase();
+
+// What a statement tells the user when no database is open and nothing better is known.
+QString NoDatabaseMessage();
+
 // The data module's connection; throws DbError when none is open.
 fb::Connection &SystemConnection();
 

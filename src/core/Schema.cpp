@@ -1,5 +1,4 @@
 #include "core/Schema.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/PasswordHash.h"
@@ -156,31 +155,20 @@ void UpgradeSchema()
     };
     for (const Entry &e : entries) {
         const QString table = QString::fromLatin1(e.table), column = QString::fromLatin1(e.column);
-        NamedQuery &probe = ExecNamedQuery(
-            QStringLiteral("Atualiza"),
-            QStringLiteral("select * from rdb$relation_fields  where RDB$RELATION_FIELDS.rdb$relation_name = ")
-                + QuotedSql(table) + QStringLiteral(" AND  RDB$RELATION_FIELDS.RDB$FIELD_NAME = ") + QuotedSql(column),
-            QStringLiteral("open"));
-        const bool missing = probe.isEmpty();
-        probe.close();
+        const bool missing = !Scalar(QStringLiteral("select first 1 1 from rdb$relation_fields "
+                                                    "where rdb$relation_name = ? and rdb$field_name = ?"),
+                                     {table, column})
+                                  .isValid();
+        // Names from the table above, never typed: DDL takes no parameters.
         if (missing)
-            ExecNamedQuery(QStringLiteral("Atualiza2"),
-                           QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + column + u' '
-                               + QString::fromLatin1(e.type),
-                           QStringLiteral("exec"));
+            Exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + column + u' ' + QString::fromLatin1(e.type));
     }
 
     // Passwords are stored as Argon2id hashes, which need more than the ten characters older
     // databases give SENHA.
-    NamedQuery &len = ExecNamedQuery(
-        QStringLiteral("Atualiza"),
-        QStringLiteral("select f.rdb$character_length as tamanho from rdb$relation_fields r "
-                       "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                       "where r.rdb$relation_name = 'TRAMELA' and r.rdb$field_name = 'SENHA'"),
-        QStringLiteral("open"));
-    const bool narrow = !len.isEmpty() && len.integer(QStringLiteral("TAMANHO")) < 128;
-    len.close();
-    if (narrow)
-        ExecNamedQuery(QStringLiteral("Atualiza2"), QStringLiteral("ALTER TABLE TRAMELA ALTER SENHA TYPE VARCHAR(128)"),
-                       QStringLiteral("exec"));
+    const QVariant length = Scalar(QStringLiteral("select f.rdb$character_length from rdb$relation_fields r "
+                                                  "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                                  "where r.rdb$relation_name = 'TRAMELA' and r.rdb$field_name = 'SENHA'"));
+    if (length.isValid() && length.toInt() < 128)
+        Exec(QStringLiteral("ALTER TABLE TRAMELA ALTER SENHA TYPE VARCHAR(128)"));
 }

@@ -1,25 +1,19 @@
 #include "settings/ConfigurationRules.h"
-#include "core/DataModule.h"
-#include "core/SqlHelpers.h"
+#include "core/CompanyStore.h"
+#include "platform/MemTable.h"
 
 namespace settings {
 
 bool NegativeStockRefused()
 {
-    NamedQuery &empresa =
-        ExecNamedQuery(QStringLiteral("Empresa"), QStringLiteral("select * from empresa"), QStringLiteral("open"));
-    const QVariant scl1 = empresa.value(QStringLiteral("SCL1"));
-    empresa.close();
-    return !scl1.isNull() && scl1.toInt() == 1;
+    // Read as the screen's copy of the record, like the company screen, so the shared company
+    // query keeps its text for the report headers and no transaction stays open.
+    vx::MemTable record;
+    company::LoadCompany(record);
+    return !record.isEmpty() && !record.value(0, QStringLiteral("SCL1")).isNull()
+           && record.value(0, QStringLiteral("SCL1")).toInt() == 1;
 }
 
-void StoreNegativeStockRefused(bool refused)
-{
-    // No WHERE: the company record is the table's one row.
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("update empresa  set SCL1 = ")
-                       + QuotedSql(refused ? QStringLiteral("1") : QStringLiteral("0")),
-                   QStringLiteral("exec"));
-}
+void StoreNegativeStockRefused(bool refused) { company::StoreNegativeStockSwitch(refused ? 1 : 0); }
 
 } // namespace settings

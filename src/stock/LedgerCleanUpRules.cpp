@@ -1,13 +1,13 @@
 #include "stock/LedgerCleanUpRules.h"
 
-#include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "stock/LedgerRules.h"
 
 namespace ledger {
 
 void DeleteAllLines()
 {
-    ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("delete from estfic"), QStringLiteral("exec"));
+    Exec(QStringLiteral("delete from estfic"));
 }
 
 void ClearLedger()

@@ -1,5 +1,5 @@
 #include "stock/LedgerRules.h"
-#include "core/DataModule.h"
+#include "core/CompanyStore.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/SqlHelpers.h"
@@ -22,82 +22,40 @@ double SumValue(const QVariant &sum)
 
 namespace {
 
-// A statement without rows: on the named query, or on the other connection given.
-void run(const QString &queryName, const QString &sql, fb::Connection *on)
+Sums readSums(const QString &sql, const QVariantList &params, fb::Connection *on = nullptr)
 {
-    if (on)
-        Exec(sql, {}, on);
-    else
-        ExecNamedQuery(queryName, sql, QStringLiteral("exec"));
-}
-
-Sums readSums(const QString &sql, fb::Connection *on = nullptr)
-{
-    if (on) {
-        QueryScope q(sql, {}, on);
-        Sums s;
-        if (q.next()) {
-            s.exits = SumValue(q.value(0));
-            s.entries = SumValue(q.value(1));
-        }
-        return s;
-    }
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), sql, QStringLiteral("open"));
+    QueryScope q(sql, params, on);
     Sums s;
-    // A column the statement did not return reads as an unreadable sum: 0.
-    const auto field = [&q](const QString &name) {
-        try {
-            return SumValue(q.value(name));
-        } catch (const vx::Error &) {
-            return 0.0;
-        }
-    };
-    s.exits = field(QStringLiteral("TSAI"));
-    s.entries = field(QStringLiteral("TENT"));
-    q.close();
+    if (q.next()) {
+        s.exits = SumValue(q.value(0));
+        s.entries = SumValue(q.value(1));
+    }
     return s;
 }
 
+// The first day the dated window counts.
+const QDate kWindowStart(2001, 1, 1);
+
 } // namespace
 
-QString AllTimeBalanceSql(const QString &code)
-{
-    return QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = ") + QuotedSql(code);
-}
-
-Sums AllTimeSums(const QString &code, fb::Connection *on) { return readSums(AllTimeBalanceSql(code), on); }
+Sums AllTimeSums(const QString &code, fb::Connection *on) { return readSums(kAllTimeBalanceSql, {code}, on); }
 double AllTimeBalance(const QString &code, fb::Connection *on) { return AllTimeSums(code, on).balance(); }
 
-QString DatedWindowSql(const QDate &today)
-{
-    return QStringLiteral(" and ( data between cast(") + DateToSqlText(QStringLiteral("01/01/01"))
-           + QStringLiteral("as date) and cast(") + DateToSqlText(vx::DateToStr(today)) + QStringLiteral(" as date))");
-}
-
-QString DatedBalanceSql(const QString &code, const QDate &today) { return AllTimeBalanceSql(code) + DatedWindowSql(today); }
 double DatedBalance(const QString &code, const QDate &today, fb::Connection *on)
 {
-    return readSums(DatedBalanceSql(code, today), on).balance();
-}
-
-QString LotBalanceSql(const QString &code, const QString &lot, const QDate &today)
-{
-    return AllTimeBalanceSql(code) + QStringLiteral("and  sdata = ") + QuotedSql(lot) + DatedWindowSql(today);
+    return readSums(kAllTimeBalanceSql + kDatedWindowSql, {code, kWindowStart, today}, on).balance();
 }
 
 double LotBalance(const QString &code, const QString &lot, const QDate &today)
 {
-    return readSums(LotBalanceSql(code, lot, today)).balance();
+    return readSums(kAllTimeBalanceSql + QStringLiteral(" and sdata = ?") + kDatedWindowSql, {code, lot, kWindowStart, today})
+        .balance();
 }
 
 GroupedBalances GroupedBalances::Read()
 {
     GroupedBalances out;
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), kGroupedSumsSql, QStringLiteral("open"));
-    for (; !q.eof(); q.next())
-        out.m_balance.insert(q.text(QStringLiteral("codigo")),
-                             SumValue(q.value(QStringLiteral("tent"))) - SumValue(q.value(QStringLiteral("tsai"))));
-    q.close();
+    out.m_balance = ReadGroupedSums(SystemConnection(), kGroupedSumsSql, QStringLiteral("tent"), QStringLiteral("tsai"));
     return out;
 }
 
@@ -128,15 +86,12 @@ GroupedBalances GroupedBalances::ResetAndRead()
 
 void ResetEstGeral()
 {
-    ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("update produtos set estgeral = '0'"), QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set estgeral = '0'"));
 }
 
 void StoreEstGeral(const QString &code, double balance)
 {
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("update produtos set estgeral = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), balance))
-                       + QStringLiteral(" where codigo = ") + QuotedSql(code),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set estgeral = ? where codigo = ?"), {vx::FormatFloat(QStringLiteral("0"), balance), code});
 }
 
 int LineCount(const QString &code)
@@ -146,28 +101,21 @@ int LineCount(const QString &code)
 
 qint64 DeleteLines(const QString &code)
 {
-    return Exec(QStringLiteral("delete from estfic where codigo = ") + QuotedSql(code));
+    return Exec(QStringLiteral("delete from estfic where codigo = ?"), {code});
 }
 
 void PostInitialStock(const QString &code, const QDate &date, double quantity)
 {
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("insert into estfic (id,codigo,data,historico,entrada) values (GEN_ID(ESTFIC,1),")
-                       + QuotedSql(code) + u',' + DateToSqlText(vx::DateToStr(date)) + u','
-                       + QuotedSql(QStringLiteral("Estoque Inicial")) + u',' + QuotedSql(FloatToSqlText(quantity)) + u')',
-                   QStringLiteral("exec"));
+    // Through its two-digit text, as the dialog has always written it: the century is the window's.
+    Exec(QStringLiteral("insert into estfic (id,codigo,data,historico,entrada) values (GEN_ID(ESTFIC,1),?,?,?,?)"),
+         {code, vx::StrToDate(vx::DateToStr(date)), QStringLiteral("Estoque Inicial"), NumberValue(quantity)});
 }
 
 void NormaliseLots()
 {
     RunInTransaction([] {
-        ExecNamedQuery(QStringLiteral("Atualiza"),
-                       QStringLiteral("update estfic set sdata = ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" where sdata is null"),
-                       QStringLiteral("exec"));
-        ExecNamedQuery(QStringLiteral("Atualiza"),
-                       QStringLiteral("update estfic set sdata = ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" where sdata = ")
-                           + QuotedSql(QString()),
-                       QStringLiteral("exec"));
+        Exec(QStringLiteral("update estfic set sdata = '0' where sdata is null"));
+        Exec(QStringLiteral("update estfic set sdata = '0' where sdata = ''"));
     });
 }
 
@@ -180,69 +128,50 @@ QString PeriodLinesSql(const QString &code, const QString &firstDay, const QStri
            + QStringLiteral(" as date)) order by data");
 }
 
-namespace {
-// DateToSqlText's form, 'MM/DD/YYYY', from the date itself: going through a two-digit year
-// would move a date outside the century window.
-QString dateSql(const QDate &date) { return QuotedSql(date.toString(QStringLiteral("MM/dd/yyyy"))); }
-
-// The statements address a line by its id written as a whole number.
-QString lineId(qint64 id) { return QuotedSql(vx::FormatFloat(QStringLiteral("0"), double(id))); }
-
-// Counted: a line gone is not a line written.
-qint64 changedBy(const QString &sql) { return Exec(sql); }
-} // namespace
-
 qint64 UpdateLine(qint64 id, const QDate &date, const QString &history, double in, double out, double costCentre)
 {
-    return changedBy(QStringLiteral("update estfic set data = ") + dateSql(date) + QStringLiteral(", Historico = ")
-                     + QuotedSql(history) + QStringLiteral(", entrada = ") + NumberSql(in) + QStringLiteral(", saida = ")
-                     + NumberSql(out) + QStringLiteral(", ccusto = ") + NumberSql(costCentre) + QStringLiteral(" where id= ")
-                     + lineId(id));
+    // Counted: a line gone is not a line written.
+    return Exec(QStringLiteral("update estfic set data = ?, Historico = ?, entrada = ?, saida = ?, ccusto = ? where id = ?"),
+                {date, history, NumberValue(in), NumberValue(out), NumberValue(costCentre), id});
 }
 
-qint64 DeleteLine(qint64 id) { return changedBy(QStringLiteral("delete from estfic where id = ") + lineId(id)); }
+qint64 DeleteLine(qint64 id) { return Exec(QStringLiteral("delete from estfic where id = ?"), {id}); }
 
 // ---------------------------------------------------------------- writing lines
 
-QString NumberSql(double value) { return QuotedSql(FloatToSqlText(value)); }
+QVariant NumberValue(double value) { return FloatToSqlText(value); }
 
 qint64 NextLineId(fb::Connection *on)
 {
-    const QString sql = QStringLiteral("SELECT GEN_ID(ESTFIC,1) AS teste FROM GeraID");
-    qint64 id = 0;
-    if (on) {
-        id = Scalar(sql, {}, on).toLongLong();
-    } else {
-        NamedQuery &q = ExecNamedQuery(QStringLiteral("QGeraId"), sql, QStringLiteral("open"));
-        id = q.value(QStringLiteral("teste")).toLongLong();
-        q.close();
-    }
+    const qint64 id = Scalar(QStringLiteral("SELECT GEN_ID(ESTFIC,1) AS teste FROM GeraID"), {}, on).toLongLong();
     if (id <= 0)
         throw StatedRefusal(QStringLiteral("A tabela GERAID do banco de dados está vazia: sem a linha dela nenhum "
                                            "lançamento pode ser numerado. Nada foi gravado."));
     return id;
 }
 
-LineInsert &LineInsert::add(const QString &column, const QString &literal)
+LineInsert &LineInsert::add(const QString &column, const QString &mark, const QVariant &value)
 {
     m_columns << column;
-    m_values << literal;
+    m_marks << mark;
+    if (mark == u"?")
+        m_params << value;
     return *this;
 }
 
-LineInsert &LineInsert::drawnId(const QString &column, qint64 id) { return add(column, QuotedSql(QString::number(id))); }
-LineInsert &LineInsert::generatedId(const QString &column) { return add(column, QStringLiteral("GEN_ID(ESTFIC,1)")); }
-LineInsert &LineInsert::text(const QString &column, const QString &value) { return add(column, QuotedSql(value)); }
-LineInsert &LineInsert::number(const QString &column, double value) { return add(column, NumberSql(value)); }
-LineInsert &LineInsert::date(const QString &column, const QDate &value) { return add(column, dateSql(value)); }
+LineInsert &LineInsert::drawnId(const QString &column, qint64 id) { return add(column, QStringLiteral("?"), id); }
+LineInsert &LineInsert::generatedId(const QString &column) { return add(column, QStringLiteral("GEN_ID(ESTFIC,1)"), {}); }
+LineInsert &LineInsert::text(const QString &column, const QString &value) { return add(column, QStringLiteral("?"), value); }
+LineInsert &LineInsert::number(const QString &column, double value) { return add(column, QStringLiteral("?"), NumberValue(value)); }
+LineInsert &LineInsert::date(const QString &column, const QDate &value) { return add(column, QStringLiteral("?"), value); }
 
 QString LineInsert::sql() const
 {
     return QStringLiteral("insert into EstFic (") + m_columns.join(u',') + QStringLiteral(")  values (")
-           + m_values.join(u',') + u')';
+           + m_marks.join(u',') + u')';
 }
 
-void LineInsert::execute(fb::Connection *on) const { run(QStringLiteral("Atualiza"), sql(), on); }
+void LineInsert::execute(fb::Connection *on) const { Exec(sql(), m_params, on); }
 
 // ---------------------------------------------------------------- products moved by a line
 
@@ -293,10 +222,7 @@ void WriteEntryCost(const QString &code, const EntryCost &e, fb::Connection *on)
 {
     if (const auto average = AverageAfterEntry(e.stock, e.average, e.quantity, e.unitCost)) {
         try {
-            run(QStringLiteral("atualiza"),
-                QStringLiteral("update produtos set medio = ") + NumberSql(*average) + QStringLiteral(" where codigo = ")
-                    + QuotedSql(code),
-                on);
+            Exec(QStringLiteral("update produtos set medio = ? where codigo = ?"), {NumberValue(*average), code}, on);
         } catch (const vx::DbError &err) {
             // The average is a courtesy: a value the column refuses leaves the old one. Losing the
             // connection or the row lock is another matter, and the unit must not go on.
@@ -304,9 +230,7 @@ void WriteEntryCost(const QString &code, const EntryCost &e, fb::Connection *on)
                 throw;
         }
     }
-    run(QStringLiteral("atualiza"),
-        QStringLiteral("update produtos set Custo = ") + NumberSql(e.unitCost) + QStringLiteral(" where codigo = ") + QuotedSql(code),
-        on);
+    Exec(QStringLiteral("update produtos set Custo = ? where codigo = ?"), {NumberValue(e.unitCost), code}, on);
 }
 
 bool WriteReceiptCost(const QString &code, const EntryCost &e, double salePrice, fb::Connection *on)
@@ -314,35 +238,19 @@ bool WriteReceiptCost(const QString &code, const EntryCost &e, double salePrice,
     const auto average = AverageAfterEntry(e.stock, e.average, e.quantity, e.unitCost);
     if (!average)
         return false;
-    run(QStringLiteral("atualiza"),
-        QStringLiteral("update produtos set medio = ") + NumberSql(*average) + QStringLiteral(",custo = ") + NumberSql(e.unitCost)
-            + QStringLiteral(",Valor = ") + NumberSql(salePrice) + QStringLiteral(" where codigo = ") + QuotedSql(code),
-        on);
+    Exec(QStringLiteral("update produtos set medio = ?,custo = ?,Valor = ? where codigo = ?"),
+         {NumberValue(*average), NumberValue(e.unitCost), NumberValue(salePrice), code}, on);
     return true;
 }
 
 void WriteSupplier(const QString &code, int supplier, fb::Connection *on)
 {
-    run(QStringLiteral("atualiza"),
-        QStringLiteral("update produtos set fornecedor = ") + QuotedSql(vx::FormatFloat(QStringLiteral("0"), supplier))
-            + QStringLiteral(" where codigo = ") + QuotedSql(code),
-        on);
+    Exec(QStringLiteral("update produtos set fornecedor = ? where codigo = ?"), {supplier, code}, on);
 }
 
 // ---------------------------------------------------------------- company switches
 
-int NegativeStockSwitch(fb::Connection *on)
-{
-    const QString sql = QStringLiteral("select * from Empresa");
-    if (on) {
-        QueryScope q(sql, {}, on);
-        return q.next() ? int(q.integer(QStringLiteral("SCL1"))) : 0;
-    }
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("empresa"), sql, QStringLiteral("open"));
-    const int value = q.integer(QStringLiteral("SCL1"));
-    q.close();
-    return value;
-}
+int NegativeStockSwitch(fb::Connection *on) { return company::NegativeStockSwitch(on); }
 
 bool ExitRefused(int negativeStockSwitch, double datedBalance, double quantity)
 {

@@ -16,7 +16,7 @@ class Connection;
 
 namespace ledger {
 
-// Every rule below runs on the data module's connection, through its named queries, and inside
+// Every rule below runs on the data module's connection, with its values bound, and inside
 // the caller's open TransactionScope when there is one (a receipt line, a posting): its statements
 // then commit or roll back with the caller's unit. `on` names another connection instead (a
 // second workstation in one process: the tests and benchmarks); null means the data module's.
@@ -36,18 +36,17 @@ struct Sums {
 };
 
 // All-time rule: every row of the code, whatever its date (rows dated in the future count).
-// The equality on CODIGO is what lets Firebird walk the ESTFIC(CODIGO) index.
-QString AllTimeBalanceSql(const QString &code);
+// The equality on CODIGO is what lets Firebird walk the ESTFIC(CODIGO) index. One mark: the code.
+inline const QString kAllTimeBalanceSql =
+    QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = ?");
 Sums AllTimeSums(const QString &code, fb::Connection *on = nullptr);
 double AllTimeBalance(const QString &code, fb::Connection *on = nullptr);
 
-// Dated-window rule: the rows from 1 January 2001 to `today` inclusive.
-QString DatedWindowSql(const QDate &today);
-QString DatedBalanceSql(const QString &code, const QDate &today);
+// Dated-window rule: the rows from 1 January 2001 to `today` inclusive. Two marks: the dates.
+inline const QString kDatedWindowSql = QStringLiteral(" and ( data between ? and ?)");
 double DatedBalance(const QString &code, const QDate &today, fb::Connection *on = nullptr);
 
 // Lot rule: the rows of one lot (SDATA) within the dated window.
-QString LotBalanceSql(const QString &code, const QString &lot, const QDate &today);
 double LotBalance(const QString &code, const QString &lot, const QDate &today);
 
 // Grouped sums over the whole ledger, read once; each product is then found in memory rather
@@ -58,7 +57,7 @@ inline const QString kGroupedSumsSql = QStringLiteral(
 
 class GroupedBalances {
 public:
-    // Reads the grouped sums (query "pesquisa").
+    // Reads the grouped sums.
     static GroupedBalances Read();
     // The same read on an attachment of its own in another thread (see ReadAside): the caller
     // loads what it prints in the same time.
@@ -106,32 +105,34 @@ qint64 DeleteLine(qint64 id);
 
 // ---------------------------------------------------------------- writing lines
 
-// A number as every ledger writer puts it into SQL: three decimals, a point, quoted ('2.500'),
-// integer columns included (Firebird converts the text; '12.500' into an INTEGER becomes 13).
-QString NumberSql(double value);
+// A number as every ledger writer binds it: the text with three decimals and a point ("2.500"),
+// integer columns included (converted as the engine converts text: "12.500" into an INTEGER
+// becomes 13).
+QVariant NumberValue(double value);
 
 // The next line id, drawn ahead from the ESTFIC generator through GeraID. Generators are outside
 // transactions: an id drawn by a unit that rolls back is simply never used.
 qint64 NextLineId(fb::Connection *on = nullptr);
 
-// One ESTFIC row as a writer inserts it: the columns in the writer's own order, each value put
-// in the one safe way for its kind. For example the single movement:
+// One ESTFIC row as a writer inserts it: the columns in the writer's own order, each value bound. For example the single movement:
 //   LineInsert().drawnId("id", NextLineId()).text("pagamento", ...).number("entrada", q)...execute();
 // and a receipt line: LineInsert().generatedId("id").text("pagamento", ...)...execute();
-// The text is "insert into EstFic (<columns>)  values (<values>)".
+// The text is "insert into EstFic (<columns>)  values (<marks>)".
 class LineInsert {
 public:
-    LineInsert &drawnId(const QString &column, qint64 id);        // '123'
+    LineInsert &drawnId(const QString &column, qint64 id);
     LineInsert &generatedId(const QString &column);               // GEN_ID(ESTFIC,1), inline
-    LineInsert &text(const QString &column, const QString &value); // QuotedSql
-    LineInsert &number(const QString &column, double value);       // NumberSql
-    LineInsert &date(const QString &column, const QDate &value);   // DateToSqlText
+    LineInsert &text(const QString &column, const QString &value);
+    LineInsert &number(const QString &column, double value);       // NumberValue
+    LineInsert &date(const QString &column, const QDate &value);
     QString sql() const;
-    void execute(fb::Connection *on = nullptr) const;              // on Atualiza
+    const QVariantList &params() const { return m_params; }
+    void execute(fb::Connection *on = nullptr) const;
 
 private:
-    LineInsert &add(const QString &column, const QString &literal);
-    QStringList m_columns, m_values;
+    LineInsert &add(const QString &column, const QString &mark, const QVariant &value);
+    QStringList m_columns, m_marks;
+    QVariantList m_params;
 };
 
 // ---------------------------------------------------------------- products moved by a line

@@ -1,6 +1,6 @@
 #include "stock/PeriodRules.h"
 
-#include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "stock/LedgerRules.h"
@@ -43,11 +43,10 @@ QString PeriodSumsSql(const QDate &from, const QDate &to)
 QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to)
 {
     QHash<QString, Movement> out;
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), PeriodSumsSql(from, to), QStringLiteral("open"));
-    for (; !q.eof(); q.next())
+    QueryScope q(PeriodSumsSql(from, to));
+    while (q.next())
         out.insert(q.text(QStringLiteral("codigo")), Movement{ledger::SumValue(q.value(QStringLiteral("eent"))),
                                                               ledger::SumValue(q.value(QStringLiteral("esai")))});
-    q.close();
     return out;
 }
 

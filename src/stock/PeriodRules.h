@@ -26,7 +26,7 @@ struct Movement {
     double entries = 0; // eent
     double exits = 0;   // esai
 };
-// The grouped sums of the window, read once through the shared query "Pesquisa"; unreadable
+// The grouped sums of the window, read once; unreadable
 // sums count as 0.
 QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to);
 

@@ -1,5 +1,4 @@
 #include "stock/PositionRules.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
@@ -36,18 +35,14 @@ std::future<QHash<QString, double>> QuickBalancesAside()
 
 void ResetWorkColumns()
 {
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0' "
-                                  "where estgeral is distinct from 0 or estoque is distinct from 0 "
-                                  "or entrada is distinct from 0 or saida is distinct from 0"),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set estgeral = '0',estoque = '0',entrada = '0',saida = '0' "
+                        "where estgeral is distinct from 0 or estoque is distinct from 0 "
+                        "or entrada is distinct from 0 or saida is distinct from 0"));
 }
 
 void ClearEstGeral()
 {
-    ExecNamedQuery(QStringLiteral("Atualiza"),
-                   QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"));
 }
 
 double WholeUnits(double balance)
@@ -58,25 +53,30 @@ double WholeUnits(double balance)
 void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)
 {
     // A block holds at most 256 table contexts (an update takes more than one), and stays well
-    // inside 64 KB of text.
+    // inside 64 KB of text. Its values come in as the block's input parameters.
     constexpr int kPerBlock = 100;
     RunInTransaction([&] {
-        QString block;
-        int inBlock = 0;
+        QStringList inputs, updates;
+        QVariantList params;
         const auto send = [&] {
-            if (inBlock > 0)
-                Exec(QStringLiteral("execute block as begin ") + block + QStringLiteral(" end"));
-            block.clear();
-            inBlock = 0;
+            if (!updates.isEmpty())
+                Exec(QStringLiteral("execute block (") + inputs.join(u',') + QStringLiteral(") as begin ")
+                         + updates.join(QString()) + QStringLiteral(" end"),
+                     params);
+            inputs.clear();
+            updates.clear();
+            params.clear();
         };
         const int count = int(balances.size());
         for (int i = 0; i < count; ++i) {
             const StoredBalance &b = balances[i];
             const QString whole = vx::FormatFloat(QStringLiteral("0"), b.balance);
             if (whole.toInt() != 0) {   // "-0" included
-                block += QStringLiteral("update produtos set estgeral = ") + QuotedSql(whole)
-                         + QStringLiteral(" where codigo = ") + QuotedSql(b.code) + u';';
-                if (++inBlock == kPerBlock)
+                const QString n = QString::number(updates.size());
+                inputs << QStringLiteral("v%1 varchar(20) = ?, c%1 varchar(60) = ?").arg(n);
+                updates << QStringLiteral("update produtos set estgeral = :v%1 where codigo = :c%1;").arg(n);
+                params << whole << b.code;
+                if (updates.size() == kPerBlock)
                     send();
             }
             if (progress)

@@ -1,6 +1,5 @@
 #include "stock/PostingRules.h"
 #include "core/Audit.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
@@ -44,18 +43,10 @@ std::optional<int> codeOf(const QString &text)
 QVector<Component> readComponents(const QString &kit, fb::Connection *on)
 {
     // In the order the composition was written, whatever order the table keeps them in.
-    const QString sql = QStringLiteral("select * from KitProd where codigo = ") + QuotedSql(kit) + QStringLiteral(" order by id");
     QVector<Component> out;
-    if (on) {
-        QueryScope q(sql, {}, on);
-        while (q.next())
-            out.push_back({q.text(QStringLiteral("CODPROD")), q.number(QStringLiteral("QUANT"))});
-        return out;
-    }
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("KitProd"), sql, QStringLiteral("open"));
-    for (; !q.eof(); q.next())
+    QueryScope q(QStringLiteral("select codprod, quant from KitProd where codigo = ? order by id"), {kit}, on);
+    while (q.next())
         out.push_back({q.text(QStringLiteral("CODPROD")), q.number(QStringLiteral("QUANT"))});
-    q.close();
     return out;
 }
 
@@ -84,11 +75,7 @@ bool exitForbidden(const Movement &m, fb::Connection *on)
 
 void writeAudit(const QString &what, const QString &shownName, fb::Connection *on)
 {
-    const QString sql = AuditLineSql(AuditText(what, shownName), vx::DateTimeToStr(vx::now()).left(18));
-    if (on)
-        Exec(sql, {}, on);
-    else
-        ExecNamedQuery(QStringLiteral("Atualiza"), sql, QStringLiteral("exec"));
+    InsertAuditLine(AuditText(what, shownName), vx::DateTimeToStr(vx::now()).left(18), on);
 }
 
 // One ledger line of the movement, for the product or one kit component.

@@ -129,4 +129,10 @@ void LoadCodeRange(vx::MemTable &set, const QString &first, const QString &last)
               {first.left(1000), last.left(1000)});
 }
 
+void DeleteCodelessProducts()
+{
+    Exec(QStringLiteral("delete from produtos where codigo = ''"));
+    Exec(QStringLiteral("delete from produtos where codigo is null"));
+}
+
 } // namespace products

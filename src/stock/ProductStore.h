@@ -73,4 +73,7 @@ std::pair<QString, QString> CodeRange();
 // The products with codes from `first` to `last`, in code order.
 void LoadCodeRange(vx::MemTable &set, const QString &first, const QString &last);
 
+// Removes the products saved without a code (empty or null), as every start-up does.
+void DeleteCodelessProducts();
+
 } // namespace products

@@ -1,5 +1,6 @@
 #include "users/LoginScreen.h"
 #include "core/Audit.h"
+#include "core/CompanyStore.h"
 #include "core/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -10,6 +11,7 @@
 #include "platform/WorkstationFiles.h"
 #include "users/CredentialsForm.h"
 #include "users/UserRules.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -85,19 +87,11 @@ void TFormProtecao::showEvent(QShowEvent *e)
 
 void TFormProtecao::SpeedButton2Click()
 {
-    NamedQuery &empresa = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from empresa "), QStringLiteral("open"));
-    CompanyName = empresa.text(QStringLiteral("EMPRESA"));
-    empresa.close();
+    CompanyName = company::CompanyName();
 
     bool loggedIn = false;
-    NamedQuery &users = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela "), QStringLiteral("open"));
     // Each match writes its own audit line; the values of the last match stay.
-    struct Match { QString name, master; int rights; };
-    QList<Match> matched;
-    users::WalkMatchingUsers(users, EditNome->text(), EditSenha->text(), [&](NamedQuery &row) {
-        matched << Match{row.text(QStringLiteral("NOME")), row.text(QStringLiteral("MASTER")), row.integer(QStringLiteral("CODVEND"))};
-    });
-    for (const Match &m : matched) {
+    for (const users::UserRow &m : users::MatchingUsers(EditNome->text(), EditSenha->text())) {
         loggedIn = true;
         CurrentUserName = m.name;
         CurrentUserMaster = m.master;

@@ -1,5 +1,4 @@
 #include "users/ReauthenticationScreen.h"
-#include "core/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Seams.h"
@@ -32,12 +31,12 @@ TFormAcessos::TFormAcessos(QWidget *parent) : QDialog(parent)
 
 void TFormAcessos::SpeedButton1Click()
 {
-    NamedQuery &users = ExecNamedQuery(QStringLiteral("Tramela"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
-    const int matches = users::WalkMatchingUsers(users, EditNome->text(), EditSenha->text(), [](NamedQuery &row) {
-        CurrentUserMaster = row.text(QStringLiteral("MASTER"));
-        AuthorizedRights = row.integer(QStringLiteral("CODVEND"));
-    });
-    if (matches > 0) {
+    const QVector<users::UserRow> matched = users::MatchingUsers(EditNome->text(), EditSenha->text());
+    for (const users::UserRow &row : matched) {
+        CurrentUserMaster = row.master;
+        AuthorizedRights = row.rights;
+    }
+    if (!matched.isEmpty()) {
         done(QDialog::Accepted);
         return;
     }

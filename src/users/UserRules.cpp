@@ -1,5 +1,4 @@
 #include "users/UserRules.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/PasswordHash.h"
 #include "core/SqlHelpers.h"
@@ -11,36 +10,27 @@
 
 namespace users {
 
-int WalkMatchingUsers(NamedQuery &users, const QString &typedName, const QString &typedPassword,
-                      const std::function<void(NamedQuery &row)> &onMatch)
+QVector<UserRow> MatchingUsers(const QString &typedName, const QString &typedPassword)
 {
     const QString name = typedName.trimmed().toUpper();
-    QList<int> plainIds;
-    int matches = 0;
-    for (users.first(); !users.eof(); users.next()) {
-        if (users.text(QStringLiteral("NOME")).trimmed().toUpper() != name)
+    QVector<UserRow> matched;
+    QList<qint64> plainIds;
+    for (const UserRow &u : AllUsers()) {
+        if (u.name.trimmed().toUpper() != name)
             continue;
         bool plain = false;
-        if (!VerifyPassword(users.text(QStringLiteral("SENHA")), typedPassword, &plain))
+        if (!VerifyPassword(u.storedPassword, typedPassword, &plain))
             continue;
-        ++matches;
         if (plain)
-            plainIds << users.integer(QStringLiteral("ID"));
-        onMatch(users);
+            plainIds << u.id;
+        matched << u;
     }
-    users.close();
-    for (int id : plainIds)
-        ExecNamedQuery(QStringLiteral("Atualiza"),
-                       QStringLiteral("update tramela set senha = ") + QuotedSql(HashPassword(typedPassword))
-                           + QStringLiteral(" where id = ") + IntToSqlText(id),
-                       QStringLiteral("exec"));
-    return matches;
+    for (qint64 id : plainIds)
+        StorePasswordHash(id, HashPassword(typedPassword));
+    return matched;
 }
 
-
 namespace {
-const QString kSelectUsers = QStringLiteral("select * from tramela");
-
 QString trimmedRight(const QString &s)
 {
     qsizetype n = s.size();
@@ -69,30 +59,10 @@ QVector<bool> TicksFromMask(int mask)
 
 void LoadUsers(vx::MemTable &users)
 {
-    // The users query keeps the text but is not left open: an open select would hold a
-    // transaction for as long as the screen is shown.
-    LoadWorkingSet(users, QStringLiteral("Tramela"), kSelectUsers);
+    LoadUserRows(users);
 }
 
-qint64 InsertBlankUser()
-{
-    qint64 id = 0;
-    RunInTransaction([&] {
-        NamedQuery &gen = ExecNamedQuery(QStringLiteral("Atualiza"),
-                                         QStringLiteral("SELECT GEN_ID(SENHA,1) AS teste FROM GeraID"),
-                                         QStringLiteral("open"));
-        if (gen.isEmpty()) {
-            gen.close();
-            throw vx::DbError(QStringLiteral("A tabela GERAID não tem registro: não foi possível numerar o novo usuário"));
-        }
-        id = gen.value(QStringLiteral("teste")).toLongLong();
-        gen.close();
-        ExecNamedQuery(QStringLiteral("Atualiza"),
-                       QStringLiteral("insert into tramela (id) values (") + IntToSqlText(id) + QStringLiteral(")"),
-                       QStringLiteral("exec"));
-    });
-    return id;
-}
+qint64 InsertBlankUser() { return InsertBlankUserRow(); }
 
 void SaveUser(vx::MemTable &users, const QString &typedPassword, int mask)
 {
@@ -108,25 +78,16 @@ void SaveUser(vx::MemTable &users, const QString &typedPassword, int mask)
         users.setValue(QStringLiteral("SENHA"), HashPassword(typedPassword));
     const qint64 id = users.integer64(QStringLiteral("ID"));
     RunInTransaction([&] {
-        ApplyPendingRows(users, QStringLiteral("TRAMELA"));
-        const qint64 stored = Exec(QStringLiteral("update TRAMELA set codvend = ") + IntToSqlText(mask)
-                                   + QStringLiteral(" where id = ") + IntToSqlText(id));
+        ApplyUserRows(users);
+        const qint64 stored = StoreRights(id, mask);
         if (stored == 0)
             throw vx::RowGone(QStringLiteral("O usuário %1 foi excluído por outra estação.").arg(id), id);
     });
     users.acceptChanges();
 }
 
-void DeleteUser(qint64 id)
-{
-    ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("delete from TRAMELA where id = ") + IntToSqlText(id),
-                   QStringLiteral("exec"));
-}
+void DeleteUser(qint64 id) { DeleteUserRow(id); }
 
-void DeleteUnnamedUsers()
-{
-    ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("delete from tramela where nome is null "),
-                   QStringLiteral("exec"));
-}
+void DeleteUnnamedUsers() { DeleteUnnamedUserRows(); }
 
 } // namespace users

@@ -1,12 +1,12 @@
 #pragma once
 // users: the rules of the users table TRAMELA (login match, rights mask, user rows), as plain
 // functions of texts and the database.
+#include "users/UserStore.h"
+
 #include <QString>
 #include <QVector>
-#include <functional>
 #include <stdexcept>
 
-class NamedQuery;
 namespace vx {
 class MemTable;
 }
@@ -23,7 +23,7 @@ inline constexpr int kRightBits[7] = {1, 2, 4, 8, 16, 32, 64};
 int MaskFromTicks(const QVector<bool> &ticked);
 QVector<bool> TicksFromMask(int mask);
 
-// Loads every user into `users` through the users query, which is left closed.
+// Loads every user into `users`; the users query is left closed.
 void LoadUsers(vx::MemTable &users);
 
 // Draws an id from the generator SENHA and inserts a row holding only that id.
@@ -45,11 +45,8 @@ void DeleteUser(qint64 id);
 // Rows made by "&Novo" and never named.
 void DeleteUnnamedUsers();
 
-// Walks every row of an open users query from the first and calls onMatch for each row whose
-// NOME and SENHA match the typed name and password (trimmed, case-insensitive). A row that
-// still holds a plain password is rewritten as a hash once the walk is over.
-// Returns the number of matching rows.
-int WalkMatchingUsers(NamedQuery &users, const QString &typedName, const QString &typedPassword,
-                      const std::function<void(NamedQuery &row)> &onMatch);
+// Every user whose NOME and SENHA match the typed name and password (trimmed, case-insensitive),
+// in the table's order. A row that still holds a plain password is rewritten as a hash.
+QVector<UserRow> MatchingUsers(const QString &typedName, const QString &typedPassword);
 
 } // namespace users

@@ -38,8 +38,8 @@ TEST_F(LedgerTest, OnlyRowsWithTheSameCodeCountWhateverItsCharacters)
     addLine(QStringLiteral("D'AGUA"), 2.0, 0.0);
     addLine(QStringLiteral("d'agua"), 7.0, 0.0);
     EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(QStringLiteral("D'AGUA")), 2.0);
-    EXPECT_EQ(ledger::AllTimeBalanceSql(QStringLiteral("D'AGUA")),
-              QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = 'D''AGUA'"));
+    EXPECT_EQ(ledger::kAllTimeBalanceSql,
+              QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = ?"));
 }
 
 TEST_F(LedgerTest, TheSharedQueryIsLeftClosed)
@@ -47,7 +47,7 @@ TEST_F(LedgerTest, TheSharedQueryIsLeftClosed)
     addLine(QStringLiteral("000001"), 1.0, 0.0);
     ledger::AllTimeBalance(QStringLiteral("000001"));
     EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
-    EXPECT_TRUE(dm().query(QStringLiteral("Pesquisa")).sql().contains(QStringLiteral("from estfic where codigo = '000001'")));
+    EXPECT_EQ(ActiveTransaction(SystemConnection()), nullptr);
 }
 
 TEST_F(LedgerTest, GroupedBalancesComeFromOneQueryOnTheNaturalPlan)
@@ -91,9 +91,9 @@ TEST_F(LedgerTest, TheDatedWindowRunsFromTheFirstOf2001ToTodayAndTheLotWithinIt)
     EXPECT_DOUBLE_EQ(ledger::AllTimeBalance(code), 110.0);
     EXPECT_DOUBLE_EQ(ledger::LotBalance(code, QStringLiteral("L1"), today), 5.0);
     EXPECT_DOUBLE_EQ(ledger::DatedBalance(QStringLiteral("999999"), today), 0.0);
-    EXPECT_EQ(ledger::DatedBalanceSql(code, today),
-              QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = '000001'"
-                             " and ( data between cast('01/01/2001'as date) and cast('12/24/2025' as date))"));
+    EXPECT_EQ(ledger::kAllTimeBalanceSql + ledger::kDatedWindowSql,
+              QStringLiteral("Select sum(saida) as tsai, sum(entrada) as tent from estfic where codigo = ?"
+                             " and ( data between ? and ?)"));
 }
 
 TEST_F(LedgerTest, StoredEstGeralIsTheBalanceInWholeUnits)
@@ -141,8 +141,6 @@ TEST_F(LedgerTest, EntryCostsAsTheMovementAndTheReceiptWriteThem)
 
     EXPECT_TRUE(ledger::WriteReceiptCost(code, {10, 5, 10, 7}, 12.5));
     EXPECT_EQ(costs(), (QVariantList{6.0, 7.0, 12.5}));
-    EXPECT_EQ(dm().query(QStringLiteral("Atualiza")).sql(),
-              QStringLiteral("update produtos set medio = '6.000',custo = '7.000',Valor = '12.500' where codigo = '000001'"));
     // The receipt's one statement is skipped as a whole.
     EXPECT_FALSE(ledger::WriteReceiptCost(code, {-3, 6, 3, 1}, 2));
     EXPECT_EQ(costs(), (QVariantList{6.0, 7.0, 12.5}));
@@ -160,8 +158,9 @@ TEST_F(LedgerTest, ALineIsInsertedWithEachValueInItsSafeForm)
         .text(QStringLiteral("Historico"), QStringLiteral("X'); delete from estfic; --"))
         .number(QStringLiteral("entrada"), 2.5)
         .number(QStringLiteral("cliente"), 12);
-    EXPECT_EQ(line.sql(), QStringLiteral("insert into EstFic (id,codigo,data,Historico,entrada,cliente)  values ('41','D''AGUA',"
-                                         "'12/24/2025','X''); delete from estfic; --','2.500','12.000')"));
+    EXPECT_EQ(line.sql(), QStringLiteral("insert into EstFic (id,codigo,data,Historico,entrada,cliente)  values (?,?,?,?,?,?)"));
+    EXPECT_EQ(line.params(), (QVariantList{41, QStringLiteral("D'AGUA"), QDate(2025, 12, 24), QStringLiteral("X'); delete from estfic; --"),
+                              QStringLiteral("2.500"), QStringLiteral("12.000")}));
     line.execute();
     EXPECT_EQ(rows(QStringLiteral("select id, codigo, historico, entrada, cliente from estfic")),
               (QList<QVariantList>{{41, QStringLiteral("D'AGUA"), QStringLiteral("X'); delete from estfic; --"), 2.5, 12}}));
