@@ -45,8 +45,9 @@ void TFormContar::BitBtn2Click()
         DisabledWhileRunning running(m_print);
         const bool byName = RadioIndex(ui->RadioGroup1) == 1;
         const ledger::GroupedBalances balances = RecomputeBalances([&] {
-            LoadProducts(m_products, byName ? QStringLiteral("select * from produtos order by classe,nome ")
-                                            : QStringLiteral("select * from produtos order by classe,codigo"));
+            LoadProducts(m_products, position::ProductSelection().orderedBy(
+                                         byName ? position::ProductSelection::Order::GroupThenName
+                                                : position::ProductSelection::Order::GroupThenCode));
         });
         ApplyBalances(m_products, balances, m_progress);
         // "Somente com saldos": a negative balance is one to count as well.

@@ -6,23 +6,9 @@
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
+#include "reports/builders/LedgerBuilders.h"
 
 class QRadioButton;
-
-namespace reports {
-
-// Which product price a report values its exits at.
-enum class ValueBasis { Cost, Sale, Average };
-QString PriceColumn(ValueBasis basis); // "CUSTO", "VALOR", "MEDIO"
-
-// "TabCenCusto" of the cost-centre report: one row per product and group, exits summed.
-void BuildCostCentreTable(vx::MemTable &table, const QDate &from, const QDate &to, const QString &costCentre,
-                          ValueBasis basis, const std::function<void(int, int)> &progress = {});
-// "TabCenCusto" of the client report: every line of the client in the period.
-void BuildClientTable(vx::MemTable &table, const QString &client, const QDate &from, const QDate &to, ValueBasis basis,
-                      const std::function<void(int, int)> &progress = {});
-
-} // namespace reports
 
 class TFormBalCenQui : public reports::ReportForm {
 public:

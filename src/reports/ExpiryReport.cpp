@@ -1,6 +1,5 @@
 #include "reports/ExpiryReport.h"
 
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
@@ -41,15 +40,16 @@ TFormDatValid::~TFormDatValid() = default;
 
 void TFormDatValid::BitBtn1Click()
 {
-    if (!CheckDates({ui->MaskEdit1}, DateErrors::Silent))
+    const auto dates = CheckDates({ui->MaskEdit1}, DateErrors::Silent);
+    if (!dates)
         return;
+    const QDate expiringBy = dates->first();
     {
         DisabledWhileRunning running(m_return);
-        const ledger::GroupedBalances balances = RecomputeBalances([this] {
-            LoadProducts(m_products, QStringLiteral("select * from produtos where (validade between ")
-                                         + DateToSqlTextSep(QStringLiteral("01/01/01")) + QStringLiteral(" and ")
-                                         + DateToSqlTextSep(ui->MaskEdit1->maskedText())
-                                         + QStringLiteral(" ) order by classe,nome "));
+        const ledger::GroupedBalances balances = RecomputeBalances([&] {
+            position::ProductSelection expiring;
+            expiring.expiringBy = expiringBy;
+            LoadProducts(m_products, expiring.orderedBy(position::ProductSelection::Order::GroupThenName));
         });
         StoreBalances(m_products, balances, m_progress);
         // The expired products whose whole-number balance is not 0.

@@ -77,7 +77,7 @@ void TFormInve::BitBtn2Click()
         DisabledWhileRunning running(m_print);
         // The database keeps 0 in ESTGERAL: the balances live in this copy only.
         const ledger::GroupedBalances balances =
-            RecomputeBalances([this] { LoadProducts(m_products, QStringLiteral("select * from produtos")); });
+            RecomputeBalances([this] { LoadProducts(m_products, {}); });
         ApplyBalances(m_products, balances, m_progress);
         RestrictProducts(m_products, SelectedCode(*ui->ComboBox1, kGroups));
         m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));

@@ -44,8 +44,11 @@ void TFormEstMin::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const ledger::GroupedBalances balances = RecomputeBalances(
-            [this] { LoadProducts(m_products, QStringLiteral("select * from produtos where minimo <> '0' ")); });
+        const ledger::GroupedBalances balances = RecomputeBalances([this] {
+            position::ProductSelection withMinimum;
+            withMinimum.withMinimumOnly = true;
+            LoadProducts(m_products, withMinimum);
+        });
         StoreBalances(m_products, balances, m_progress);
         // The whole-number balances just stored decide who is below the minimum.
         const int current = m_products.columnIndex(QStringLiteral("ESTGERAL"));

@@ -37,64 +37,6 @@ int wholeNumberOr0(QLineEdit *box)
 
 } // namespace
 
-namespace reports {
-
-double CardOpeningBalance(const QString &code, const QDate &from, int supplier, int client)
-{
-    NamedQuery &q =
-        ExecNamedQuery(QStringLiteral("EstFic"), period::CardLinesSql(code, QDate(1980, 1, 1), from, supplier, client),
-                       QStringLiteral("open"));
-    double balance = 0;
-    for (; !q.eof(); q.next())
-        if (q.value(QStringLiteral("data")).toDate() < from)
-            balance += ledger::SumValue(q.value(QStringLiteral("entrada"))) -
-                       ledger::SumValue(q.value(QStringLiteral("saida")));
-    q.close();
-    return balance;
-}
-
-void BuildCardTable(vx::MemTable &tabFicha, const QString &code, const QDate &from, const QDate &to, int supplier,
-                    int client)
-{
-    if (tabFicha.columns().isEmpty())
-        DefineColumns(tabFicha, {{"CODIGO", QMetaType::QString},
-                                 {"DATA", QMetaType::QDate},
-                                 {"HISTORICO", QMetaType::QString},
-                                 {"ENTRADA", QMetaType::Double},
-                                 {"SAIDA", QMetaType::Double},
-                                 {"NFISCAL", QMetaType::QString},
-                                 {"CCUSTO", QMetaType::Int},
-                                 {"FORNEC", QMetaType::Int},
-                                 {"CLIENTE", QMetaType::Int},
-                                 {"LOTE", QMetaType::QString},
-                                 {"ID", QMetaType::Int}});
-    tabFicha.clear();
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("EstFic"), period::CardLinesSql(code, from, to, supplier, client),
-                                   QStringLiteral("open"));
-    for (; !q.eof(); q.next()) {
-        const QDate date = q.value(QStringLiteral("data")).toDate();
-        if (date < from || date > to)
-            continue;
-        tabFicha.append();
-        tabFicha.setValue(QStringLiteral("ID"), q.value(QStringLiteral("id")));
-        tabFicha.setValue(QStringLiteral("CODIGO"), q.value(QStringLiteral("codigo")));
-        tabFicha.setValue(QStringLiteral("DATA"), date);
-        tabFicha.setValue(QStringLiteral("HISTORICO"), q.value(QStringLiteral("historico")));
-        tabFicha.setValue(QStringLiteral("ENTRADA"), q.value(QStringLiteral("entrada")));
-        tabFicha.setValue(QStringLiteral("SAIDA"), q.value(QStringLiteral("saida")));
-        tabFicha.setValue(QStringLiteral("NFISCAL"), q.text(QStringLiteral("nfiscal")));
-        tabFicha.setValue(QStringLiteral("FORNEC"), q.value(QStringLiteral("pedido")));
-        tabFicha.setValue(QStringLiteral("CLIENTE"), q.value(QStringLiteral("cliente")));
-        tabFicha.setValue(QStringLiteral("CCUSTO"), q.value(QStringLiteral("ccusto")));
-        tabFicha.setValue(QStringLiteral("LOTE"), q.value(QStringLiteral("sdata")));
-    }
-    q.close();
-    tabFicha.sortBy(QStringLiteral("ID"));
-    tabFicha.first();
-}
-
-} // namespace reports
-
 TFormFicQui::TFormFicQui(vx::MemTable &tabFicha, const QString &opening, QWidget *parent)
     : ReportForm(parent), m_source(tabFicha), m_opening(vx::StrToFloatDef(opening, 0))
 {

@@ -4,19 +4,9 @@
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
+#include "reports/builders/LedgerBuilders.h"
 
 class QLineEdit;
-
-namespace reports {
-
-// The balance before `from`: every line of the product from 1 January 1980 up to the day before,
-// of the supplier (PEDIDO) and client given when above 0.
-double CardOpeningBalance(const QString &code, const QDate &from, int supplier, int client);
-// "TabFicha": the product's lines from `from` to `to`, in ID order.
-void BuildCardTable(vx::MemTable &tabFicha, const QString &code, const QDate &from, const QDate &to, int supplier,
-                    int client);
-
-} // namespace reports
 
 class TFormFicQui : public reports::ReportForm {
 public:

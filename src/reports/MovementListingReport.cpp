@@ -48,66 +48,6 @@ void addListingHeader(Report &report, const QString &title, const reports::Compa
 
 namespace reports {
 
-void BuildEntryTable(vx::MemTable &table, const QString &invoice, const QDate &from, const QDate &to)
-{
-    if (table.columns().isEmpty())
-        DefineColumns(table, {{"CODIGO", QMetaType::QString},
-                              {"DATA", QMetaType::QDate},
-                              {"ENTRADA", QMetaType::Double},
-                              {"SAIDA", QMetaType::Double},
-                              {"VALOR", QMetaType::Double},
-                              {"NFISCAL", QMetaType::QString},
-                              {"HISTORICO", QMetaType::QString},
-                              {"NOME", QMetaType::QString},
-                              {"LOCACAO", QMetaType::QString}});
-    table.clear();
-    NamedQuery &q =
-        ExecNamedQuery(QStringLiteral("Atualiza"), period::EntryLinesSql(invoice, from, to), QStringLiteral("open"));
-    for (; !q.eof(); q.next()) {
-        table.append();
-        table.setValue(QStringLiteral("CODIGO"), q.value(QStringLiteral("codigo")));
-        table.setValue(QStringLiteral("DATA"), q.value(QStringLiteral("data")));
-        table.setValue(QStringLiteral("ENTRADA"), q.value(QStringLiteral("entrada")));
-        table.setValue(QStringLiteral("SAIDA"), q.value(QStringLiteral("saida")));
-        table.setValue(QStringLiteral("VALOR"), q.value(QStringLiteral("valor")));
-        table.setValue(QStringLiteral("NFISCAL"), q.text(QStringLiteral("nfiscal")));
-        table.setValue(QStringLiteral("HISTORICO"), q.value(QStringLiteral("historico")));
-    }
-    q.close();
-    ProductCache products;
-    for (int row = 0; row < table.count(); ++row) {
-        const ProductInfo &p = products.get(table.value(row, QStringLiteral("CODIGO")).toString());
-        table.setValue(row, QStringLiteral("NOME"), p.nome.left(30));
-        table.setValue(row, QStringLiteral("LOCACAO"), p.locacao);
-    }
-    table.first();
-}
-
-std::vector<ExitLine> ReadExitLines(const QString &invoice, const QDate &from, const QDate &to,
-                                    const std::function<void()> &tick)
-{
-    std::vector<ExitLine> lines;
-    NamedQuery &q =
-        ExecNamedQuery(QStringLiteral("Atualiza"), period::ExitLinesSql(invoice, from, to), QStringLiteral("open"));
-    // Codes and names repeat on every line of a product: one shared copy each.
-    QSet<QString> texts;
-    const auto shared = [&texts](const QString &text) { return *texts.insert(text); };
-    for (; !q.eof(); q.next()) {
-        ExitLine l;
-        l.codigo = shared(q.text(QStringLiteral("codigo")));
-        l.nome = shared(q.text(QStringLiteral("nome")).left(30));
-        l.data = q.value(QStringLiteral("data")).toDate();
-        l.saida = ledger::SumValue(q.value(QStringLiteral("saida")));
-        l.valor = ledger::SumValue(q.value(QStringLiteral("valor")));
-        l.venda = ledger::SumValue(q.value(QStringLiteral("venda")));
-        lines.push_back(std::move(l));
-        if (tick && lines.size() % 4096 == 0)
-            tick();
-    }
-    q.close();
-    return lines;
-}
-
 const QString &RepeatedTexts::date(const QDate &d)
 {
     auto found = m_dates.constFind(d);

@@ -5,27 +5,13 @@
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
+#include "reports/builders/LedgerBuilders.h"
 
 #include <vector>
 
 class QLineEdit;
 
 namespace reports {
-
-// The entry lines of a period with each product's name and location.
-void BuildEntryTable(vx::MemTable &table, const QString &invoice, const QDate &from, const QDate &to);
-
-// One exit line as the exit report prints it. Held compactly: a five-year report reads about
-// half a million of them.
-struct ExitLine {
-    QString codigo, nome;
-    QDate data;
-    double saida = 0, valor = 0, venda = 0;
-};
-
-// The exit lines of a period, read row by row; `tick` runs now and then so the screen repaints.
-std::vector<ExitLine> ReadExitLines(const QString &invoice, const QDate &from, const QDate &to,
-                                    const std::function<void()> &tick = {});
 
 // Texts a long report prints over and over (dates, prices), made once and shared.
 class RepeatedTexts {

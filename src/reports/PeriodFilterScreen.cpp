@@ -5,7 +5,6 @@
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
 #include "platform/Wiring.h"
-#include "stock/ProductStore.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -238,38 +237,6 @@ QVector<Label *> AddColumns(Band *header, Band *detail, const QVector<ReportColu
             labels.append(detail->addLabel(c.name, QString(), c.x, y, c.width, c.align));
     }
     return labels;
-}
-
-double ProductInfo::price(const QString &column) const
-{
-    return column == u"VALOR" ? valor : column == u"MEDIO" ? medio : custo;
-}
-
-const ProductInfo &ProductCache::get(const QString &code)
-{
-    auto found = m_products.find(code);
-    if (found != m_products.end())
-        return *found;
-    const QString key = code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed();
-    ProductInfo p;
-    if (const std::optional<products::Product> stored = products::ProductByCode(key)) {
-        p.found = true;
-        p.codigo = stored->code;
-        p.nome = stored->name;
-        p.unidade = stored->unit;
-        p.locacao = stored->location;
-        p.classe = stored->group;
-        p.custo = stored->cost;
-        p.valor = stored->price;
-        p.medio = stored->average;
-    }
-    return *m_products.insert(code, p);
-}
-
-void DefineColumns(vx::MemTable &table, std::initializer_list<std::pair<const char *, QMetaType::Type>> columns)
-{
-    for (const auto &[name, type] : columns)
-        table.addColumn(QString::fromLatin1(name), type);
 }
 
 double NumberOf(const QVariant &value)

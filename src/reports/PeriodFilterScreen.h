@@ -3,6 +3,7 @@
 // period boxes, a selection list or option group, progress bar, "&Imprimir" and return), and
 // the column layout of their report forms.
 #include "reports/ReportFrame.h"
+#include "reports/builders/LedgerBuilders.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -89,25 +90,6 @@ BodyBands AddBodyBands(vx::report::Report &report, const QString &breakColumn, d
 // fill the latter. Returns the detail labels in column order.
 QVector<vx::report::Label *> AddColumns(vx::report::Band *header, vx::report::Band *detail,
                                         const QVector<ReportColumn> &columns, double y = 1.0);
-
-// The product of a ledger line, read from the products store once per code for the length of a
-// run; a code not found gives empty texts.
-struct ProductInfo {
-    bool found = false;
-    QString codigo, nome, unidade, locacao, classe;
-    double custo = 0, valor = 0, medio = 0;
-    double price(const QString &column) const; // "CUSTO", "VALOR", "MEDIO"
-};
-class ProductCache {
-public:
-    const ProductInfo &get(const QString &code);
-
-private:
-    QHash<QString, ProductInfo> m_products;
-};
-
-// The columns of a report's in-memory table, in order.
-void DefineColumns(vx::MemTable &table, std::initializer_list<std::pair<const char *, QMetaType::Type>> columns);
 
 // A column read as a number: 0 when it is empty or does not convert.
 double NumberOf(const QVariant &value);

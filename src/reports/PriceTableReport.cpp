@@ -42,10 +42,8 @@ void TFormVenda::BitBtn2Click()
     {
         DisabledWhileRunning running(m_print);
         const QString group = SelectedCode(*ui->ComboBox1, kGroups);
-        LoadProducts(m_products, IsAllCode(group) ? QStringLiteral("select * from produtos order by classe,nome ")
-                                                  : QStringLiteral("select * from produtos where ")
-                                                        + position::GroupCondition(group)
-                                                        + QStringLiteral(" order by classe,nome "));
+        LoadProducts(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)).orderedBy(
+                                     position::ProductSelection::Order::GroupThenName));
         m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
         TFormVenQui form(m_products, this);
         form.Preview();

@@ -5,18 +5,11 @@
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
+#include "reports/builders/LedgerBuilders.h"
 
 class QRadioButton;
 
 namespace reports {
-
-// What tells the two balances apart.
-enum class BalanceBy { Group, Supplier };
-
-// The product balance table "Rela": builds it from the products and the period's grouped sums.
-// `code` is the group or supplier code chosen ("0" for all).
-void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &from, const QDate &to,
-                       const std::function<void(int, int)> &progress = {});
 
 // The report form of both balances: grouped by product group (monthly balance, Letter, page
 // numbers, previous balance, three decimals) or by supplier (A4, reference, one decimal).

@@ -39,15 +39,11 @@ void TFormListGeral::BitBtn2Click()
     {
         DisabledWhileRunning running(m_print);
         const QString group = SelectedCode(*ui->ComboBox1, kGroupsByName);
-        const bool allGroups = IsAllCode(group);
         const bool byName = RadioIndex(ui->RadioGroup1) == 1;
-        QString sql = QStringLiteral("Select Codigo,Nome,Estoque, Custo, Classe, fornecedor, valor, impfiscal, Unidade ");
-        sql += allGroups ? QStringLiteral("from produtos ")
-                         : QStringLiteral("from produtos WHERE ") + position::GroupCondition(group) + u' ';
-        sql += !byName ? QStringLiteral("order by Classe,Codigo")
-               : allGroups ? QStringLiteral("order by Classe,nome")
-                           : QStringLiteral("order by Classe,Nome");
-        LoadProducts(m_products, sql, QStringLiteral("Atualiza"));
+        position::ProductSelection listed = position::ProductSelection().ofGroup(ChosenGroup(group)).orderedBy(
+            byName ? position::ProductSelection::Order::GroupThenName : position::ProductSelection::Order::GroupThenCode);
+        listed.listingColumns = true;
+        LoadProducts(m_products, listed);
         m_products.sortBy(kGroupColumn + (byName ? QStringLiteral(";NOME") : QStringLiteral(";CODIGO")));
         TFormLGeral form(m_products, this);
         form.Preview();

@@ -88,9 +88,7 @@ void TFormImpRap::BitBtn1Click()
     std::future<QHash<QString, double>> sums = position::QuickBalancesAside();
     position::ResetWorkColumns();
     const QString group = SelectedCode(*ui->ComboBox1, kGroupsFourDigits);
-    LoadWorkingSet(m_products, QStringLiteral("produtos"),
-                   IsAllCode(group) ? QStringLiteral("select * from produtos")
-                                    : QStringLiteral("select * from produtos where ") + position::GroupCondition(group));
+    position::LoadProductRows(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)));
     DefineTable(m_table);
     const QHash<QString, double> balances = AwaitRepainting(sums);
     const bool inStockOnly = RadioIndex(ui->RadioGroup4) == 1;

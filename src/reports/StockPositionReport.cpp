@@ -67,10 +67,10 @@ DisabledWhileRunning::~DisabledWhileRunning()
 
 // ---- products ---------------------------------------------------------------------------------
 
-void LoadProducts(vx::MemTable &products, const QString &sql, const QString &queryName)
+void LoadProducts(vx::MemTable &products, const position::ProductSelection &selection)
 {
     products.clearFilter();
-    LoadWorkingSet(products, queryName, sql);
+    position::LoadProductRows(products, selection);
     if (!products.hasColumn(kGroupColumn))
         products.addColumn(kGroupColumn, QMetaType::QString);
     const int group = products.columnIndex(QStringLiteral("CLASSE"));

@@ -6,6 +6,7 @@
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Report.h"
 #include "reports/ReportFrame.h"
+#include "stock/PositionRules.h"
 
 #include <QDialog>
 #include <QSet>
@@ -61,8 +62,13 @@ private:
 // every report compares, breaks and sorts on.
 inline const QString kGroupColumn = QStringLiteral("GRUPO");
 
-// Reads the products through a named query into memory and adds GRUPO.
-void LoadProducts(vx::MemTable &products, const QString &sql, const QString &queryName = QStringLiteral("produtos"));
+// The group a selection list chose: none when it chose every group.
+inline std::optional<QString> ChosenGroup(const QString &selectedCode)
+{
+    return IsAllCode(selectedCode) ? std::nullopt : std::optional<QString>(selectedCode);
+}
+// Reads the selected products into memory and adds GRUPO.
+void LoadProducts(vx::MemTable &products, const position::ProductSelection &selection);
 // Keeps only the products of the chosen group (an all-zero code: every group) and, when asked,
 // only those whose ESTGERAL is not 0.
 void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool withBalanceOnly = false);

@@ -5,6 +5,11 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QueryScope;
 
 namespace period {
 
@@ -46,6 +51,29 @@ QString BalanceProductsSql(bool bySupplier, int code);
 // Entry lines of a period with product, supplier and group names, in date order. The group is
 // matched in its stored text form: a group code that is not a number names no group.
 QString PurchaseSummarySql(const QDate &from, const QDate &to);
+
+// ---- the same reads with bound values, for the report builders ---------------------------------
+
+// A read of the ledger (or of the products a balance lists): the statement and the values bound
+// to its marks. Made by the functions below, run by ForEachRow; the reports never hold the text.
+struct Read {
+    QString sql;
+    QVariantList params;
+};
+// Runs the read and hands each row to `row` (columns by their names in the texts above).
+void ForEachRow(const Read &read, const std::function<void(const QueryScope &row)> &row);
+
+// As EntryLinesSql and ExitLinesSql; an invoice that is no whole number selects nothing.
+Read EntryLines(const QString &invoice, const QDate &from, const QDate &to);
+Read ExitLines(const QString &invoice, const QDate &from, const QDate &to);
+// As CostCentreExitsSql; a cost centre that is no number is centre 0, as before.
+Read CostCentreExits(const QDate &from, const QDate &to, const QString &costCentre);
+// As ClientLinesSql; a client code that is no whole number selects nothing.
+Read ClientLines(const QString &client);
+// As CardLinesSql; a code longer than the column selects nothing.
+Read CardLines(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
+// As BalanceProductsSql, with the supplier's name as NOMEFORNE.
+Read BalanceProducts(bool bySupplier, int code);
 
 // True when an invoice field asks for every invoice: "0" once trimmed.
 bool AllInvoices(const QString &invoice);

@@ -2,6 +2,7 @@
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
+#include "platform/MemTable.h"
 #include "stock/LedgerRules.h"
 
 namespace position {
@@ -84,6 +85,34 @@ void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<
         }
         send();
     });
+}
+
+void LoadProductRows(vx::MemTable &products, const ProductSelection &selection)
+{
+    QString sql = selection.listingColumns
+                      ? QStringLiteral("select Codigo,Nome,Estoque, Custo, Classe, fornecedor, valor, impfiscal, Unidade "
+                                       "from produtos")
+                      : QStringLiteral("select * from produtos");
+    QStringList conditions;
+    QVariantList params;
+    if (selection.group) {
+        conditions << GroupKeySql(QStringLiteral("classe")) + QStringLiteral(" = ?");
+        params << GroupKey(*selection.group);
+    }
+    if (selection.withMinimumOnly)
+        conditions << QStringLiteral("minimo <> 0");
+    if (selection.expiringBy.isValid()) {
+        conditions << QStringLiteral("validade between ? and ?");
+        params << QDate(2001, 1, 1) << selection.expiringBy;
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    switch (selection.order) {
+    case ProductSelection::Order::GroupThenName: sql += QStringLiteral(" order by classe,nome"); break;
+    case ProductSelection::Order::GroupThenCode: sql += QStringLiteral(" order by classe,codigo"); break;
+    case ProductSelection::Order::Stored: break;
+    }
+    LoadTable(products, sql, params);
 }
 
 } // namespace position

@@ -2,12 +2,18 @@
 // position: the ledger and product-table rules of the stock position reports: the group code in
 // one stored form, the quick report's own grouped sums and work columns, and balances stored
 // into ESTGERAL for many products in one unit.
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QVector>
 
 #include <functional>
 #include <future>
+#include <optional>
+
+namespace vx {
+class MemTable;
+}
 
 namespace position {
 
@@ -50,5 +56,25 @@ struct StoredBalance {
 // `progress` hears (done, count) as the rows go by.
 void StoreEstGerals(const QVector<StoredBalance> &balances,
                     const std::function<void(int done, int count)> &progress = nullptr);
+
+// ---- the products a report lists (bound values only) ------------------------------------------
+
+// Which products, and in what order the database hands them over: the reports sort again, and
+// rows that tie keep this order.
+struct ProductSelection {
+    enum class Order { Stored, GroupThenName, GroupThenCode };
+    std::optional<QString> group;   // the group selected (any form of its code); none: every group
+    bool withMinimumOnly = false;   // MINIMO not 0
+    QDate expiringBy;               // when valid: VALIDADE from 1 January 2001 to this day
+    Order order = Order::Stored;
+    // The product listing prints only code, name, stock, cost, group, supplier, price, tax
+    // mark and unit: the other columns are not read.
+    bool listingColumns = false;
+
+    ProductSelection &ofGroup(std::optional<QString> code) { group = std::move(code); return *this; }
+    ProductSelection &orderedBy(Order o) { order = o; return *this; }
+};
+// Replaces the rows of `products` with the selected products.
+void LoadProductRows(vx::MemTable &products, const ProductSelection &selection);
 
 } // namespace position
