@@ -83,7 +83,9 @@ TEST_F(ReceiptCrashTest, AKilledWorkstationLeavesWholeLinesAndProcessingAgainCom
 
     std::mt19937 rng(20261213);
     int interrupted = 0;
-    for (int document = 2; document <= 11; ++document) {
+    // Ten kills, and more while fewer than five fell inside the writing: on a busy machine the
+    // timed receipt says little about the next, so a kill that came too late narrows the window.
+    for (int document = 2; document <= 11 || (interrupted < 5 && document <= 30); ++document) {
         QProcess p;
         start(p, document);
         waitForProcessing(p);
@@ -93,6 +95,8 @@ TEST_F(ReceiptCrashTest, AKilledWorkstationLeavesWholeLinesAndProcessingAgainCom
 
         const int before = checkWholeOrAbsent(document);
         interrupted += before < 50;
+        if (before == 50)
+            whole = whole * 2 / 3;
 
         // The next start: the lock of the killed copy is taken over and the database opens.
         {
