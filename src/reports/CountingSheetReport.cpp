@@ -45,9 +45,13 @@ void TFormContar::BitBtn2Click()
         DisabledWhileRunning running(m_print);
         const bool byName = RadioIndex(ui->RadioGroup1) == 1;
         const ledger::GroupedBalances balances = RecomputeBalances([&] {
-            LoadProducts(m_products, position::ProductSelection().orderedBy(
-                                         byName ? position::ProductSelection::Order::GroupThenName
-                                                : position::ProductSelection::Order::GroupThenCode));
+            LoadProducts(m_products,
+                         position::ProductSelection()
+                             .orderedBy(byName ? position::ProductSelection::Order::GroupThenName
+                                               : position::ProductSelection::Order::GroupThenCode)
+                             .reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("LOCACAO"),
+                                       QStringLiteral("UNIDADE"), QStringLiteral("FORNECEDOR"), QStringLiteral("MINIMO"),
+                                       QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")}));
         });
         ApplyBalances(m_products, balances, m_progress);
         // "Somente com saldos": a negative balance is one to count as well.

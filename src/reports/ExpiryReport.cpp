@@ -49,6 +49,8 @@ void TFormDatValid::BitBtn1Click()
         const ledger::GroupedBalances balances = RecomputeBalances([&] {
             position::ProductSelection expiring;
             expiring.expiringBy = expiringBy;
+            expiring.reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
+                              QStringLiteral("VALIDADE"), QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")});
             LoadProducts(m_products, expiring.orderedBy(position::ProductSelection::Order::GroupThenName));
         });
         StoreBalances(m_products, balances, m_progress);

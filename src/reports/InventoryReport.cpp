@@ -20,6 +20,13 @@ QString TFormInvQui::BasisLabel(Basis basis)
     return QStringLiteral("Venda");
 }
 
+QString TFormInvQui::UnitColumn(Basis basis)
+{
+    return basis == Basis::AverageCost ? QStringLiteral("MEDIO")
+           : basis == Basis::Cost      ? QStringLiteral("CUSTO")
+                                       : QStringLiteral("VALOR");
+}
+
 TFormInvQui::TFormInvQui(vx::MemTable &products, const QString &inventoryDate, Basis basis, QWidget *parent)
     : PositionReportForm(products, parent)
 {
@@ -35,9 +42,7 @@ TFormInvQui::TFormInvQui(vx::MemTable &products, const QString &inventoryDate, B
         page->setText(QStringLiteral("Pagina : ") + vx::FormatFloat(QStringLiteral("0000"), ctx.pageNumber()));
     });
 
-    const QString unitColumn = basis == Basis::AverageCost ? QStringLiteral("MEDIO")
-                               : basis == Basis::Cost      ? QStringLiteral("CUSTO")
-                                                           : QStringLiteral("VALOR");
+    const QString unitColumn = UnitColumn(basis);
     const auto value = [unitColumn](const RowView &row) {
         return RowNumber(row, QStringLiteral("ESTGERAL")) * RowNumber(row, unitColumn);
     };
@@ -75,19 +80,22 @@ void TFormInve::BitBtn2Click()
         return;
     {
         DisabledWhileRunning running(m_print);
+        const int chosen = RadioIndex(ui->RadioGroup1);
+        const TFormInvQui::Basis basis = chosen == 0   ? TFormInvQui::Basis::AverageCost
+                                         : chosen == 2 ? TFormInvQui::Basis::SalePrice
+                                                       : TFormInvQui::Basis::Cost;
         // The database keeps 0 in ESTGERAL: the balances live in this copy only.
-        const ledger::GroupedBalances balances =
-            RecomputeBalances([this] { LoadProducts(m_products, {}); });
+        const ledger::GroupedBalances balances = RecomputeBalances([&] {
+            LoadProducts(m_products, position::ProductSelection().reading(
+                                         {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
+                                          QStringLiteral("CLASSE"), QStringLiteral("ESTGERAL"),
+                                          TFormInvQui::UnitColumn(basis)}));
+        });
         ApplyBalances(m_products, balances, m_progress);
         RestrictProducts(m_products, SelectedCode(*ui->ComboBox1, kGroups));
         m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
 
-        const int basis = RadioIndex(ui->RadioGroup1);
-        TFormInvQui form(m_products, ui->MaskEdit2->maskedText(),
-                         basis == 0 ? TFormInvQui::Basis::AverageCost
-                         : basis == 2 ? TFormInvQui::Basis::SalePrice
-                                      : TFormInvQui::Basis::Cost,
-                         this);
+        TFormInvQui form(m_products, ui->MaskEdit2->maskedText(), basis, this);
         form.Preview();
     }
     close();

@@ -16,6 +16,7 @@ public:
     // `products` carry their balances in ESTGERAL.
     TFormInvQui(vx::MemTable &products, const QString &inventoryDate, Basis basis, QWidget *parent);
     static QString BasisLabel(Basis basis);   // "C.Medio", "Custo", "Venda"
+    static QString UnitColumn(Basis basis);   // the product column the basis values at
 };
 
 // "Relatorio - Inventario": the inventory date, the group and the valuation basis.

@@ -47,6 +47,9 @@ void TFormEstMin::BitBtn2Click()
         const ledger::GroupedBalances balances = RecomputeBalances([this] {
             position::ProductSelection withMinimum;
             withMinimum.withMinimumOnly = true;
+            withMinimum.reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
+                                 QStringLiteral("ESTGERAL"), QStringLiteral("MINIMO"), QStringLiteral("CUSTO"),
+                                 QStringLiteral("CLASSE")});
             LoadProducts(m_products, withMinimum);
         });
         StoreBalances(m_products, balances, m_progress);

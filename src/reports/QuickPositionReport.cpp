@@ -88,7 +88,10 @@ void TFormImpRap::BitBtn1Click()
     std::future<QHash<QString, double>> sums = position::QuickBalancesAside();
     position::ResetWorkColumns();
     const QString group = SelectedCode(*ui->ComboBox1, kGroupsFourDigits);
-    position::LoadProductRows(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)));
+    position::LoadProductRows(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)).reading(
+                                              {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CUSTO"),
+                                               QStringLiteral("CLASSE"), QStringLiteral("FORNECEDOR"),
+                                               QStringLiteral("VALOR"), QStringLiteral("IMPFISCAL")}));
     DefineTable(m_table);
     const QHash<QString, double> balances = AwaitRepainting(sums);
     const bool inStockOnly = RadioIndex(ui->RadioGroup4) == 1;

@@ -89,7 +89,9 @@ void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<
 
 void LoadProductRows(vx::MemTable &products, const ProductSelection &selection)
 {
-    QString sql = selection.listingColumns
+    QString sql = !selection.columns.isEmpty()
+                      ? QStringLiteral("select ") + selection.columns.join(u',') + QStringLiteral(" from produtos")
+                  : selection.listingColumns
                       ? QStringLiteral("select Codigo,Nome,Estoque, Custo, Classe, fornecedor, valor, impfiscal, Unidade "
                                        "from produtos")
                       : QStringLiteral("select * from produtos");
@@ -112,6 +114,9 @@ void LoadProductRows(vx::MemTable &products, const ProductSelection &selection)
     case ProductSelection::Order::GroupThenCode: sql += QStringLiteral(" order by classe,codigo"); break;
     case ProductSelection::Order::Stored: break;
     }
+    // A table keeps the columns of its first load: a narrower selection takes its own.
+    if (!selection.columns.isEmpty())
+        products.defineColumns({});
     LoadTable(products, sql, params);
 }
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -70,9 +71,13 @@ struct ProductSelection {
     // The product listing prints only code, name, stock, cost, group, supplier, price, tax
     // mark and unit: the other columns are not read.
     bool listingColumns = false;
+    // When not empty, only these columns are read: a report reads what it prints, compares and
+    // sorts on. Every column otherwise (a blob among them).
+    QStringList columns;
 
     ProductSelection &ofGroup(std::optional<QString> code) { group = std::move(code); return *this; }
     ProductSelection &orderedBy(Order o) { order = o; return *this; }
+    ProductSelection &reading(QStringList names) { columns = std::move(names); return *this; }
 };
 // Replaces the rows of `products` with the selected products.
 void LoadProductRows(vx::MemTable &products, const ProductSelection &selection);
