@@ -25,8 +25,8 @@ int main(int argc, char **argv)
         {
             TLogon dm;
             dm.DataModuleCreate();
-            ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo = '' "), QStringLiteral("exec"));
-            ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo is null "), QStringLiteral("exec"));
+            Exec(QStringLiteral("delete from produtos where codigo = '' "));
+            Exec(QStringLiteral("delete from produtos where codigo is null "));
             UpgradeSchema();
             const qint64 ms = t.elapsed();
             worst = qMax(worst, ms);

@@ -142,11 +142,9 @@ int main(int argc, char **argv)
     // The bare grouped sum: the same statement the reports read, every row fetched.
     double sink = 0;
     Figure baseline{"grouped ledger sum (baseline)", {}, [&sink] {
-                        NamedQuery &q = ExecNamedQuery(QStringLiteral("pesquisa"), ledger::kGroupedSumsSql,
-                                                       QStringLiteral("open"));
-                        for (; !q.eof(); q.next())
+                        QueryScope q(ledger::kGroupedSumsSql);
+                        while (q.next())
                             sink += q.number(QStringLiteral("tent")) - q.number(QStringLiteral("tsai"));
-                        q.close();
                     }};
     const auto press = [](QDialog &screen, const char *button) {
         screen.show();

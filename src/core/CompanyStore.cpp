@@ -60,4 +60,18 @@ void WriteCompany(const QStringList &columns, const QVariantList &values)
 
 void StoreNegativeStockSwitch(int value) { Exec(QStringLiteral("update empresa set SCL1 = ?"), {value}); }
 
+bool SalePriceFollowsCost() { return Scalar(QStringLiteral("select first 1 venda from empresa")).toInt() != 0; }
+
+int TakeOrderNumber(fb::Connection *connection)
+{
+    TransactionScope scope(connection);
+    // The lock waits for another workstation's numbering and then reads what it wrote.
+    if (scope.lock(QStringLiteral("select scl5 from empresa with lock")) == 0)
+        Exec(QStringLiteral("insert into empresa (scl5) values (0)"), {}, connection);
+    const int number = Scalar(QStringLiteral("select max(coalesce(scl5, 0)) from empresa"), {}, connection).toInt() + 1;
+    Exec(QStringLiteral("update empresa set scl5 = ?"), {number}, connection);
+    scope.commit();
+    return number;
+}
+
 } // namespace company

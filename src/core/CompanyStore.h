@@ -43,4 +43,12 @@ void WriteCompany(const QStringList &columns, const QVariantList &values);
 // Sets SCL1 of every row to `value`.
 void StoreNegativeStockSwitch(int value);
 
+// VENDA of the first row set: the sale price typed on a receipt follows the unit cost.
+bool SalePriceFollowsCost();
+
+// The next purchase order number (SCL5 + 1, a null SCL5 counting as 0), written back, as a part
+// of the caller's unit on `connection`. The company row is locked first, so two workstations
+// never take the same number; a database without the row gets one.
+int TakeOrderNumber(fb::Connection *connection = nullptr);
+
 } // namespace company

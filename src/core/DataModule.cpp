@@ -293,10 +293,7 @@ std::function<std::shared_ptr<fb::Connection>()> TLogon::attachmentMaker()
     };
 }
 
-void TLogon::keepStatement(const QString &queryName, const QString &sql)
-{
-    ExecNamedQuery(queryName, sql, QString());
-}
+void TLogon::keepStatement(const QString &queryName, const QString &sql) { sharedQuery(queryName).setSql(sql); }
 
 TLogon *TLogon::current() { return g_current; }
 
@@ -360,6 +357,22 @@ NamedQuery &TLogon::query(const QString &name)
     if (it == m_queries.end())
         throw DbError(QStringLiteral("Unknown query ") + name);
     return *it->second;
+}
+
+NamedQuery &TLogon::sharedQuery(const QString &name)
+{
+    static const char *const known[] = {"ATUALIZA2", "ATUALIZA3", "PESQUISA", "EMPRESA", "PRODUTOS", "TIPOS",
+                                        "CLIENTES", "ESTFIC", "FORNECEDOR", "FORNEPROD", "TRAMELA", "COMPRAS",
+                                        "COMPPED", "KITPROD", "KITMASTER", "NAVEGAR", "GENERO"};
+    static const char *const names[] = {"Atualiza2", "Atualiza3", "Pesquisa", "Empresa", "Produtos", "Tipos",
+                                        "Clientes", "EstFic", "Fornecedor", "ForneProd", "Tramela", "COMPRAS",
+                                        "COMPPED", "KitProd", "KitMaster", "Navegar", "Genero"};
+    const QString upper = name.toUpper();
+    QString chosen = QStringLiteral("Atualiza");
+    for (size_t i = 0; i < std::size(known); ++i)
+        if (upper == QLatin1String(known[i]))
+            chosen = QString::fromLatin1(names[i]);
+    return query(chosen);
 }
 
 QString TLogon::connectionUser()
@@ -442,29 +455,6 @@ void TLogon::DataModuleCreate()
 }
 
 // ---------------------------------------------------------------- shared helpers
-
-NamedQuery &ExecNamedQuery(const QString &name, const QString &sql, const QString &mode)
-{
-    static const char *const known[] = {"ATUALIZA2", "ATUALIZA3", "PESQUISA", "EMPRESA", "PRODUTOS", "TIPOS",
-                                        "CLIENTES", "ESTFIC", "FORNECEDOR", "FORNEPROD", "TRAMELA", "COMPRAS",
-                                        "COMPPED", "KITPROD", "KITMASTER", "NAVEGAR", "GENERO"};
-    static const char *const names[] = {"Atualiza2", "Atualiza3", "Pesquisa", "Empresa", "Produtos", "Tipos",
-                                        "Clientes", "EstFic", "Fornecedor", "ForneProd", "Tramela", "COMPRAS",
-                                        "COMPPED", "KitProd", "KitMaster", "Navegar", "Genero"};
-    const QString upper = name.toUpper();
-    QString chosen = QStringLiteral("Atualiza");
-    for (size_t i = 0; i < std::size(known); ++i)
-        if (upper == QLatin1String(known[i]))
-            chosen = QString::fromLatin1(names[i]);
-    NamedQuery &q = DataModule().query(chosen);
-    q.setSql(sql);
-    const QString m = mode.toUpper();
-    if (m == QStringLiteral("OPEN"))
-        q.open();
-    else if (m == QStringLiteral("EXEC"))
-        q.execSql();
-    return q;
-}
 
 void CloseSharedQueries()
 {

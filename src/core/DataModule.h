@@ -1,7 +1,7 @@
 #pragma once
-// TLogon, NamedQuery, ExecNamedQuery, CloseSharedQueries: the data module.
-// It owns the one database connection and the fixed set of named queries every screen runs its
-// SQL on.
+// TLogon, NamedQuery, CloseSharedQueries: the data module.
+// It owns the one database connection and the fixed set of named queries that keep the text of
+// the statements screens loaded their working sets from.
 #include "core/DataScope.h"
 #include "platform/Errors.h"
 
@@ -95,6 +95,8 @@ public:
 
     NamedQuery &query(const QString &name);   // the exact query name ("Atualiza", "COMPPED", ...)
     bool hasQuery(const QString &name) const;
+    // The query a name chooses, whatever its case; a name of no shared query chooses Atualiza.
+    NamedQuery &sharedQuery(const QString &name);
 
     // The process-wide data module; the main window creates it, tests make their own.
     static TLogon *current();
@@ -126,10 +128,6 @@ QString NotConnectedMessage();
 // The user's explanation of a failed open of `databaseName`: a missing file, a file of an older
 // Firebird, or else the engine's own words after "Mensagem do banco de dados".
 QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error);
-
-// Chooses the query by its upper-cased name (unknown names use Atualiza), replaces its SQL text
-// and, for the mode "OPEN" or "EXEC", opens or executes it. Database errors reach the caller.
-NamedQuery &ExecNamedQuery(const QString &name, const QString &sql, const QString &mode);
 
 // Closes Pesquisa, Atualiza, Atualiza3, Atualiza2, Produtos, Clientes, Fornecedor, EstFic and
 // Tramela, ignoring errors.

@@ -1,5 +1,6 @@
 #include "documents/StockDocumentRules.h"
 
+#include "core/CompanyStore.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
@@ -111,7 +112,7 @@ double LinesTotal(const vx::MemTable &lines)
     return total;
 }
 
-bool PriceFollowsCost() { return Scalar(QStringLiteral("select first 1 venda from empresa")).toInt() != 0; }
+bool PriceFollowsCost() { return company::SalePriceFollowsCost(); }
 
 bool ImportOrder(int order, vx::MemTable &lines, ImportedOrder &found)
 {

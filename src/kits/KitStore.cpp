@@ -55,4 +55,19 @@ void AddKitLine(const QString &kitCode, const QString &productCode, const QStrin
 
 void DeleteKitLine(int id) { Exec(QStringLiteral("delete from kitprod where id = ?"), {id}); }
 
+void LoadAllLines(vx::MemTable &lines)
+{
+    LoadTable(lines, QStringLiteral("select codigo, codprod, nome, quant from kitprod order by id"));
+}
+
+void LoadLinesWithCost(vx::MemTable &lines, const QString &kitCode)
+{
+    LoadTable(lines,
+              QStringLiteral("select k.*, (select first 1 p.custo from produtos p where p.codigo = k.codprod) as custo "
+                             "from kitprod k where k.codigo = ?"),
+              {fits(kitCode) ? kitCode : QString()});
+    if (!fits(kitCode))
+        lines.clear();
+}
+
 } // namespace kits

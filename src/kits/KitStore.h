@@ -26,4 +26,11 @@ void LoadLines(vx::MemTable &lines, const QString &kitCode);
 void AddKitLine(const QString &kitCode, const QString &productCode, const QString &name, double quantity);
 void DeleteKitLine(int id);
 
+// Every component line of every kit in the order they were added: CODIGO (the kit), CODPROD,
+// NOME, QUANT.
+void LoadAllLines(vx::MemTable &lines);
+// The kit's lines in the order read, each with CUSTO, the cost of its product (null when no
+// product has that code any more). A code too long for the column has no lines.
+void LoadLinesWithCost(vx::MemTable &lines, const QString &kitCode);
+
 } // namespace kits

@@ -1,5 +1,6 @@
 #include "purchasing/OrderStore.h"
 
+#include "core/CompanyStore.h"
 #include "core/DataScope.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
@@ -26,12 +27,7 @@ int TakeNewOrder(fb::Connection *connection)
     RunInTransaction(
         [&] {
             TransactionScope scope(connection);
-            // The lock waits for another workstation's numbering and then reads what it wrote.
-            if (scope.lock(QStringLiteral("select scl5 from empresa with lock")) == 0)
-                Exec(QStringLiteral("insert into empresa (scl5) values (0)"), {}, connection);
-            const QVariant last = Scalar(QStringLiteral("select max(coalesce(scl5, 0)) from empresa"), {}, connection);
-            number = last.toInt() + 1;
-            Exec(QStringLiteral("update empresa set scl5 = ?"), {number}, connection);
+            number = company::TakeOrderNumber(connection);
             Exec(QStringLiteral("insert into compras (id,codigo) values (GEN_ID(COMPRAS,1),?)"), {number}, connection);
             scope.commit();
         },

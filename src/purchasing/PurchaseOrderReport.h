@@ -34,7 +34,7 @@ public:
 
     static vx::report::TextStyle Font(double pointSize = 8.5, bool bold = false);
     // Six captioned lines in two columns ("EMPRESA", "ENDEREÇO"; "CIDADE", "ESTADO"; "CNPJ",
-    // "INSC ESTADUAL") from y; returns the y below them. `prefix` names the values for tests.
+    // "INSC ESTADUAL") starting at y; returns the y below them. `prefix` names the values for tests.
     static double AddPartyBlock(vx::report::Band &band, double y, const PartyBlock &p, const QString &prefix);
 
     // A framed table of columns: heads in a column-header band, values in the detail band with

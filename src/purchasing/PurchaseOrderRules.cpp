@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseOrderRules.h"
 
+#include "core/CompanyStore.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/MemTable.h"
@@ -61,12 +62,8 @@ void ReplaceItem(int itemId, int order, const Item &item)
 
 parties::Address CompanyAddress()
 {
-    parties::Address a;
-    QueryScope q(QStringLiteral("select first 1 empresa, endereco, cidade, estado, cnpj, iestadual from empresa"));
-    if (q.next())
-        a = {q.text(QStringLiteral("EMPRESA")), q.text(QStringLiteral("ENDERECO")), q.text(QStringLiteral("CIDADE")),
-             q.text(QStringLiteral("ESTADO")),  q.text(QStringLiteral("CNPJ")),     q.text(QStringLiteral("IESTADUAL"))};
-    return a;
+    const company::Record c = company::ReadCompany();
+    return {c.name, c.address, c.city, c.state, c.cnpj, c.registration};
 }
 
 void BuildPrintTable(vx::MemTable &print, const vx::MemTable &items)

@@ -1,5 +1,6 @@
 #include "registers/GroupStore.h"
 #include "core/DataScope.h"
+#include "platform/Errors.h"
 
 namespace groups {
 
@@ -50,6 +51,32 @@ QList<QPair<QString, QString>> GroupNames()
     while (q.next())
         out.append({q.text(QStringLiteral("CODIGO")), q.text(QStringLiteral("NOME"))});
     return out;
+}
+
+QList<QPair<QVariant, QString>> Entries(const NumberedNames &t, EntryOrder order)
+{
+    QString sql = QStringLiteral("select codigo, %1 as nome from %2").arg(t.nameColumn, t.table);
+    if (order == EntryOrder::Code)
+        sql += QStringLiteral(" order by codigo");
+    else if (order == EntryOrder::Name)
+        sql += QStringLiteral(" order by ") + t.nameColumn;
+    QList<QPair<QVariant, QString>> out;
+    QueryScope q(sql);
+    while (q.next())
+        out.append({q.value(QStringLiteral("CODIGO")), q.text(QStringLiteral("NOME"))});
+    return out;
+}
+
+std::optional<QString> GroupNameByCode(const QString &code)
+{
+    try {
+        QueryScope q(QStringLiteral("select first 1 nome from tipos where codigo = ?"), {code});
+        if (q.next())
+            return q.text(QStringLiteral("NOME"));
+    } catch (const vx::DbError &) {
+        // A text the column cannot take names no group.
+    }
+    return std::nullopt;
 }
 
 } // namespace groups

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace vx {
 class MemTable;
@@ -33,5 +35,12 @@ void Rename(const NumberedNames &t, int code, const QString &name);
 
 // Every group in code order: (CODIGO as text, NOME).
 QList<QPair<QString, QString>> GroupNames();
+
+// Every entry of the register as (CODIGO, name): in code order, by name, or as the table gives them.
+enum class EntryOrder { Code, Name, Stored };
+QList<QPair<QVariant, QString>> Entries(const NumberedNames &t, EntryOrder order);
+// The name of the group whose CODIGO is `code` (as a record holds it); none when no group has it
+// or the column cannot take the text ("A", "5,5").
+std::optional<QString> GroupNameByCode(const QString &code);
 
 } // namespace groups

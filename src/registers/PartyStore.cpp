@@ -106,4 +106,35 @@ QList<QPair<QVariant, QString>> Suppliers()
     return out;
 }
 
+QList<QPair<QVariant, QString>> NamesByName(Kind kind)
+{
+    QList<QPair<QVariant, QString>> out;
+    QueryScope q(QStringLiteral("select codigo, nome from %1 order by nome").arg(table(kind)));
+    while (q.next())
+        out.append({q.value(QStringLiteral("CODIGO")), q.text(QStringLiteral("NOME"))});
+    return out;
+}
+
+void LoadListing(vx::MemTable &set, Kind kind, bool byName)
+{
+    LoadWorkingSet(set, table(kind),
+                   QStringLiteral("select * from %1 order by %2").arg(table(kind), byName ? QStringLiteral("nome") : QStringLiteral("codigo")));
+}
+
+qint64 SupplierCount() { return Scalar(QStringLiteral("select count(*) from fornecedor")).toLongLong(); }
+
+void ReadSupplierExport(const std::function<void(const QStringList &)> &columns,
+                        const std::function<void(const QVariantList &)> &row)
+{
+    QueryScope q(QStringLiteral("select codigo,nome,cidade,estado,cep,fone,fax,estadual,cnpj from fornecedor order by codigo"));
+    const QStringList names = q.columns();
+    columns(names);
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 0; i < names.size(); ++i)
+            values.append(q.value(i));
+        row(values);
+    }
+}
+
 } // namespace parties

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace vx {
@@ -49,5 +51,16 @@ Address SupplierAddress(int code);
 
 // Every supplier in code order: (CODIGO, NOME).
 QList<QPair<QVariant, QString>> Suppliers();
+
+// Every party in name order: (CODIGO, NOME).
+QList<QPair<QVariant, QString>> NamesByName(Kind kind);
+// Every row, by name or by code, into a listing's working set (the shared query of the register
+// keeps the statement, closed).
+void LoadListing(vx::MemTable &set, Kind kind, bool byName);
+// How many suppliers there are, and the export list of them in code order: CODIGO, NOME, CIDADE,
+// ESTADO, CEP, FONE, FAX, ESTADUAL, CNPJ. `columns` gets the names first, then `row` each row.
+qint64 SupplierCount();
+void ReadSupplierExport(const std::function<void(const QStringList &)> &columns,
+                        const std::function<void(const QVariantList &)> &row);
 
 } // namespace parties

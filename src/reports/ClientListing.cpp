@@ -4,7 +4,7 @@
 
 const reports::RegisterListingSetup &TFormListCliQui::Setup()
 {
-    static const reports::RegisterListingSetup setup{QStringLiteral("clientes"), QStringLiteral("clientes"),
+    static const reports::RegisterListingSetup setup{parties::Kind::Client,
                                                      QStringLiteral("Listegem de Clientes"),
                                                      QStringLiteral("NOME DO CLIENTE"), false, reports::HeaderDate::Date};
     return setup;

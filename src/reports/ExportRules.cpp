@@ -1,10 +1,10 @@
 #include "reports/ExportRules.h"
 
-#include "core/DataModule.h"
-#include "core/DataScope.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 #include "platform/WorkstationFiles.h"
+#include "registers/PartyStore.h"
+#include "stock/ProductStore.h"
 
 #include <QDate>
 #include <QDir>
@@ -27,8 +27,7 @@ QString cannotWrite(const QString &path, const QString &why)
 const ExportList &ProductExport()
 {
     static const ExportList list{
-        QStringLiteral("select codigo,nome,valor,classe as grupo,unidade,custo,medio from produtos order by codigo"),
-        QStringLiteral("select count(*) from produtos"), QStringLiteral("listproduto.csv"),
+        ExportList::Source::Products, QStringLiteral("listproduto.csv"),
         QStringLiteral("c:\\tramela\\listProduto.csv")};
     return list;
 }
@@ -36,8 +35,7 @@ const ExportList &ProductExport()
 const ExportList &SupplierExport()
 {
     static const ExportList list{
-        QStringLiteral("select codigo,nome,cidade,estado,cep,fone,fax,estadual,cnpj from fornecedor order by codigo"),
-        QStringLiteral("select count(*) from fornecedor"), QStringLiteral("listFornecedor.csv"),
+        ExportList::Source::Suppliers, QStringLiteral("listFornecedor.csv"),
         QStringLiteral("c:\\tramela\\listFornecedor.csv")};
     return list;
 }
@@ -65,23 +63,19 @@ QString CsvField(const QVariant &value)
 
 QString BuildCsv(const ExportList &list, const std::function<void(int)> &progress)
 {
-    const qint64 count = Scalar(list.countSql).toLongLong();
-    NamedQuery &query = ExecNamedQuery(QStringLiteral("Pesquisa"), list.sql, QStringLiteral("open"));
-    struct Closer {
-        NamedQuery &q;
-        ~Closer() { q.close(); }
-    } closer{query};
-
-    const QStringList columns = query.columnNames();
+    const bool products = list.source == ExportList::Source::Products;
+    const qint64 count = products ? products::Count() : parties::SupplierCount();
     QString out;
-    for (const QString &c : columns)
-        out += c + u';';
-    out += QStringLiteral("\r\n");
+    const auto header = [&out](const QStringList &columns) {
+        for (const QString &c : columns)
+            out += c + u';';
+        out += QStringLiteral("\r\n");
+    };
     qint64 row = 0;
     int shown = -1;
-    for (; !query.eof(); query.next(), ++row) {
-        for (const QString &c : columns)
-            out += CsvField(query.value(c)) + u';';
+    const auto line = [&](const QVariantList &values) {
+        for (const QVariant &v : values)
+            out += CsvField(v) + u';';
         out += QStringLiteral("\r\n");
         // A list of one row has no steps to show.
         if (progress && count > 1) {
@@ -89,7 +83,12 @@ QString BuildCsv(const ExportList &list, const std::function<void(int)> &progres
             if (percent != shown)
                 progress(shown = percent);
         }
-    }
+        ++row;
+    };
+    if (products)
+        products::ReadExport(header, line);
+    else
+        parties::ReadSupplierExport(header, line);
     return out;
 }
 

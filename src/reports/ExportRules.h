@@ -9,8 +9,7 @@
 namespace reports {
 
 struct ExportList {
-    QString sql;          // run on Pesquisa
-    QString countSql;     // how many rows the progress bar counts to
+    enum class Source { Products, Suppliers } source;
     QString fileName;     // in C:\Tramela
     QString shownPath;    // the file as the success message names it
 };
@@ -24,7 +23,7 @@ const ExportList &SupplierExport();
 QString CsvField(const QVariant &value);
 
 // The header line and one line per row, each field followed by ";". `progress` gets the
-// percentage after each row. The query is closed when this returns.
+// percentage after each row.
 QString BuildCsv(const ExportList &list, const std::function<void(int)> &progress = {});
 
 // Writes the file through a temporary file beside it, renamed over it at the end: a failure,

@@ -1,7 +1,6 @@
 #include "reports/KitListingReport.h"
 
-#include "core/DataModule.h"
-#include "core/DataScope.h"
+#include "kits/KitStore.h"
 #include "platform/Seams.h"
 
 
@@ -27,14 +26,14 @@ void loadRows(vx::MemTable &rows)
     rows.addColumn(QStringLiteral("LINHA"), QMetaType::Bool);
     // A kit's components are the lines of its code, in the order they were added.
     QHash<QString, QVector<Component>> components;
-    {
-        QueryScope q(QStringLiteral("select codigo, codprod, nome, quant from kitprod order by id"));
-        while (q.next())
-            components[q.text(QStringLiteral("CODIGO"))].append(
-                {q.value(QStringLiteral("CODPROD")), q.value(QStringLiteral("NOME")), q.value(QStringLiteral("QUANT"))});
-    }
+    vx::MemTable lines;
+    kits::LoadAllLines(lines);
+    for (int i = 0; i < lines.count(); ++i)
+        components[lines.value(i, QStringLiteral("CODIGO")).toString()].append(
+            {lines.value(i, QStringLiteral("CODPROD")), lines.value(i, QStringLiteral("NOME")),
+             lines.value(i, QStringLiteral("QUANT"))});
     vx::MemTable kits;
-    LoadWorkingSet(kits, QStringLiteral("KitMaster"), QStringLiteral("select * from KitMaster order by codigo"));
+    kits::LoadKits(kits);
     for (int k = 0; k < kits.count(); ++k) {
         const QVector<Component> lines = components.value(kits.value(k, QStringLiteral("CODIGO")).toString());
         for (int i = 0; i < std::max<int>(1, lines.size()); ++i) {

@@ -1,6 +1,6 @@
 #include "reports/KitSheetReport.h"
 
-#include "core/DataScope.h"
+#include "kits/KitStore.h"
 #include "core/SqlHelpers.h"
 #include "platform/Seams.h"
 
@@ -36,10 +36,7 @@ KitSheetReport::KitSheetReport(const QString &kitCode, const QString &kitText, d
 {
     // The kit's lines in the order read, each with the cost of its product (0 when no product
     // has that code any more).
-    LoadTable(m_lines,
-              QStringLiteral("select k.*, (select first 1 p.custo from produtos p where p.codigo = k.codprod) as custo "
-                             "from kitprod k where k.codigo = ?"),
-              {kitCode});
+    kits::LoadLinesWithCost(m_lines, kitCode);
 
     m_report.setTitle(QStringLiteral("FICHA TÉCNICA"));
     m_report.setPage(PageSetup::letter());

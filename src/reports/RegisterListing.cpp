@@ -1,7 +1,6 @@
 #include "reports/RegisterListing.h"
 
 #include "core/DataModule.h"
-#include "core/DataScope.h"
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
@@ -91,9 +90,8 @@ void RegisterListingScreen::bindControls()
 void RegisterListingScreen::BitBtn2Click()
 {
     m_print->setEnabled(false);
-    const QString order = m_byName->isChecked() ? QStringLiteral(" order by nome") : QStringLiteral(" order by codigo");
     // Read in full first: nothing stays open on the database while the preview is.
-    LoadWorkingSet(m_rows, m_setup.queryName, QStringLiteral("select * from ") + m_setup.table + order);
+    parties::LoadListing(m_rows, m_setup.kind, m_byName->isChecked());
     std::unique_ptr<RegisterListingReport> form = createReport(m_rows);
     form->Preview();
     form.reset();

@@ -4,6 +4,7 @@
 // screen and one report form, told apart by their setup.
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
+#include "registers/PartyStore.h"
 #include "reports/ReportFrame.h"
 
 #include <QDialog>
@@ -16,8 +17,7 @@ class QRadioButton;
 namespace reports {
 
 struct RegisterListingSetup {
-    QString queryName;      // shared query the report reads: "clientes", "fornecedor"
-    QString table;
+    parties::Kind kind;
     QString reportTitle;
     QString nameHeader;     // "NOME DO CLIENTE", "NOME DO FORNECEDOR"
     bool fullCompanyBlock = true;

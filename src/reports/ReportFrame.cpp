@@ -1,8 +1,10 @@
 #include "reports/ReportFrame.h"
 
-#include "core/DataModule.h"
+#include "core/CompanyStore.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
+#include "registers/GroupStore.h"
+#include "registers/PartyStore.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
@@ -24,6 +26,27 @@ namespace reports {
 
 // ---- selection lists --------------------------------------------------------------------------
 
+namespace {
+QList<QPair<QVariant, QString>> entriesOf(ListSource source)
+{
+    switch (source) {
+    case ListSource::GroupsByCode:
+        return groups::Entries(groups::Groups(), groups::EntryOrder::Code);
+    case ListSource::GroupsAsStored:
+        return groups::Entries(groups::Groups(), groups::EntryOrder::Stored);
+    case ListSource::GroupsByName:
+        return groups::Entries(groups::Groups(), groups::EntryOrder::Name);
+    case ListSource::SuppliersByName:
+        return parties::NamesByName(parties::Kind::Supplier);
+    case ListSource::ClientsByName:
+        return parties::NamesByName(parties::Kind::Client);
+    case ListSource::CostCentres:
+        return groups::Entries(groups::CostCentres(), groups::EntryOrder::Stored);
+    }
+    return {};
+}
+} // namespace
+
 void FillSelectionList(QComboBox &box, const SelectionList &list)
 {
     box.clear();
@@ -31,15 +54,10 @@ void FillSelectionList(QComboBox &box, const SelectionList &list)
     QStringList entries;
     if (!list.allEntry.isEmpty())
         entries.append(list.allEntry);
-    NamedQuery &q = ExecNamedQuery(list.queryName, list.sql, QStringLiteral("open"));
-    for (; !q.eof(); q.next()) {
-        QString name = q.text(list.nameColumn);
-        if (list.nameLength > 0)
-            name = name.left(list.nameLength);
-        entries.append(vx::FormatFloat(list.codeMask, q.number(QStringLiteral("codigo"))) + list.separator + name);
+    for (const auto &[code, fullName] : entriesOf(list.source)) {
+        const QString name = list.nameLength > 0 ? fullName.left(list.nameLength) : fullName;
+        entries.append(vx::FormatFloat(list.codeMask, code.toDouble()) + list.separator + name);
     }
-    // A register query keeps its transaction open while it holds a result; the list is read.
-    q.close();
     box.addItems(entries);
     box.setCurrentIndex(entries.isEmpty() ? -1 : 0);
 }
@@ -140,18 +158,7 @@ QString GroupName(const QString &code, MissingGroupName missing)
     const QString notFound = missing == MissingGroupName::NaoEncontrado ? QStringLiteral("Nao encontrado...") : QString();
     if (trimmed.isEmpty())
         return notFound;
-    try {
-        NamedQuery &q = ExecNamedQuery(QStringLiteral("tipos"),
-                                       QStringLiteral("select * from tipos where codigo = ") + QuotedSql(trimmed),
-                                       QStringLiteral("open"));
-        const QString name = q.eof() ? notFound : q.text(QStringLiteral("nome"));
-        q.close();
-        return name;
-    } catch (const vx::DbError &) {
-        // A code the column cannot take ("A", "5,5") names no group; the report goes on.
-        DataModule().query(QStringLiteral("Tipos")).close();
-        return notFound;
-    }
+    return groups::GroupNameByCode(trimmed).value_or(notFound);
 }
 
 // ---- hints ------------------------------------------------------------------------------------
@@ -189,18 +196,8 @@ QString FormatReportNumber(const QString &mask, double value)
 
 CompanyRecord CompanyRecord::Load()
 {
-    CompanyRecord c;
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Empresa"), QStringLiteral("Select * from empresa"),
-                                   QStringLiteral("open"));
-    if (!q.eof()) {
-        c.empresa = q.text(QStringLiteral("EMPRESA"));
-        c.endereco = q.text(QStringLiteral("ENDERECO"));
-        c.cidade = q.text(QStringLiteral("CIDADE"));
-        c.estado = q.text(QStringLiteral("ESTADO"));
-        c.cnpj = q.text(QStringLiteral("CNPJ"));
-    }
-    q.close();
-    return c;
+    const company::Record r = company::ReadCompany();
+    return {r.name, r.address, r.city, r.state, r.cnpj};
 }
 
 TextStyle BodyFont(double pointSize)

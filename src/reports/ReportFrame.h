@@ -16,7 +16,6 @@
 #include <future>
 #include <optional>
 
-class NamedQuery;
 class QComboBox;
 class QAbstractButton;
 class QProgressBar;
@@ -30,47 +29,39 @@ namespace reports {
 
 // ---- selection lists --------------------------------------------------------------------------
 
+// Where a selection list's entries come from, and in which order.
+enum class ListSource { GroupsByCode, GroupsAsStored, GroupsByName, SuppliersByName, ClientsByName, CostCentres };
+
 // A drop-down of "code, separator, name" entries; the report takes the code back as the first
 // characters of the text shown. An all-zero code means "all".
 struct SelectionList {
-    QString queryName;    // shared query the list is read through (its own table)
-    QString sql;
+    ListSource source;
     QString allEntry;     // first entry; empty when the list has none
     QString codeMask;     // "000000": also the number of characters taken back
     QString separator;
-    QString nameColumn;
     int nameLength = 0;   // 0: the whole name
 };
 
-inline const SelectionList kGroups{QStringLiteral("tipos"), QStringLiteral("select * from tipos order by codigo"),
-                                   QStringLiteral("000000 - Todos"), QStringLiteral("000000"), QStringLiteral(" - "),
-                                   QStringLiteral("nome")};
+inline const SelectionList kGroups{ListSource::GroupsByCode, QStringLiteral("000000 - Todos"), QStringLiteral("000000"),
+                                   QStringLiteral(" - ")};
 // Minimum stock and counting sheet read the groups unordered.
-inline const SelectionList kGroupsUnordered{QStringLiteral("tipos"), QStringLiteral("select * from tipos"),
-                                            QStringLiteral("000000 - Todos"), QStringLiteral("000000"),
-                                            QStringLiteral(" - "), QStringLiteral("nome")};
+inline const SelectionList kGroupsUnordered{ListSource::GroupsAsStored, QStringLiteral("000000 - Todos"),
+                                            QStringLiteral("000000"), QStringLiteral(" - ")};
 // Product listing.
-inline const SelectionList kGroupsByName{QStringLiteral("tipos"), QStringLiteral("select * from tipos order by nome"),
-                                         QStringLiteral("000000 - Todos"), QStringLiteral("000000"),
-                                         QStringLiteral(" - "), QStringLiteral("nome")};
+inline const SelectionList kGroupsByName{ListSource::GroupsByName, QStringLiteral("000000 - Todos"),
+                                         QStringLiteral("000000"), QStringLiteral(" - ")};
 // Monthly balance.
-inline const SelectionList kGroupsCompact{QStringLiteral("tipos"), QStringLiteral("select * from tipos order by codigo"),
-                                          QStringLiteral("000000-Todos"), QStringLiteral("000000"), QStringLiteral("-"),
-                                          QStringLiteral("nome")};
+inline const SelectionList kGroupsCompact{ListSource::GroupsByCode, QStringLiteral("000000-Todos"),
+                                          QStringLiteral("000000"), QStringLiteral("-")};
 // Quick stock report: four-digit codes.
-inline const SelectionList kGroupsFourDigits{QStringLiteral("tipos"),
-                                             QStringLiteral("select * from tipos order by codigo"),
-                                             QStringLiteral("0000 - Todos"), QStringLiteral("0000"),
-                                             QStringLiteral(" - "), QStringLiteral("nome")};
-inline const SelectionList kSuppliers{QStringLiteral("fornecedor"),
-                                      QStringLiteral("select * from fornecedor order by nome"),
-                                      QStringLiteral("00000 - Todos"), QStringLiteral("00000"), QStringLiteral(" - "),
-                                      QStringLiteral("nome")};
-inline const SelectionList kClients{QStringLiteral("clientes"), QStringLiteral("select * from clientes order by nome"),
-                                    QString(), QStringLiteral("000000"), QStringLiteral("  -  "),
-                                    QStringLiteral("nome"), 20};
-inline const SelectionList kCostCentres{QStringLiteral("genero"), QStringLiteral("select * from genero"), QString(),
-                                        QStringLiteral("000000"), QStringLiteral("  -  "), QStringLiteral("genero")};
+inline const SelectionList kGroupsFourDigits{ListSource::GroupsByCode, QStringLiteral("0000 - Todos"),
+                                             QStringLiteral("0000"), QStringLiteral(" - ")};
+inline const SelectionList kSuppliers{ListSource::SuppliersByName, QStringLiteral("00000 - Todos"),
+                                      QStringLiteral("00000"), QStringLiteral(" - ")};
+inline const SelectionList kClients{ListSource::ClientsByName, QString(), QStringLiteral("000000"),
+                                    QStringLiteral("  -  "), 20};
+inline const SelectionList kCostCentres{ListSource::CostCentres, QString(), QStringLiteral("000000"),
+                                        QStringLiteral("  -  ")};
 
 // Fills an editable drop-down and selects its first entry. Database errors reach the caller.
 void FillSelectionList(QComboBox &box, const SelectionList &list);
@@ -124,9 +115,8 @@ enum class MissingGroupName {
     NaoEncontrado,      // "Nao encontrado..." (cost-centre balance)
 };
 
-// The name of the group `code` (as the record holds it): "select * from tipos where codigo = "
-// and the code quoted, on the named query "tipos". A code that is no number is a group that is
-// not found, never an error that stops the report.
+// The name of the group `code` (as the record holds it). A code that is no number is a group
+// that is not found, never an error that stops the report.
 QString GroupName(const QString &code, MissingGroupName missing = MissingGroupName::Empty);
 
 // ---- hints of the filter screens ----------------------------------------------------------
@@ -151,7 +141,7 @@ QString FormatReportNumber(const QString &mask, double value);
 
 struct CompanyRecord {
     QString empresa, endereco, cidade, estado, cnpj;
-    // "Select * from empresa" on the data module's Empresa query; empty texts when there is no row.
+    // The company record; empty texts when there is no row.
     static CompanyRecord Load();
 };
 

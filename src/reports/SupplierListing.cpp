@@ -4,7 +4,7 @@
 
 const reports::RegisterListingSetup &TFormForQui::Setup()
 {
-    static const reports::RegisterListingSetup setup{QStringLiteral("fornecedor"), QStringLiteral("fornecedor"),
+    static const reports::RegisterListingSetup setup{parties::Kind::Supplier,
                                                      QStringLiteral("Controle de Estoque - Listegem de Fornecedores"),
                                                      QStringLiteral("NOME DO FORNECEDOR"), true,
                                                      reports::HeaderDate::DateTime};

@@ -135,4 +135,18 @@ void DeleteCodelessProducts()
     Exec(QStringLiteral("delete from produtos where codigo is null"));
 }
 
+void ReadExport(const std::function<void(const QStringList &)> &columns,
+                const std::function<void(const QVariantList &)> &row)
+{
+    QueryScope q(QStringLiteral("select codigo,nome,valor,classe as grupo,unidade,custo,medio from produtos order by codigo"));
+    const QStringList names = q.columns();
+    columns(names);
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 0; i < names.size(); ++i)
+            values.append(q.value(i));
+        row(values);
+    }
+}
+
 } // namespace products

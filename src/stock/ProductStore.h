@@ -4,6 +4,9 @@
 // so a code typed on any screen finds the same product.
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <utility>
 #include <optional>
 
@@ -75,5 +78,10 @@ void LoadCodeRange(vx::MemTable &set, const QString &first, const QString &last)
 
 // Removes the products saved without a code (empty or null), as every start-up does.
 void DeleteCodelessProducts();
+
+// The export list of every product in code order: CODIGO, NOME, VALOR, GRUPO (CLASSE), UNIDADE,
+// CUSTO, MEDIO. `columns` gets the names first, then `row` each row's values.
+void ReadExport(const std::function<void(const QStringList &)> &columns,
+                const std::function<void(const QVariantList &)> &row);
 
 } // namespace products

@@ -53,3 +53,39 @@ TEST_F(CompanyStoreTest, ReadOnAnotherConnectionAndWrittenWithoutARow)
     EXPECT_EQ(copy.value(0, u"EMPRESA"_qs).toString(), u"PADARIA SÃO JOÃO"_qs);
     EXPECT_FALSE(dm().query(u"Empresa"_qs).isActive());
 }
+
+TEST_F(CompanyStoreTest, SalePriceSwitchAndOrderNumbersFromTheFirstRow)
+{
+    struct Case {
+        const char *why;
+        QStringList inserts;
+        bool followsCost;
+        int firstNumber;
+    };
+    const Case cases[] = {
+        {"an empty table gets the row", {}, false, 1},
+        {"nulls count as 0", {u"insert into empresa (empresa, venda, scl5) values ('A', null, null)"_qs}, false, 1},
+        {"set", {u"insert into empresa (empresa, venda, scl5) values ('A', 1, 41)"_qs}, true, 42},
+        {"two rows: the highest number", {u"insert into empresa (scl5) values (7)"_qs, u"insert into empresa (scl5) values (3)"_qs}, false, 8},
+    };
+    for (const Case &c : cases) {
+        exec(u"delete from empresa"_qs);
+        for (const QString &sql : c.inserts)
+            exec(sql);
+        EXPECT_EQ(company::SalePriceFollowsCost(), c.followsCost) << c.why;
+        {
+            TransactionScope unit;
+            EXPECT_EQ(company::TakeOrderNumber(), c.firstNumber) << c.why;
+            EXPECT_EQ(company::TakeOrderNumber(), c.firstNumber + 1) << c.why;
+            unit.commit();
+        }
+        EXPECT_GE(scalar(u"select count(*) from empresa"_qs).toInt(), 1) << c.why;
+        EXPECT_EQ(scalar(u"select max(scl5) from empresa"_qs).toInt(), c.firstNumber + 1) << c.why;
+    }
+    {
+        TransactionScope unit;
+        company::TakeOrderNumber();
+    }
+    EXPECT_EQ(scalar(u"select max(scl5) from empresa"_qs).toInt(), 9) << "a unit rolled back takes no number";
+    EXPECT_EQ(ActiveTransaction(SystemConnection()), nullptr);
+}

@@ -16,6 +16,18 @@
 #include <QTextStream>
 
 namespace {
+// A shared query given a text and, for the mode "open" or "exec", opened or executed.
+NamedQuery &runNamed(const QString &name, const QString &sql, const QString &mode)
+{
+    NamedQuery &q = DataModule().sharedQuery(name);
+    q.setSql(sql);
+    if (mode.toUpper() == QStringLiteral("OPEN"))
+        q.open();
+    else if (mode.toUpper() == QStringLiteral("EXEC"))
+        q.execSql();
+    return q;
+}
+
 void writeSetupRede(const QString &content)
 {
     QFile f(vx::Paths::setupRedeIni());
@@ -33,7 +45,7 @@ TEST_F(NamedQueryTest, NamesChooseTheirQueryUnknownNamesUseAtualiza)
         {"tramela", "Tramela"},   {"compped", "COMPPED"},   {"Navegar", "Navegar"},    {"kitmaster", "KitMaster"},
     };
     for (const auto &c : cases) {
-        NamedQuery &q = ExecNamedQuery(QString::fromLatin1(c.name), QStringLiteral("select * from empresa"), QStringLiteral("open"));
+        NamedQuery &q = runNamed(QString::fromLatin1(c.name), QStringLiteral("select * from empresa"), QStringLiteral("open"));
         EXPECT_EQ(q.name(), QString::fromLatin1(c.chosen)) << c.name;
         EXPECT_TRUE(q.isActive());
         EXPECT_FALSE(q.eof());
@@ -43,21 +55,21 @@ TEST_F(NamedQueryTest, NamesChooseTheirQueryUnknownNamesUseAtualiza)
 
 TEST_F(NamedQueryTest, ModesOpenExecOrLeaveClosed)
 {
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    NamedQuery &q = runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
     EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
-    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("exec"));
+    runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("exec"));
     EXPECT_FALSE(q.isActive()) << "exec on a select leaves no result set";
-    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("later"));
+    runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("later"));
     EXPECT_FALSE(q.isActive());
     EXPECT_EQ(q.sql(), QStringLiteral("select * from nothing")) << "the query keeps its new text";
 
-    ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '7', 'X')"),
+    runNamed(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '7', 'X')"),
                    QStringLiteral("EXEC"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from tipos where codigo = 7")).toInt(), 1);
-    EXPECT_THROW(ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("selec x"), QStringLiteral("exec")), vx::DbError);
-    EXPECT_THROW(ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("open")), vx::DbError);
+    EXPECT_THROW(runNamed(QStringLiteral("atualiza"), QStringLiteral("selec x"), QStringLiteral("exec")), vx::DbError);
+    EXPECT_THROW(runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("open")), vx::DbError);
     // A value too long for its column fails at execution, not silently.
-    EXPECT_THROW(ExecNamedQuery(QStringLiteral("atualiza"),
+    EXPECT_THROW(runNamed(QStringLiteral("atualiza"),
                                 QStringLiteral("update tipos set nome = ") + QuotedSql(QString(41, u'A')), QStringLiteral("exec")),
                  vx::DbError);
 }
@@ -66,7 +78,7 @@ TEST_F(NamedQueryTest, WalkAndClose)
 {
     for (int i = 0; i < 3; ++i)
         exec(QStringLiteral("insert into genero (id, codigo, genero) values (GEN_ID(GENERO,1), ?, ?)"), {i + 1, QStringLiteral("C%1").arg(i)});
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Genero"), QStringLiteral("select * from genero order by codigo"), QStringLiteral("open"));
+    NamedQuery &q = runNamed(QStringLiteral("Genero"), QStringLiteral("select * from genero order by codigo"), QStringLiteral("open"));
     QStringList seen;
     for (; !q.eof(); q.next())
         seen << q.text(QStringLiteral("GENERO"));
@@ -75,8 +87,8 @@ TEST_F(NamedQueryTest, WalkAndClose)
     EXPECT_EQ(q.integer(QStringLiteral("CODIGO")), 1);
     EXPECT_THROW(q.value(QStringLiteral("NOPE")), vx::DbError);
 
-    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from empresa"), QStringLiteral("open"));
-    ExecNamedQuery(QStringLiteral("Tramela"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from empresa"), QStringLiteral("open"));
+    runNamed(QStringLiteral("Tramela"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
     CloseSharedQueries();
     EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
     EXPECT_FALSE(dm().query(QStringLiteral("Tramela")).isActive());
@@ -163,8 +175,7 @@ TEST_F(StartupTest, MissingLocalFileLeavesTheConnectionClosedSilently)
     EXPECT_NO_THROW(logon.DataModuleCreate());
     EXPECT_FALSE(logon.isConnected());
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_THROW(ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("delete from produtos where codigo = '' "),
-                                QStringLiteral("exec")),
+    EXPECT_THROW(Exec(QStringLiteral("delete from produtos where codigo = '' ")),
                  vx::DbError);
 }
 
@@ -214,10 +225,9 @@ TEST_F(StartupTest, ServerFromSetupRede)
     ASSERT_TRUE(logon.isConnected()) << logon.lastError().toStdString();
     EXPECT_TRUE(modals.opened.isEmpty());
     EXPECT_EQ(logon.databaseName(), QString::fromLatin1(server) + u':' + databasePath());
-    NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
+    NamedQuery &q = runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
     EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
-    ExecNamedQuery(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '1', 'REDE')"),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '1', 'REDE')"));
     q.close();
     logon.close();
 }
@@ -242,15 +252,13 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
     EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
     const QByteArray company = win1252("PADARIA SÃO JOÃO LTDA");
     EXPECT_EQ(stored(QStringLiteral("empresa as varchar(40) character set octets) from empresa")), company);
-    NamedQuery &e = ExecNamedQuery(QStringLiteral("Empresa"), QStringLiteral("Select * from empresa"), QStringLiteral("open"));
+    NamedQuery &e = runNamed(QStringLiteral("Empresa"), QStringLiteral("Select * from empresa"), QStringLiteral("open"));
     EXPECT_EQ(e.text(QStringLiteral("EMPRESA")), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
     e.close();
 
     // The system's own SQL text carries its values as literals; the house binds others.
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', ")
-                       + QuotedSql(QString::fromUtf8("PÃO FRANCÊS")) + u')',
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', ")
+                       + QuotedSql(QString::fromUtf8("PÃO FRANCÊS")) + u')');
     Exec(QStringLiteral("insert into produtos (id, codigo, nome, memo) values (GEN_ID(PRODUTO,1), '000003', ?, ?)"),
          {QString::fromUtf8("PÃO FRANCÊS"), QString::fromUtf8("€ ‰ “aspas”")}, &dm().connection());
     for (const char *code : {"000002", "000003"}) {
@@ -264,7 +272,7 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
 
     // Keys written by the old workstations are found by literal and by parameter.
     const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
-    NamedQuery &p = ExecNamedQuery(QStringLiteral("Pesquisa"),
+    NamedQuery &p = runNamed(QStringLiteral("Pesquisa"),
                                    QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar),
                                    QStringLiteral("open"));
     EXPECT_EQ(p.text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
@@ -272,7 +280,7 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
     p.close();
     EXPECT_EQ(scalar(QStringLiteral("select codigo from produtos where nome = ?"), {sugar}).toString(), QStringLiteral("000001"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from produtos where nome like ?"), {QString::fromUtf8("%PÃO%")}).toInt(), 2);
-    NamedQuery &lookup = ExecNamedQuery(QStringLiteral("Pesquisa"),
+    NamedQuery &lookup = runNamed(QStringLiteral("Pesquisa"),
                                         QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE ") + QuotedSql(QString::fromUtf8("%ÇÚ%")),
                                         QStringLiteral("open"));
     EXPECT_EQ(lookup.text(QStringLiteral("CODIGO")), QStringLiteral("000001")) << "the lookups' search";
@@ -309,9 +317,7 @@ TEST_F(OldDatabaseTest, OpeningAndUpgradingChangesNoRowsText)
     EXPECT_EQ(rows(sql), before);
     EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
     // The columns the upgrade adds hold the same code page as the rest.
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("update produtos set extendida = ") + QuotedSql(QString::fromUtf8("Açúcar de cana")),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update produtos set extendida = ") + QuotedSql(QString::fromUtf8("Açúcar de cana")));
     EXPECT_EQ(stored(QStringLiteral("extendida as varchar(60) character set octets) from produtos")), win1252("Açúcar de cana"));
 }
 
@@ -323,9 +329,7 @@ TEST_F(StartupTest, DatabasesOfThisProgramStayUtf8)
     logon.DataModuleCreate();
     ASSERT_TRUE(logon.isConnected());
     EXPECT_EQ(logon.connection().charset(), QStringLiteral("UTF8"));
-    ExecNamedQuery(QStringLiteral("atualiza"),
-                   QStringLiteral("update empresa set empresa = ") + QuotedSql(QString::fromUtf8("Ação 日本")),
-                   QStringLiteral("exec"));
+    Exec(QStringLiteral("update empresa set empresa = ") + QuotedSql(QString::fromUtf8("Ação 日本")));
     EXPECT_EQ(Scalar(QStringLiteral("select cast(empresa as varchar(40) character set octets) from empresa"), {}, &logon.connection())
                   .toByteArray(),
               QString::fromUtf8("Ação 日本").toUtf8());
@@ -340,7 +344,7 @@ protected:
 
 TEST_F(DerivedFieldsTest, LookupsCalculatedTotalAndDisplayFormats)
 {
-    NamedQuery &p = ExecNamedQuery(QStringLiteral("Produtos"), QStringLiteral("select * from produtos where codigo = '000006'"),
+    NamedQuery &p = runNamed(QStringLiteral("Produtos"), QStringLiteral("select * from produtos where codigo = '000006'"),
                                    QStringLiteral("open"));
     EXPECT_EQ(p.text(QStringLiteral("NomeForne")), QStringLiteral("ATACADAO CENTRAL ALIMENTOS"));
     EXPECT_TRUE(p.hasField(QStringLiteral("NOMEFORNE")));
@@ -348,13 +352,13 @@ TEST_F(DerivedFieldsTest, LookupsCalculatedTotalAndDisplayFormats)
     EXPECT_EQ(p.displayText(QStringLiteral("NOME")), QStringLiteral("CAFE TORRADO 500G"));
     p.close();
     // The same field name on another query is not a lookup.
-    NamedQuery &other = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
+    NamedQuery &other = runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
     EXPECT_THROW(other.value(QStringLiteral("NomeForne")), vx::DbError);
     other.close();
 
     exec(QStringLiteral("insert into compped (id, codped, codigo, quant, custo, ipi, icm) values (1, 1, '000006', 2.5, 14.9, 5, 18)"));
     exec(QStringLiteral("insert into compped (id, codped, codigo, quant, custo) values (2, 1, '999999', null, 3)"));
-    NamedQuery &items = ExecNamedQuery(QStringLiteral("COMPPED"), QStringLiteral("select * from compped order by id"), QStringLiteral("open"));
+    NamedQuery &items = runNamed(QStringLiteral("COMPPED"), QStringLiteral("select * from compped order by id"), QStringLiteral("open"));
     EXPECT_EQ(items.text(QStringLiteral("Nome")), QStringLiteral("CAFE TORRADO 500G"));
     EXPECT_DOUBLE_EQ(items.number(QStringLiteral("Total")), 37.25);
     EXPECT_EQ(items.displayText(QStringLiteral("IPI")), QStringLiteral("5,00"));
@@ -364,7 +368,7 @@ TEST_F(DerivedFieldsTest, LookupsCalculatedTotalAndDisplayFormats)
     items.close();
 
     exec(QStringLiteral("insert into kitprod (id, codigo, codprod, nome, quant) values (1, 'CESTA', '000007', 'ARROZ', 1)"));
-    NamedQuery &kit = ExecNamedQuery(QStringLiteral("KitProd"), QStringLiteral("select * from kitprod"), QStringLiteral("open"));
+    NamedQuery &kit = runNamed(QStringLiteral("KitProd"), QStringLiteral("select * from kitprod"), QStringLiteral("open"));
     EXPECT_EQ(kit.displayText(QStringLiteral("Valor")), QStringLiteral("29,90"));
     kit.close();
 }

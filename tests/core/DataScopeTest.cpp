@@ -49,7 +49,8 @@ TEST_F(DataScopeTest, NoTransactionOutlivesAQueryScopeOrAThrow)
     EXPECT_THROW(Exec(QStringLiteral("update produtos set nome = ? where codigo = ?"), {QString(80, u'X'), QStringLiteral("000001")}),
                  vx::DbError);
     EXPECT_EQ(openTransactions(), 1) << "a refused statement leaves nothing open";
-    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
+    dm().query(QStringLiteral("Pesquisa")).setSql(QStringLiteral("select * from produtos"));
+    dm().query(QStringLiteral("Pesquisa")).open();
     EXPECT_EQ(openTransactions(), 2) << "an open named query holds its read";
     CloseSharedQueries();
     EXPECT_EQ(openTransactions(), 1);
@@ -60,8 +61,8 @@ TEST_F(DataScopeTest, AUnitCommitsWholeOrNotAtAll)
     EXPECT_THROW(RunInTransaction([] {
                      Exec(QStringLiteral("update produtos set nome = 'PARTE 1' where codigo = '000001'"));
                      // Named queries join the unit too.
-                     ExecNamedQuery(QStringLiteral("Atualiza"), QStringLiteral("update produtos set nome = 'PARTE 2' where codigo = '000002'"),
-                                    QStringLiteral("exec"));
+                     DataModule().query(QStringLiteral("Atualiza")).setSql(QStringLiteral("update produtos set nome = 'PARTE 2' where codigo = '000002'"));
+                     DataModule().query(QStringLiteral("Atualiza")).execSql();
                      Exec(QStringLiteral("insert into estfic (id, codigo) values (900001, 'X')"));
                      // Refused on any database, keys or none: longer than the column.
                      Exec(QStringLiteral("insert into estfic (id, codigo) values (900002, 'CODIGO LONGO DEMAIS')"));

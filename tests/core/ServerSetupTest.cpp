@@ -69,10 +69,7 @@ protected:
         if (!logon.isConnected())
             return QString();
         EXPECT_EQ(ServerAddress, line);
-        NamedQuery &q = ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select empresa from empresa"), QStringLiteral("open"));
-        const QString name = q.text(QStringLiteral("EMPRESA"));
-        q.close();
-        return name;
+        return Scalar(QStringLiteral("select empresa from empresa")).toString();
     }
 
     QTemporaryDir m_server;

@@ -1,5 +1,6 @@
 // The kits store: kits and their lines by code, bound; a code longer than the column is no kit.
 #include "kits/KitRules.h"
+#include "kits/KitStore.h"
 #include "kits/KitsSupport.h"
 #include "platform/MemTable.h"
 
@@ -34,6 +35,48 @@ TEST_F(KitStoreTest, KitsAndLinesByCode)
     EXPECT_TRUE(kits::DeleteKit(id, QStringLiteral("K'1")));
     EXPECT_FALSE(kits::DeleteKit(id, QStringLiteral("K'1")));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitprod where codigo = ?"), {QStringLiteral("K'1")}).toInt(), 0);
+}
+
+TEST_F(KitStoreTest, AllLinesInTheOrderAddedAndEachKitsLinesWithTheirCost)
+{
+    addProduct(QStringLiteral("000001"), QStringLiteral("PARAFUSO"), 2);
+    addProduct(QStringLiteral("000002"), QStringLiteral("PORCA"), 0.5);
+    addKit(QStringLiteral("B"), QStringLiteral("KIT B"), 0);
+    addKit(QStringLiteral("A"), QStringLiteral("KIT A"), 0);
+    kits::AddKitLine(QStringLiteral("B"), QStringLiteral("000002"), QStringLiteral("PORCA"), 4);
+    kits::AddKitLine(QStringLiteral("A"), QStringLiteral("000001"), QStringLiteral("PARAFUSO"), 2);
+    kits::AddKitLine(QStringLiteral("B"), QStringLiteral("000099"), QStringLiteral("SUMIU"), 1);
+
+    vx::MemTable all;
+    kits::LoadAllLines(all);
+    QStringList seen;
+    for (int r = 0; r < all.count(); ++r)
+        seen << all.value(r, QStringLiteral("CODIGO")).toString() + u':' + all.value(r, QStringLiteral("CODPROD")).toString();
+    EXPECT_EQ(seen, (QStringList{u"B:000002"_qs, u"A:000001"_qs, u"B:000099"_qs}));
+
+    const struct {
+        const char *kit;
+        QStringList products;
+        QList<QVariant> costs;
+    } cases[] = {
+        {"B", {u"000002"_qs, u"000099"_qs}, {0.5, QVariant()}},
+        {"A", {u"000001"_qs}, {2.0}},
+        {"C", {}, {}},
+        {"UM CODIGO LONGO DEMAIS", {}, {}},
+    };
+    for (const auto &c : cases) {
+        vx::MemTable lines;
+        ASSERT_NO_THROW(kits::LoadLinesWithCost(lines, QString::fromLatin1(c.kit))) << c.kit;
+        ASSERT_EQ(lines.count(), c.products.size()) << c.kit;
+        for (int r = 0; r < lines.count(); ++r) {
+            EXPECT_EQ(lines.value(r, QStringLiteral("CODPROD")).toString(), c.products[r]) << c.kit;
+            const QVariant cost = lines.value(r, QStringLiteral("CUSTO"));
+            EXPECT_EQ(cost.isNull(), c.costs[r].isNull()) << c.kit << " line " << r;
+            if (!c.costs[r].isNull()) {
+                EXPECT_DOUBLE_EQ(cost.toDouble(), c.costs[r].toDouble()) << c.kit;
+            }
+        }
+    }
 }
 
 } // namespace

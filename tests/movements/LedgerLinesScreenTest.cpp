@@ -29,9 +29,8 @@ protected:
     }
     void open()
     {
-        ExecNamedQuery(QStringLiteral("EstFic"), ledger::PeriodLinesSql(QStringLiteral("000012"), QStringLiteral("01/12/25"),
-                                                                       QStringLiteral("31/12/25")),
-                       QString());
+        dm().query(QStringLiteral("EstFic"))
+            .setSql(ledger::PeriodLinesSql(QStringLiteral("000012"), QStringLiteral("01/12/25"), QStringLiteral("31/12/25")));
         screen = std::make_unique<TFormAltLan2>();
         vxtest::showAndActivate(screen.get());
     }

@@ -99,7 +99,8 @@ TEST_F(CleanUpTest, ShapeOfTheScreen)
     EXPECT_TRUE(s->isVisible());
 
     // "Retornar" closes and leaves the shared queries closed.
-    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
+    dm().query(QStringLiteral("Pesquisa")).setSql(QStringLiteral("select * from produtos"));
+    dm().query(QStringLiteral("Pesquisa")).open();
     buttonFor(s.get(), QStringLiteral("Retornar"))->click();
     EXPECT_FALSE(s->isVisible());
     EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());

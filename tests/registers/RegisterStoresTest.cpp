@@ -6,6 +6,9 @@
 #include "registers/PartyStore.h"
 #include "support/TestSupport.h"
 
+#include "core/DataModule.h"
+#include "core/DataScope.h"
+
 namespace {
 
 class RegisterStoresTest : public vxtest::DbTest {};
@@ -77,6 +80,79 @@ TEST_F(RegisterStoresTest, NumberedNamesAreCutToTheirColumn)
                   QStringLiteral("PÃO D'ÁGUA COM UM NOME MUITO MAIS LONGO QUE A COLUNA").left(t->nameWidth));
         EXPECT_EQ(groups::HighestCode(*t), 7);
     }
+}
+
+TEST_F(RegisterStoresTest, EntriesInEachOrderAndAGroupNamedByItsCode)
+{
+    exec(u"delete from tipos"_qs);
+    exec(u"delete from genero"_qs);
+    exec(u"insert into tipos (id, codigo, nome) values (1, 12, 'ARRUELAS')"_qs);
+    exec(u"insert into tipos (id, codigo, nome) values (2, 3, 'PARAFUSOS')"_qs);
+    exec(u"insert into genero (id, codigo, genero) values (1, 5, 'OBRA')"_qs);
+    const auto codesOf = [](const QList<QPair<QVariant, QString>> &entries) {
+        QStringList out;
+        for (const auto &[code, name] : entries)
+            out << QString::number(code.toInt()) + u' ' + name;
+        return out;
+    };
+    EXPECT_EQ(codesOf(groups::Entries(groups::Groups(), groups::EntryOrder::Code)),
+              (QStringList{u"3 PARAFUSOS"_qs, u"12 ARRUELAS"_qs}));
+    EXPECT_EQ(codesOf(groups::Entries(groups::Groups(), groups::EntryOrder::Name)),
+              (QStringList{u"12 ARRUELAS"_qs, u"3 PARAFUSOS"_qs}));
+    EXPECT_EQ(codesOf(groups::Entries(groups::Groups(), groups::EntryOrder::Stored)).size(), 2);
+    EXPECT_EQ(codesOf(groups::Entries(groups::CostCentres(), groups::EntryOrder::Stored)), QStringList{u"5 OBRA"_qs});
+
+    // The code as a record holds it: a text the column cannot take names no group, never an error.
+    const struct {
+        const char *code;
+        std::optional<QString> name;
+    } cases[] = {
+        {"12", u"ARRUELAS"_qs}, {"000003", u"PARAFUSOS"_qs}, {"7", std::nullopt},
+        {"A", std::nullopt},    {"5,5", std::nullopt},       {"3' OR 1=1 --", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(groups::GroupNameByCode(QString::fromLatin1(c.code)), c.name) << c.code;
+    EXPECT_EQ(ActiveTransaction(SystemConnection()), nullptr) << "a refused code leaves no transaction open";
+}
+
+TEST_F(RegisterStoresTest, PartiesByNameAndTheListingsInEitherOrder)
+{
+    for (const char *table : {"clientes", "fornecedor"}) {
+        const QString t = QString::fromLatin1(table);
+        exec(u"delete from "_qs + t);
+        exec(u"insert into "_qs + t + u" (id, codigo, nome) values (1, 2, 'ZETA')"_qs);
+        exec(u"insert into "_qs + t + u" (id, codigo, nome) values (2, 9, 'ALFA')"_qs);
+    }
+    const struct {
+        parties::Kind kind;
+        const char *query;
+    } kinds[] = {{parties::Kind::Client, "Clientes"}, {parties::Kind::Supplier, "Fornecedor"}};
+    for (const auto &k : kinds) {
+        const auto byName = parties::NamesByName(k.kind);
+        ASSERT_EQ(byName.size(), 2) << k.query;
+        EXPECT_EQ(byName[0].first.toInt(), 9);
+        EXPECT_EQ(byName[0].second, u"ALFA"_qs);
+        EXPECT_EQ(byName[1].second, u"ZETA"_qs);
+        for (const bool name : {false, true}) {
+            vx::MemTable set;
+            parties::LoadListing(set, k.kind, name);
+            ASSERT_EQ(set.count(), 2) << k.query;
+            EXPECT_EQ(set.value(0, u"NOME"_qs).toString(), name ? u"ALFA"_qs : u"ZETA"_qs) << k.query;
+            EXPECT_FALSE(dm().query(QString::fromLatin1(k.query)).isActive()) << k.query;
+            EXPECT_TRUE(dm().query(QString::fromLatin1(k.query)).sql().endsWith(name ? u"order by nome"_qs : u"order by codigo"_qs))
+                << k.query;
+        }
+    }
+    EXPECT_EQ(parties::SupplierCount(), 2);
+    QStringList columns;
+    QList<QVariantList> rows;
+    parties::ReadSupplierExport([&](const QStringList &c) { columns = c; }, [&](const QVariantList &r) { rows << r; });
+    EXPECT_EQ(columns, (QStringList{u"CODIGO"_qs, u"NOME"_qs, u"CIDADE"_qs, u"ESTADO"_qs, u"CEP"_qs, u"FONE"_qs, u"FAX"_qs,
+                                    u"ESTADUAL"_qs, u"CNPJ"_qs}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(1).toString(), u"ZETA"_qs) << "in code order";
+    EXPECT_TRUE(rows[0].value(2).isNull());
 }
 
 } // namespace

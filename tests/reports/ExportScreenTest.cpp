@@ -99,7 +99,8 @@ TEST_F(ExportTest, ShapeOfTheScreen)
     EXPECT_EQ(usertest::captionOf(s, "BitBtn3"), QStringLiteral("Retornar"));
     EXPECT_EQ(vxtest::child<QProgressBar>(&s, "ProgressBar1")->value(), 0);
 
-    ExecNamedQuery(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
+    dm().query(QStringLiteral("Pesquisa")).setSql(QStringLiteral("select * from produtos"));
+    dm().query(QStringLiteral("Pesquisa")).open();
     vxtest::child<QPushButton>(&s, "BitBtn3")->click();
     EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive()) << "closing closes the shared queries";
 }

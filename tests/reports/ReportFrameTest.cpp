@@ -43,30 +43,27 @@ TEST_F(ReportFrame, SelectionListsShowCodeSeparatorAndName)
 
     struct Case {
         const SelectionList *list;
+        const char *query;   // the shared query of the list's register
         QStringList entries;
     };
     const Case cases[] = {
-        {&kGroups, {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
-        {&kGroupsByName, {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
-        {&kGroupsCompact, {u"000000-Todos"_qs, u"000003-ARRUELAS"_qs, u"000012-PARAFUSOS"_qs}},
-        {&kGroupsFourDigits, {u"0000 - Todos"_qs, u"0003 - ARRUELAS"_qs, u"0012 - PARAFUSOS"_qs}},
-        {&kSuppliers, {u"00000 - Todos"_qs, u"00045 - ALFA S.A."_qs, u"00007 - ZETA LTDA"_qs}},
-        {&kClients, {u"000002  -  CONSTRUTORA SÃO JOÃO"_qs}},
-        {&kCostCentres, {u"000005  -  OBRA CENTRO"_qs}},
+        {&kGroups, "Tipos", {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
+        {&kGroupsByName, "Tipos", {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
+        {&kGroupsCompact, "Tipos", {u"000000-Todos"_qs, u"000003-ARRUELAS"_qs, u"000012-PARAFUSOS"_qs}},
+        {&kGroupsFourDigits, "Tipos", {u"0000 - Todos"_qs, u"0003 - ARRUELAS"_qs, u"0012 - PARAFUSOS"_qs}},
+        {&kSuppliers, "Fornecedor", {u"00000 - Todos"_qs, u"00045 - ALFA S.A."_qs, u"00007 - ZETA LTDA"_qs}},
+        {&kClients, "Clientes", {u"000002  -  CONSTRUTORA SÃO JOÃO"_qs}},
+        {&kCostCentres, "Genero", {u"000005  -  OBRA CENTRO"_qs}},
     };
     for (const Case &c : cases) {
         QComboBox box;
         FillSelectionList(box, *c.list);
-        EXPECT_EQ(entriesOf(box), c.entries) << c.list->sql.toStdString();
+        EXPECT_EQ(entriesOf(box), c.entries) << c.entries.first().toStdString();
         EXPECT_TRUE(box.isEditable());
         EXPECT_EQ(box.currentIndex(), 0);
         EXPECT_EQ(SelectedCode(box, *c.list), c.entries.first().left(c.list->codeMask.size()));
         // The list was read and its query closed: no transaction stays open behind the screen.
-        EXPECT_FALSE(dm().query(c.list->queryName == u"tipos"_qs ? u"Tipos"_qs
-                                : c.list->queryName == u"genero"_qs ? u"Genero"_qs
-                                : c.list->queryName == u"clientes"_qs ? u"Clientes"_qs
-                                                                      : u"Fornecedor"_qs)
-                         .isActive());
+        EXPECT_FALSE(dm().query(QString::fromLatin1(c.query)).isActive());
     }
 
     QComboBox box;

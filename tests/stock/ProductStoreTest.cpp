@@ -205,4 +205,26 @@ TEST_F(ProductStoreTest, InsertsACodeOnlyOnce)
     EXPECT_EQ(products::Count(), before - 1);
 }
 
+TEST_F(ProductStoreTest, TheExportListHoldsEveryProduct)
+{
+    exec(QStringLiteral("insert into produtos (id, codigo, nome, valor, classe, unidade, custo, medio) "
+                        "values (GEN_ID(PRODUTO,1), '999998', 'LIXA; FINA', 3.5, '000002', 'UN', 1.25, null)"));
+    QStringList columns;
+    QList<QVariantList> rows;
+    products::ReadExport([&](const QStringList &c) { columns = c; }, [&](const QVariantList &r) { rows << r; });
+    EXPECT_EQ(columns, (QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"),
+                                    QStringLiteral("GRUPO"), QStringLiteral("UNIDADE"), QStringLiteral("CUSTO"),
+                                    QStringLiteral("MEDIO")}));
+    EXPECT_EQ(rows.size(), products::Count());
+    QStringList codes;
+    for (const QVariantList &r : rows)
+        codes << r.value(0).toString();
+    const qsizetype at = codes.indexOf(QStringLiteral("999998"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(rows[at].value(1).toString(), QStringLiteral("LIXA; FINA"));
+    EXPECT_DOUBLE_EQ(rows[at].value(2).toDouble(), 3.5);
+    EXPECT_EQ(rows[at].value(3).toString(), QStringLiteral("000002"));
+    EXPECT_TRUE(rows[at].value(6).isNull());
+}
+
 } // namespace
