@@ -22,6 +22,10 @@
 #include <set>
 #include <vector>
 
+
+// The bare fetch of what the product export reads (the products store's statement).
+const QString kExportSql = QStringLiteral("select codigo,nome,valor,classe as grupo,unidade,custo,medio from produtos order by codigo");
+
 namespace {
 
 void runOrExit(const QString &sql)
@@ -110,7 +114,7 @@ int main(int argc, char **argv)
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { steps.push_back(v); });
     for (int i = 0; i < runs; ++i) {
         aggregate.push_back(timeMs([&] { sink += fetchAll(ledger::kGroupedSumsSql); }));
-        fetch.push_back(timeMs([&] { sink += fetchAll(reports::ProductExport().sql); }));
+        fetch.push_back(timeMs([&] { sink += fetchAll(kExportSql); }));
         steps.clear();
         exported.push_back(timeMs([&] { button->click(); }));
     }

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails the build when the layer table and the code disagree:
 #   - a file of src/ includes a header of a layer its own may not use;
-#   - a file opens by class name (OpenModalScreen("TFormX")) a screen declared in such a layer;
+#   - a file opens by class name (OpenModalScreen("TFormX"), or any literal naming a screen, as
+#     vx::createScreen takes it) a screen declared in such a layer;
 #   - the table declares a use that no include and no screen opened by name has.
 # TABLE sets LAYERS and USES_<layer> (the layers each one uses directly).
 include(${TABLE})
@@ -67,6 +68,26 @@ foreach(layer ${LAYERS})
         list(APPEND used ${target})
         if(NOT target IN_LIST allowed)
           list(APPEND bad "${rel} opens ${cls} (${target}/) by name: the ${layer} layer may use only: ${allowed}")
+        endif()
+      endforeach()
+    endforeach()
+    # A screen's class name in any other literal is an open by name too (vx::createScreen, or a
+    # helper that passes the name on); a name of no screen is some other text.
+    file(STRINGS ${f} named REGEX "\"TForm[A-Za-z0-9_]*\"")
+    foreach(line ${named})
+      if(line MATCHES "^[ \t]*//" OR line MATCHES "OpenModalScreen\\(")
+        continue()
+      endif()
+      string(REGEX MATCHALL "\"TForm[A-Za-z0-9_]*\"" names "${line}")
+      foreach(name ${names})
+        string(REPLACE "\"" "" cls "${name}")
+        if(NOT DEFINED CLASS_LAYER_${cls})
+          continue()
+        endif()
+        set(target ${CLASS_LAYER_${cls}})
+        list(APPEND used ${target})
+        if(NOT target IN_LIST allowed)
+          list(APPEND bad "${rel} names the screen ${cls} (${target}/): the ${layer} layer may use only: ${allowed}")
         endif()
       endforeach()
     endforeach()

@@ -9,6 +9,7 @@ set(expected
   "src/low/LowScreen.h includes high/: the low layer may use only: low"
   "src/low/LowScreen.cpp opens TFormHigh (high/) by name: the low layer may use only: low"
   "src/low/LowScreen.cpp opens TFormNowhere by name, a screen no layer declares"
+  "src/low/LowScreen.cpp names the screen TFormHigh (high/): the low layer may use only: low"
   "the mid layer declares a use of low that no include and no screen opened by name has")
 foreach(e ${expected})
   string(FIND "${out}" "${e}" at)

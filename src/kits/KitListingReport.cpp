@@ -1,4 +1,4 @@
-#include "reports/KitListingReport.h"
+#include "kits/KitListingReport.h"
 
 #include "kits/KitStore.h"
 #include "platform/Seams.h"

@@ -1,7 +1,7 @@
 // The listing of every kit with its component block.
 #include "KitReportsSupport.h"
 
-#include "reports/KitListingReport.h"
+#include "kits/KitListingReport.h"
 
 using namespace vx::report;
 

@@ -1,4 +1,4 @@
-#include "reports/KitSheetReport.h"
+#include "kits/KitSheetReport.h"
 
 #include "kits/KitStore.h"
 #include "core/SqlHelpers.h"
