@@ -240,6 +240,19 @@ int main(int argc, char **argv)
     std::printf("movement card: about %d lines a product, 20 products; %.1f ms cpu each on average\n", cardLines,
                 (bench::cpuMs() - cpu0) / 20);
     ok &= report("movement card of one product over all dates (median)", median(card), 100, "ms");
+    // What binding costs the card: its two reads with bound values and with the values in the text.
+    {
+        std::vector<double> bound, literal;
+        for (int i = 0; i < 20; ++i) {
+            const QString code = QStringLiteral("%1").arg((i * 977) % products + 1, 6, 10, QChar(u'0'));
+            const period::Read opening = period::CardLines(code, QDate(1980, 1, 1), QDate(1980, 1, 1), 0, 0);
+            const period::Read lines = period::CardLines(code, QDate(1980, 1, 1), QDate(2030, 12, 31), 0, 0);
+            bound.push_back(timeMs([&] { fetchAll(opening), fetchAll(lines); }));
+            literal.push_back(timeMs([&] { fetchAll({literalText(opening), {}}), fetchAll({literalText(lines), {}}); }));
+        }
+        std::printf("  (for comparison: the card's two reads %.1f ms bound, %.1f ms with the values in the text)\n",
+                    median(bound), median(literal));
+    }
 
     // ---- exit report over five years ------------------------------------------------------------
     const QDate all0(2021, 1, 1), all1(2025, 12, 31);

@@ -91,7 +91,12 @@ Read CardLines(const QString &code, const QDate &from, const QDate &to, int supp
     // ESTFIC.CODIGO holds 14 characters: a longer text names no line (bound, it would be refused).
     if (code.size() > 14)
         return {};
-    Read r{QStringLiteral("select * from estfic where codigo = ? and data between ? and ?"), {code, from, to}};
+    // A product's lines are few: over a long window its code alone finds them, where the date's
+    // index as well would walk most of the ledger. "+ 0" keeps the date out of any index.
+    Read r{QStringLiteral("select * from estfic where codigo = ? and ") +
+               (ScansInStorageOrder(from, to) ? QStringLiteral("data + 0") : QStringLiteral("data")) +
+               QStringLiteral(" between ? and ?"),
+           {code, from, to}};
     if (supplier > 0) {
         r.sql += QStringLiteral(" and pedido = ?");
         r.params.append(supplier);
