@@ -101,13 +101,34 @@ void fillShop(fb::Connection &db, int products, int ledgerRows)
 }
 
 // Reads every row of the statement and nothing else: the bare Firebird figure.
-qint64 fetchAll(const QString &sql)
+qint64 fetchAll(const period::Read &read)
 {
-    QueryScope q(sql);
+    QueryScope q(read.sql, read.params);
     qint64 n = 0;
     while (q.next())
         ++n;
     return n;
+}
+
+// The statement with its values written in, for isql, which has no values to bind.
+QString literalText(const period::Read &read)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : read.sql) {
+        if (c != u'?') {
+            out += c;
+            continue;
+        }
+        const QVariant &v = read.params.at(next++);
+        if (v.typeId() == QMetaType::QDate)
+            out += QStringLiteral("date '") + v.toDate().toString(Qt::ISODate) + u'\'';
+        else if (v.typeId() == QMetaType::QString)
+            out += u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+        else
+            out += v.toString();
+    }
+    return out;
 }
 
 bool report(const char *what, double value, double target, const char *unit, bool higherIsWorse = true)
@@ -168,13 +189,13 @@ int main(int argc, char **argv)
 
     // ---- one-month monthly balance --------------------------------------------------------------
     const QDate from(2025, 11, 1), to(2025, 11, 30);
-    const QString previousSql = period::PeriodSumsSql(period::PreviousWindowStart(), from.addDays(-1));
-    const QString monthSql = period::PeriodSumsSql(from, to);
-    fetchAll(previousSql); // warm the cache once for both sides
+    const period::Read previousSums = period::PeriodSumsRead(period::PreviousWindowStart(), from.addDays(-1));
+    const period::Read monthSums = period::PeriodSumsRead(from, to);
+    fetchAll(previousSums); // warm the cache once for both sides
     double cpu0 = bench::cpuMs();
     const double bare = medianMs(3, [&] {
-        fetchAll(previousSql);
-        fetchAll(monthSql);
+        fetchAll(previousSums);
+        fetchAll(monthSums);
     });
     const double bareCpu = (bench::cpuMs() - cpu0) / 3;
     vx::MemTable rela;
@@ -188,15 +209,16 @@ int main(int argc, char **argv)
                 bare, bareCpu, bareCpu > 0 ? balanceCpu / bareCpu : 0.0);
     ok &= report("one-month monthly balance / bare dated aggregates", balance / bare, 1.5, "x");
     // What the plan choice is worth: the same sums with the plans the optimiser picks by itself.
-    QString monthDefault = monthSql, previousDefault = previousSql;
-    for (QString *sql : {&monthDefault, &previousDefault})
-        if (sql->contains(QStringLiteral(" PLAN")))
-            sql->truncate(sql->indexOf(QStringLiteral(" PLAN")));
+    period::Read monthDefault = monthSums, previousDefault = previousSums;
+    for (period::Read *read : {&monthDefault, &previousDefault})
+        if (read->sql.contains(QStringLiteral(" PLAN")))
+            read->sql.truncate(read->sql.indexOf(QStringLiteral(" PLAN")));
+    const period::Read monthNatural{monthDefault.sql + QStringLiteral(" PLAN (ESTFIC NATURAL)"), monthDefault.params};
     std::printf("  (for comparison: month as the program asks %.0f ms, by natural scan %.0f ms, by the "
                 "optimiser's own plan %.0f ms; previous window natural %.0f ms, optimiser's own plan %.0f ms)\n",
-                medianMs(3, [&] { fetchAll(monthSql); }),
-                medianMs(3, [&] { fetchAll(QString(monthDefault) + QStringLiteral(" PLAN (ESTFIC NATURAL)")); }),
-                medianMs(3, [&] { fetchAll(monthDefault); }), medianMs(3, [&] { fetchAll(previousSql); }),
+                medianMs(3, [&] { fetchAll(monthSums); }),
+                medianMs(3, [&] { fetchAll(monthNatural); }),
+                medianMs(3, [&] { fetchAll(monthDefault); }), medianMs(3, [&] { fetchAll(previousSums); }),
                 medianMs(1, [&] { fetchAll(previousDefault); }));
 
     // ---- movement card of one product over all dates ----------------------------------------------
@@ -218,10 +240,23 @@ int main(int argc, char **argv)
     std::printf("movement card: about %d lines a product, 20 products; %.1f ms cpu each on average\n", cardLines,
                 (bench::cpuMs() - cpu0) / 20);
     ok &= report("movement card of one product over all dates (median)", median(card), 100, "ms");
+    // What binding costs the card: its two reads with bound values and with the values in the text.
+    {
+        std::vector<double> bound, literal;
+        for (int i = 0; i < 20; ++i) {
+            const QString code = QStringLiteral("%1").arg((i * 977) % products + 1, 6, 10, QChar(u'0'));
+            const period::Read opening = period::CardLines(code, QDate(1980, 1, 1), QDate(1980, 1, 1), 0, 0);
+            const period::Read lines = period::CardLines(code, QDate(1980, 1, 1), QDate(2030, 12, 31), 0, 0);
+            bound.push_back(timeMs([&] { fetchAll(opening), fetchAll(lines); }));
+            literal.push_back(timeMs([&] { fetchAll({literalText(opening), {}}), fetchAll({literalText(lines), {}}); }));
+        }
+        std::printf("  (for comparison: the card's two reads %.1f ms bound, %.1f ms with the values in the text)\n",
+                    median(bound), median(literal));
+    }
 
     // ---- exit report over five years ------------------------------------------------------------
     const QDate all0(2021, 1, 1), all1(2025, 12, 31);
-    const QString exitSql = period::ExitLinesSql(QStringLiteral("0"), all0, all1);
+    const QString exitSql = literalText(period::ExitLines(QStringLiteral("0"), all0, all1));
     dm.close(); // isql opens the file on its own
     QTemporaryDir scratch;
     QFile script(scratch.filePath(QStringLiteral("exits.sql")));

@@ -62,8 +62,9 @@ void TFormAltLan::BitBtn1Click()
 void TFormAltLan::BitBtn2Click()
 {
     // A period box that holds no date stops here: the list does not open.
-    movements::ChoosePeriodLines(ui->Edit1->text(), ui->MaskEdit1->maskedText(), ui->MaskEdit2->maskedText());
-    TFormAltLan2 lines(this);
+    const ledger::LinePeriod period =
+        movements::ChoosePeriodLines(ui->Edit1->text(), ui->MaskEdit1->maskedText(), ui->MaskEdit2->maskedText());
+    TFormAltLan2 lines(period, this);
     OpenModalScreen(lines);
 }
 

@@ -1,7 +1,6 @@
 #include "movements/LedgerLinesScreen.h"
 #include "ui_LedgerLinesScreen.h"
 
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "platform/BoundForm.h"
@@ -24,8 +23,8 @@ const char *const kShown[][2] = {{"CODIGO", "Codigo"},   {"DATA", "Data"},      
                                  {"HISTORICO", "Historico"}, {"ENTRADA", "Entrada"}, {"SAIDA", "Saida"}};
 } // namespace
 
-TFormAltLan2::TFormAltLan2(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormAltLan2>()), m_rows(new vx::MemTable(this))
+TFormAltLan2::TFormAltLan2(const ledger::LinePeriod &period, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormAltLan2>()), m_period(period), m_rows(new vx::MemTable(this))
 {
     ui->setupUi(this);
     m_form = new vx::BoundForm(this, *m_rows,
@@ -78,7 +77,7 @@ TFormAltLan2::~TFormAltLan2() = default;
 void TFormAltLan2::reload()
 {
     const QVariant current = m_rows->currentRow() >= 0 ? m_rows->value(QStringLiteral("ID")) : QVariant();
-    LoadWorkingSet(*m_rows, QStringLiteral("EstFic"), DataModule().query(QStringLiteral("EstFic")).sql());
+    ledger::LoadPeriodLines(*m_rows, m_period);
     // Shown in the order the grid gives them; the rest of the line stays in the working copy.
     for (int c = 0; c < m_rows->columnCount(); ++c)
         ui->DBGrid1->setColumnHidden(c, true);

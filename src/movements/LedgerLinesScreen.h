@@ -1,6 +1,8 @@
 #pragma once
 // TFormAltLan2, "Altera Lancamento": the ledger lines chosen in TFormAltLan, each corrected or
 // deleted on its own; the list is read again from the database after every write.
+#include "stock/LedgerRules.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -15,8 +17,8 @@ class TFormAltLan2;
 class TFormAltLan2 : public QDialog {
     Q_OBJECT
 public:
-    // FormCreate: the lines of the data module's EstFic query, as TFormAltLan left it.
-    explicit TFormAltLan2(QWidget *parent = nullptr);
+    // FormCreate: the lines of the product and period chosen in TFormAltLan.
+    explicit TFormAltLan2(const ledger::LinePeriod &period, QWidget *parent = nullptr);
     ~TFormAltLan2() override;
 
     vx::MemTable &rows() const { return *m_rows; }
@@ -33,6 +35,7 @@ private:
     void lock(bool locked);
 
     std::unique_ptr<Ui::TFormAltLan2> ui;
+    const ledger::LinePeriod m_period;
     vx::MemTable *m_rows;
     vx::BoundForm *m_form;
     bool m_editing = false;

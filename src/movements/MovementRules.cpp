@@ -1,5 +1,4 @@
 #include "movements/MovementRules.h"
-#include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
@@ -64,9 +63,9 @@ QString LotStockText(const QString &code, const QString &lot)
     return vx::FormatFloat(QStringLiteral("0.0"), ledger::LotBalance(code, lot, vx::today()));
 }
 
-void ChoosePeriodLines(const QString &code, const QString &firstDay, const QString &lastDay)
+ledger::LinePeriod ChoosePeriodLines(const QString &code, const QString &firstDay, const QString &lastDay)
 {
-    DataModule().query(QStringLiteral("EstFic")).setSql(ledger::PeriodLinesSql(code, firstDay, lastDay));
+    return ledger::PeriodOfLines(code, firstDay, lastDay);
 }
 
 } // namespace movements

@@ -3,6 +3,7 @@
 // and the database: the product or kit chosen, the names of supplier, cost centre and client.
 #include <QString>
 #include <QStringList>
+#include "stock/LedgerRules.h"
 #include <optional>
 
 namespace movements {
@@ -40,8 +41,8 @@ QString CostCentreOfItem(const QString &item);
 // The lot's balance, "0.0".
 QString LotStockText(const QString &code, const QString &lot);
 
-// Leaves the code's ledger lines of the period in the shared query "EstFic", closed, for the
-// line editor to read. A period box that holds no date throws, so the editor does not open.
-void ChoosePeriodLines(const QString &code, const QString &firstDay, const QString &lastDay);
+// The code's ledger lines of the period, as the line editor reads them. A period box that holds
+// no date throws, so the editor does not open.
+ledger::LinePeriod ChoosePeriodLines(const QString &code, const QString &firstDay, const QString &lastDay);
 
 } // namespace movements

@@ -149,7 +149,8 @@ TFormResumo::TFormResumo(QWidget *parent) : QDialog(parent)
 
 void TFormResumo::BitBtn1Click()
 {
-    LoadTable(m_rows, period::PurchaseSummarySql(DateTimePicker1->date(), DateTimePicker2->date()));
+    const period::Read summary = period::PurchaseSummary(DateTimePicker1->date(), DateTimePicker2->date());
+    LoadTable(m_rows, summary.sql, summary.params);
     m_rows.first();
     TFormResumoQui form(m_rows, this);
     form.setTexts(CompanyName, QStringLiteral("Periodo de ") + vx::DateToStr(DateTimePicker1->date()) +

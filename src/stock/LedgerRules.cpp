@@ -2,7 +2,6 @@
 #include "core/CompanyStore.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 
@@ -121,11 +120,18 @@ void NormaliseLots()
 
 // ---------------------------------------------------------------- correcting lines
 
-QString PeriodLinesSql(const QString &code, const QString &firstDay, const QString &lastDay)
+LinePeriod PeriodOfLines(const QString &code, const QString &firstDay, const QString &lastDay)
 {
-    return QStringLiteral("select * from estfic where codigo = ") + QuotedSql(code) + QStringLiteral(" and ( data between cast(")
-           + DateToSqlText(firstDay) + QStringLiteral("as date) and cast(") + DateToSqlText(lastDay)
-           + QStringLiteral(" as date)) order by data");
+    return {code, vx::StrToDate(firstDay), vx::StrToDate(lastDay)};
+}
+
+void LoadPeriodLines(vx::MemTable &lines, const LinePeriod &period)
+{
+    // ESTFIC.CODIGO holds 14 characters: a longer code would be refused when bound; a null one
+    // names no line and still gives the list its columns.
+    const QVariant code = period.code.size() > 14 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(period.code);
+    LoadTable(lines, QStringLiteral("select * from estfic where codigo = ? and data between ? and ? order by data"),
+              {code, period.firstDay, period.lastDay});
 }
 
 qint64 UpdateLine(qint64 id, const QDate &date, const QString &history, double in, double out, double costCentre)
@@ -139,7 +145,14 @@ qint64 DeleteLine(qint64 id) { return Exec(QStringLiteral("delete from estfic wh
 
 // ---------------------------------------------------------------- writing lines
 
-QVariant NumberValue(double value) { return FloatToSqlText(value); }
+QVariant NumberValue(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= vx::LargestAmount)
+        throw vx::ConversionError(QStringLiteral("O valor %1 é maior do que o banco de dados aceita.").arg(value));
+    // Rounded as the screens show it, then with a point whatever the workstation's separator.
+    const QString s = vx::FormatFloat(QStringLiteral("0.000"), value);
+    return QString(s.left(s.size() - 4) + u'.' + s.right(3));
+}
 
 qint64 NextLineId(fb::Connection *on)
 {

@@ -13,6 +13,9 @@
 namespace fb {
 class Connection;
 }
+namespace vx {
+class MemTable;
+}
 
 namespace ledger {
 
@@ -94,9 +97,16 @@ void NormaliseLots();
 
 // ---------------------------------------------------------------- correcting lines
 
-// One product's lines of a period, in date order. The days are "dd/mm/yy" texts as typed; one that
-// is no date throws ConversionError.
-QString PeriodLinesSql(const QString &code, const QString &firstDay, const QString &lastDay);
+// The product and period whose lines the line editor lists.
+struct LinePeriod {
+    QString code;
+    QDate firstDay, lastDay;
+};
+// The days are "dd/mm/yy" texts as typed; one that is no date throws ConversionError.
+LinePeriod PeriodOfLines(const QString &code, const QString &firstDay, const QString &lastDay);
+// Replaces the rows of `lines` with the product's lines of the period, in date order (every
+// column of ESTFIC). A code longer than the column selects nothing.
+void LoadPeriodLines(vx::MemTable &lines, const LinePeriod &period);
 // Rewrites date, history, quantities and cost centre of the line with this id. Returns the lines
 // changed: 0 when another workstation deleted it meanwhile.
 qint64 UpdateLine(qint64 id, const QDate &date, const QString &history, double in, double out, double costCentre);

@@ -1,8 +1,6 @@
 #include "stock/PeriodRules.h"
 
-#include "core/DataModule.h"
 #include "core/DataScope.h"
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "stock/LedgerRules.h"
 #include "stock/PositionRules.h"
@@ -12,16 +10,6 @@
 namespace period {
 
 namespace {
-
-// Four-digit years, so a date outside the two-digit window keeps its century.
-QString sqlDate(const QDate &d) { return DateToSqlText(vx::FormatDate(QStringLiteral("dd/mm/yyyy"), d)); }
-QString sqlDateSep(const QDate &d) { return DateToSqlTextSep(vx::FormatDate(QStringLiteral("dd/mm/yyyy"), d)); }
-
-QString between(const QString &column, const QDate &from, const QDate &to)
-{
-    return QStringLiteral(" ( ") + column + QStringLiteral(" between cast(") + sqlDate(from) +
-           QStringLiteral("as date) and cast(") + sqlDate(to) + QStringLiteral(" as date))");
-}
 
 // A code typed as a whole number in decimal; nothing for other text, which can name no row of
 // an integer column (the database would only refuse the statement).
@@ -103,7 +91,12 @@ Read CardLines(const QString &code, const QDate &from, const QDate &to, int supp
     // ESTFIC.CODIGO holds 14 characters: a longer text names no line (bound, it would be refused).
     if (code.size() > 14)
         return {};
-    Read r{QStringLiteral("select * from estfic where codigo = ? and data between ? and ?"), {code, from, to}};
+    // A product's lines are few: over a long window its code alone finds them, where the date's
+    // index as well would walk most of the ledger. "+ 0" keeps the date out of any index.
+    Read r{QStringLiteral("select * from estfic where codigo = ? and ") +
+               (ScansInStorageOrder(from, to) ? QStringLiteral("data + 0") : QStringLiteral("data")) +
+               QStringLiteral(" between ? and ?"),
+           {code, from, to}};
     if (supplier > 0) {
         r.sql += QStringLiteral(" and pedido = ?");
         r.params.append(supplier);
@@ -127,8 +120,9 @@ Read BalanceProducts(bool bySupplier, int code)
         r.sql += QStringLiteral(" where p.fornecedor = ?");
         r.params.append(code);
     } else {
-        r.sql += QStringLiteral(" where ") + position::GroupKeySql(QStringLiteral("p.classe")) + QStringLiteral(" = ?");
-        r.params.append(position::GroupKey(QString::number(code)));
+        const position::Condition group = position::GroupCondition(QString::number(code), QStringLiteral("p.classe"));
+        r.sql += QStringLiteral(" where ") + group.sql;
+        r.params += group.params;
     }
     return r;
 }
@@ -145,93 +139,38 @@ QString PlanFor(const QDate &from, const QDate &to)
     return ScansInStorageOrder(from, to) ? QStringLiteral(" PLAN (ESTFIC NATURAL)") : QString();
 }
 
-QString PeriodSumsSql(const QDate &from, const QDate &to)
+Read PeriodSumsRead(const QDate &from, const QDate &to)
 {
-    return QStringLiteral("select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where") +
-           between(QStringLiteral("data"), from, to) + QStringLiteral(" group by codigo") + PlanFor(from, to);
+    return {QStringLiteral("select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where ( data between ? "
+                           "and ?) group by codigo") +
+                PlanFor(from, to),
+            {from, to}};
 }
 
 QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to)
 {
     QHash<QString, Movement> out;
-    QueryScope q(PeriodSumsSql(from, to));
-    while (q.next())
+    ForEachRow(PeriodSumsRead(from, to), [&](const QueryScope &q) {
         out.insert(q.text(QStringLiteral("codigo")), Movement{ledger::SumValue(q.value(QStringLiteral("eent"))),
                                                               ledger::SumValue(q.value(QStringLiteral("esai")))});
+    });
     return out;
 }
 
 bool AllInvoices(const QString &invoice) { return invoice.trimmed() == u"0"; }
 
-QString EntryLinesSql(const QString &invoice, const QDate &from, const QDate &to)
-{
-    QString sql = QStringLiteral("Select codigo,DATA,entrada,saida,valor,nfiscal,historico from estfic where ");
-    if (!AllInvoices(invoice))
-        sql += QStringLiteral("Nfiscal = ") + QuotedSql(invoice.trimmed()) + QStringLiteral(" and ");
-    return sql + QStringLiteral(" entrada <> ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" and") +
-           between(QStringLiteral("data"), from, to);
-}
-
-QString ExitLinesSql(const QString &invoice, const QDate &from, const QDate &to)
-{
-    QString sql = QStringLiteral("Select a.codigo,a.DATA,a.entrada,a.saida,a.valor,a.nfiscal,a.historico,b.codigo,"
-                                 "b.nome,b.valor as venda from estfic  a left join produtoS  b on a.codigo = b.codigo "
-                                 "where ");
-    if (!AllInvoices(invoice))
-        sql += QStringLiteral("Nfiscal = ") + QuotedSql(invoice.trimmed()) + QStringLiteral(" and ");
-    return sql + QStringLiteral(" a.saida <> ") + QuotedSql(QStringLiteral("0")) + QStringLiteral(" and") +
-           between(QStringLiteral("a.data"), from, to);
-}
-
-QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &costCentre)
-{
-    QString sql = QStringLiteral("Select * from EstFic where ( data between ") + sqlDateSep(from) +
-                  QStringLiteral(" and ") + sqlDateSep(to) + QStringLiteral(") and saida >") +
-                  QuotedSql(QStringLiteral("0"));
-    if (costCentre.trimmed() != u"000000")
-        sql += QStringLiteral(" and CCusto = ") + QuotedSql(QString::number(vx::StrToIntDef(costCentre.trimmed(), 0)));
-    return sql;
-}
-
-QString ClientLinesSql(const QString &client)
-{
-    return QStringLiteral("select codigo,entrada,data, historico,saida,nfiscal from estfic where cliente = ") +
-           QuotedSql(client);
-}
-
-QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client)
-{
-    QString sql = QStringLiteral("select * from estfic where codigo = ") + QuotedSql(code) + QStringLiteral(" and") +
-                  between(QStringLiteral("data"), from, to);
-    if (supplier > 0)
-        sql += QStringLiteral(" and pedido = ") + QuotedSql(QString::number(supplier));
-    if (client > 0)
-        sql += QStringLiteral(" and Cliente = ") + QuotedSql(QString::number(client));
-    return sql;
-}
-
-QString BalanceProductsSql(bool bySupplier, int code)
-{
-    if (code == 0)
-        return QStringLiteral("select * from Produtos ");
-    if (bySupplier)
-        return QStringLiteral("select * from Produtos where fornecedor = ") + QuotedSql(QString::number(code));
-    return QStringLiteral("select * from Produtos where ") + position::GroupCondition(QString::number(code));
-}
-
-QString PurchaseSummarySql(const QDate &from, const QDate &to)
+Read PurchaseSummary(const QDate &from, const QDate &to)
 {
     // Compared as text in the one stored form: a number comparison would make the database refuse
     // the whole summary over one group code that is not a number.
-    return QStringLiteral("select Estfic.*,produtos.nome,fornecedor.nome as nomeforne,tipos.nome as nometipo   from "
-                          "Estfic left join produtos on EstFic.Codigo = produtos.codigo  LEFT JOIN fornecedor on "
-                          "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on ") +
-           position::GroupKeySql(QStringLiteral("produtos.classe")) + QStringLiteral(" = ") +
-           position::GroupNumberKeySql(QStringLiteral("tipos.codigo")) +
-           QStringLiteral(" where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN  "
-                          "cast(") +
-           sqlDate(from) + QStringLiteral(" as date) and cast(") + sqlDate(to) +
-           QStringLiteral(" as date))  order by estfic.data, estfic.id");
+    return {QStringLiteral("select Estfic.*,produtos.nome,fornecedor.nome as nomeforne,tipos.nome as nometipo   from "
+                           "Estfic left join produtos on EstFic.Codigo = produtos.codigo  LEFT JOIN fornecedor on "
+                           "estfic.fornecedor = fornecedor.codigo  LEFT JOIN tipos on ") +
+                position::GroupKeySql(QStringLiteral("produtos.classe")) + QStringLiteral(" = ") +
+                position::GroupNumberKeySql(QStringLiteral("tipos.codigo")) +
+                QStringLiteral(" where (ESTFIC.ENTRADA IS NOT NULL) AND  (ESTFIC.ENTRADA <> '0') AND (ESTFIC.data BETWEEN "
+                               "? and ?)  order by estfic.data, estfic.id"),
+            {from, to}};
 }
 
 } // namespace period

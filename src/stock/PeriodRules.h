@@ -1,7 +1,7 @@
 #pragma once
 // period: the ledger read over a window of dates, for the period reports (balances per product,
 // entry and exit listings, the movement card, the purchase summary). The query texts are the
-// system's own; the plan is chosen by the window.
+// system's own, every value bound; the plan is chosen by the window.
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -23,9 +23,18 @@ constexpr int kIndexedWindowDays = 62;
 bool ScansInStorageOrder(const QDate &from, const QDate &to);
 QString PlanFor(const QDate &from, const QDate &to);
 
-// "select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where ( data between …)
-// group by codigo", with the plan of the window.
-QString PeriodSumsSql(const QDate &from, const QDate &to);
+// A read of the ledger (or of the products a balance lists): the statement and the values bound
+// to its marks. Made by the functions below, run by ForEachRow; the reports never hold the text.
+struct Read {
+    QString sql;
+    QVariantList params;
+};
+// Runs the read and hands each row to `row` (columns by their names in the texts below).
+void ForEachRow(const Read &read, const std::function<void(const QueryScope &row)> &row);
+
+// "select codigo,SUM(entrada) as eent, SUM(saida) as esai from estfic where ( data between ? and
+// ?) group by codigo", with the plan of the window.
+Read PeriodSumsRead(const QDate &from, const QDate &to);
 
 struct Movement {
     double entries = 0; // eent
@@ -35,45 +44,27 @@ struct Movement {
 // sums count as 0.
 QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to);
 
-// Entry lines of a period (entry report), all of them or of one invoice ("0" lists all).
-QString EntryLinesSql(const QString &invoice, const QDate &from, const QDate &to);
-// Exit lines of a period with the product's name and sale price (exit report).
-QString ExitLinesSql(const QString &invoice, const QDate &from, const QDate &to);
-// Exit lines of a period, of one cost centre unless the code is all zeros.
-QString CostCentreExitsSql(const QDate &from, const QDate &to, const QString &costCentre);
-// Every line of one client (filtered by date by the caller).
-QString ClientLinesSql(const QString &client);
-// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0.
-QString CardLinesSql(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
+// Entry lines of a period (entry report), all of them or of one invoice ("0" lists all); an
+// invoice that is no whole number selects nothing.
+Read EntryLines(const QString &invoice, const QDate &from, const QDate &to);
+// Exit lines of a period with the product's name and sale price (exit report), likewise.
+Read ExitLines(const QString &invoice, const QDate &from, const QDate &to);
+// Exit lines of a period, of one cost centre unless the code is all zeros; a cost centre that is
+// no number is centre 0.
+Read CostCentreExits(const QDate &from, const QDate &to, const QString &costCentre);
+// Every line of one client (filtered by date by the caller); a client code that is no whole
+// number selects nothing.
+Read ClientLines(const QString &client);
+// One product's lines between two dates, of one supplier (PEDIDO) and one client when above 0;
+// a code longer than the column selects nothing.
+Read CardLines(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
 // The products of the monthly balance (one group, whatever form its code is stored in) or of
-// the supplier balance (one supplier); every product when the code is 0.
-QString BalanceProductsSql(bool bySupplier, int code);
+// the supplier balance (one supplier), with the supplier's name as NOMEFORNE; every product
+// when the code is 0.
+Read BalanceProducts(bool bySupplier, int code);
 // Entry lines of a period with product, supplier and group names, in date order. The group is
 // matched in its stored text form: a group code that is not a number names no group.
-QString PurchaseSummarySql(const QDate &from, const QDate &to);
-
-// ---- the same reads with bound values, for the report builders ---------------------------------
-
-// A read of the ledger (or of the products a balance lists): the statement and the values bound
-// to its marks. Made by the functions below, run by ForEachRow; the reports never hold the text.
-struct Read {
-    QString sql;
-    QVariantList params;
-};
-// Runs the read and hands each row to `row` (columns by their names in the texts above).
-void ForEachRow(const Read &read, const std::function<void(const QueryScope &row)> &row);
-
-// As EntryLinesSql and ExitLinesSql; an invoice that is no whole number selects nothing.
-Read EntryLines(const QString &invoice, const QDate &from, const QDate &to);
-Read ExitLines(const QString &invoice, const QDate &from, const QDate &to);
-// As CostCentreExitsSql; a cost centre that is no number is centre 0, as before.
-Read CostCentreExits(const QDate &from, const QDate &to, const QString &costCentre);
-// As ClientLinesSql; a client code that is no whole number selects nothing.
-Read ClientLines(const QString &client);
-// As CardLinesSql; a code longer than the column selects nothing.
-Read CardLines(const QString &code, const QDate &from, const QDate &to, int supplier, int client);
-// As BalanceProductsSql, with the supplier's name as NOMEFORNE.
-Read BalanceProducts(bool bySupplier, int code);
+Read PurchaseSummary(const QDate &from, const QDate &to);
 
 // True when an invoice field asks for every invoice: "0" once trimmed.
 bool AllInvoices(const QString &invoice);

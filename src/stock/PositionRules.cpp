@@ -1,6 +1,5 @@
 #include "stock/PositionRules.h"
 #include "core/DataScope.h"
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "stock/LedgerRules.h"
@@ -22,9 +21,14 @@ QString GroupNumberKeySql(const QString &column)
     return QStringLiteral("lpad(trim(cast(") + column + QStringLiteral(" as varchar(20))), 6, '0')");
 }
 
-QString GroupCondition(const QString &selectedCode)
+Condition GroupCondition(const QString &selectedCode, const QString &column)
 {
-    return GroupKeySql(QStringLiteral("classe")) + QStringLiteral(" = ") + QuotedSql(GroupKey(selectedCode));
+    // The stored form has six characters at most: a longer key names no group (bound, the
+    // database would refuse it rather than find nothing).
+    const QString key = GroupKey(selectedCode);
+    if (key.size() > 6)
+        return {QStringLiteral("1 = 0"), {}};
+    return {GroupKeySql(column) + QStringLiteral(" = ?"), {key}};
 }
 
 std::future<QHash<QString, double>> QuickBalancesAside()

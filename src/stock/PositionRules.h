@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 #include <functional>
@@ -27,8 +28,14 @@ QString GroupKey(const QString &code);
 QString GroupKeySql(const QString &column);
 // The same form of a number column (the group register's CODIGO), compared as text.
 QString GroupNumberKeySql(const QString &column);
-// For the SQL of a report that selects one group: "lpad(trim(classe), 6, '0') = '000005'".
-QString GroupCondition(const QString &selectedCode);
+// A condition of a statement and the values bound to its marks.
+struct Condition {
+    QString sql;
+    QVariantList params;
+};
+// For the SQL of a report that selects one group: "lpad(trim(classe), 6, '0') = ?" with the
+// group's key ("000005") bound to it.
+Condition GroupCondition(const QString &selectedCode, const QString &column = QStringLiteral("classe"));
 
 // The quick report's grouped sums, "eent" and "esai", with the natural plan.
 inline const QString kQuickSumsSql = QStringLiteral(

@@ -1,7 +1,6 @@
 // Correcting and deleting ledger lines one by one.
 #include "stock/LedgerFixture.h"
 
-#include "core/DataModule.h"
 #include "movements/LedgerLinesScreen.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
@@ -29,9 +28,8 @@ protected:
     }
     void open()
     {
-        dm().query(QStringLiteral("EstFic"))
-            .setSql(ledger::PeriodLinesSql(QStringLiteral("000012"), QStringLiteral("01/12/25"), QStringLiteral("31/12/25")));
-        screen = std::make_unique<TFormAltLan2>();
+        screen = std::make_unique<TFormAltLan2>(
+            ledger::PeriodOfLines(QStringLiteral("000012"), QStringLiteral("01/12/25"), QStringLiteral("31/12/25")));
         vxtest::showAndActivate(screen.get());
     }
     QLineEdit *box(const char *name) { return child<QLineEdit>(screen, name); }

@@ -154,10 +154,10 @@ TEST_F(ProductBalance, NoStatementNeedsALedgerIndex)
         reconnect();
     }
     const QDate from(2025, 11, 1), to(2025, 11, 30);
-    for (const QString &sql : {period::PeriodSumsSql(from, to), period::PeriodSumsSql(period::PreviousWindowStart(), to),
-                               period::CardLinesSql(u"000010"_qs, from, to, 0, 0)}) {
-        EXPECT_FALSE(sql.contains(u"INDEX"_qs, Qt::CaseInsensitive)) << sql.toStdString();
-        EXPECT_FALSE(rows(sql).isEmpty()) << sql.toStdString();
+    for (const period::Read &read : {period::PeriodSumsRead(from, to), period::PeriodSumsRead(period::PreviousWindowStart(), to),
+                                     period::CardLines(u"000010"_qs, from, to, 0, 0)}) {
+        EXPECT_FALSE(read.sql.contains(u"INDEX"_qs, Qt::CaseInsensitive)) << read.sql.toStdString();
+        EXPECT_FALSE(rows(read.sql, read.params).isEmpty()) << read.sql.toStdString();
     }
     TFormBalMen screen;
     setDates(screen, u"01/11/25"_qs, u"30/11/25"_qs);

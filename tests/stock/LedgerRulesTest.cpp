@@ -3,7 +3,11 @@
 
 #include "core/DataModule.h"
 #include "core/DataScope.h"
+#include "platform/Errors.h"
+#include "platform/MemTable.h"
 #include "stock/LedgerRules.h"
+
+#include <limits>
 
 #include <optional>
 
@@ -167,6 +171,61 @@ TEST_F(LedgerTest, ALineIsInsertedWithEachValueInItsSafeForm)
     const qint64 a = ledger::NextLineId(), b = ledger::NextLineId();
     EXPECT_GT(b, a);
     EXPECT_FALSE(dm().query(QStringLiteral("QGeraId")).isActive());
+}
+
+TEST_F(LedgerTest, NumbersAreBoundAsTextWithThreeDecimalsAndAPoint)
+{
+    const struct {
+        double value;
+        const char *bound;
+    } cases[] = {{2.5, "2.500"}, {12, "12.000"}, {1234.5678, "1234.568"}, {-0.25, "-0.250"}, {0, "0.000"},
+                 {999999999999.999, "999999999999.999"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ledger::NumberValue(c.value), QVariant(QString::fromLatin1(c.bound))) << c.value;
+    for (const double tooLarge : {1e15, -1e15, std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(ledger::NumberValue(tooLarge), vx::ConversionError) << tooLarge;
+}
+
+TEST_F(LedgerTest, ThePeriodLinesOfAProductAreReadByValue)
+{
+    addLine(QStringLiteral("000012"), 1.0, QVariant(), QDate(2025, 12, 10));
+    addLine(QStringLiteral("000012"), 2.0, QVariant(), QDate(2025, 12, 1));
+    addLine(QStringLiteral("000012"), 3.0, QVariant(), QDate(2025, 11, 30));
+    addLine(QStringLiteral("000013"), 4.0, QVariant(), QDate(2025, 12, 5));
+    addLine(QStringLiteral(""), 5.0, QVariant(), QDate(2025, 12, 6));
+    addLine(QStringLiteral("D'AGUA"), 6.0, QVariant(), QDate(2025, 12, 7));
+
+    // The days as typed, four-digit years kept; a box without a date stops before any read.
+    const ledger::LinePeriod period =
+        ledger::PeriodOfLines(QStringLiteral("000012"), QStringLiteral("01/12/25"), QStringLiteral("31/12/2025"));
+    EXPECT_EQ(period.code, QStringLiteral("000012"));
+    EXPECT_EQ(period.firstDay, QDate(2025, 12, 1));
+    EXPECT_EQ(period.lastDay, QDate(2025, 12, 31));
+    EXPECT_THROW(ledger::PeriodOfLines(QStringLiteral("000012"), QStringLiteral("  /  /  "), QStringLiteral("31/12/25")),
+                 vx::ConversionError);
+
+    const auto listed = [](const QString &code) {
+        vx::MemTable lines;
+        ledger::LoadPeriodLines(lines, {code, QDate(2025, 12, 1), QDate(2025, 12, 31)});
+        QList<QVariantList> out;
+        for (int r = 0; r < lines.count(); ++r)
+            out << QVariantList{lines.value(r, QStringLiteral("CODIGO")), lines.value(r, QStringLiteral("DATA"))};
+        EXPECT_GE(lines.columnIndex(QStringLiteral("HISTORICO")), 0);   // every column, rows or none
+        return out;
+    };
+    const struct {
+        QString code;
+        QList<QVariantList> lines;
+    } cases[] = {
+        {QStringLiteral("000012"), {{QStringLiteral("000012"), QDate(2025, 12, 1)}, {QStringLiteral("000012"), QDate(2025, 12, 10)}}},
+        {QString(), {{QStringLiteral(""), QDate(2025, 12, 6)}}},
+        {QStringLiteral("D'AGUA"), {{QStringLiteral("D'AGUA"), QDate(2025, 12, 7)}}},
+        {QStringLiteral("000012' or '1'='1"), {}},
+        {QStringLiteral("000000000000012"), {}},   // longer than the column
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(listed(c.code), c.lines) << c.code.toStdString();
 }
 
 TEST_F(LedgerTest, TheNegativeStockRuleAndTheMinimumWarning)

@@ -27,14 +27,25 @@ TEST_F(PositionRules, EveryFormOfAGroupCodeSelectsTheSameProducts)
              {i + 1, QStringLiteral("%1").arg(i + 1, 6, 10, QChar(u'0')),
               stored[i].isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(stored[i])});
     for (const QString &selected : {u"000005"_qs, u"0005"_qs, u"5"_qs}) {
+        const position::Condition group = position::GroupCondition(selected);
         QStringList codes;
-        for (const QVariantList &row : rows(u"select codigo from produtos where "_qs + position::GroupCondition(selected)
-                                            + u" order by codigo"_qs))
+        for (const QVariantList &row : rows(u"select codigo from produtos where "_qs + group.sql + u" order by codigo"_qs,
+                                            group.params))
             codes.append(row[0].toString());
         EXPECT_EQ(codes, (QStringList{u"000001"_qs, u"000002"_qs, u"000003"_qs})) << selected.toStdString();
     }
-    // Typed text goes in quoted.
-    EXPECT_EQ(scalar(u"select count(*) from produtos where "_qs + position::GroupCondition(u"5' or '1'='1"_qs)).toInt(), 0);
+    // Typed text is a value, never a part of the statement.
+    const position::Condition typed = position::GroupCondition(u"5' or '1'='1"_qs);
+    EXPECT_FALSE(typed.sql.contains(u"1'='1"_qs));
+    EXPECT_EQ(scalar(u"select count(*) from produtos where "_qs + typed.sql, typed.params).toInt(), 0);
+    // A code longer than the stored form names no group, as a number of any size may be asked for.
+    for (const QString &tooLong : {u"1234567"_qs, u"000005000005"_qs}) {
+        const position::Condition none = position::GroupCondition(tooLong);
+        EXPECT_EQ(scalar(u"select count(*) from produtos where "_qs + none.sql, none.params).toInt(), 0);
+    }
+    // Another column, the same form.
+    const position::Condition joined = position::GroupCondition(u"5"_qs, u"p.classe"_qs);
+    EXPECT_EQ(scalar(u"select count(*) from produtos p where "_qs + joined.sql, joined.params).toInt(), 3);
 }
 
 TEST_F(PositionRules, QuickSumsAndWorkColumns)
