@@ -161,6 +161,21 @@ QVariant Scalar(const QString &sql, const QVariantList &params, fb::Connection *
     return q.next() ? q.value(0) : QVariant();
 }
 
+void ReadRows(const QString &sql, const std::function<void(const QStringList &)> &columns,
+              const std::function<void(const QVariantList &)> &row, const QVariantList &params)
+{
+    QueryScope q(sql, params);
+    const QStringList names = q.columns();
+    columns(names);
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            values.append(q.value(i));
+        row(values);
+    }
+}
+
 void LoadTable(vx::MemTable &table, const QString &sql, const QVariantList &params, fb::Connection *connection)
 {
     QueryScope q(sql, params, connection);

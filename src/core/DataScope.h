@@ -73,6 +73,9 @@ private:
 qint64 Exec(const QString &sql, const QVariantList &params = {}, fb::Connection *connection = nullptr);
 // The first column of the first row; invalid when there is no row or it is null.
 QVariant Scalar(const QString &sql, const QVariantList &params = {}, fb::Connection *connection = nullptr);
+// Hands the statement's column names to `columns`, then each row's values to `row`, in order.
+void ReadRows(const QString &sql, const std::function<void(const QStringList &)> &columns,
+              const std::function<void(const QVariantList &)> &row, const QVariantList &params = {});
 // Replaces the table's rows with the statement's.
 void LoadTable(vx::MemTable &table, const QString &sql, const QVariantList &params = {},
                fb::Connection *connection = nullptr);

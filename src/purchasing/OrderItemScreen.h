@@ -4,18 +4,9 @@
 #include "purchasing/PurchaseOrderRules.h"
 
 #include <QDialog>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <optional>
-
-class QLayout;
-class QPushButton;
-class QTableView;
-class QToolButton;
-namespace vx {
-class MemTable;
-}
 
 namespace purchasing {
 

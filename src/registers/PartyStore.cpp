@@ -126,15 +126,7 @@ qint64 SupplierCount() { return Scalar(QStringLiteral("select count(*) from forn
 void ReadSupplierExport(const std::function<void(const QStringList &)> &columns,
                         const std::function<void(const QVariantList &)> &row)
 {
-    QueryScope q(QStringLiteral("select codigo,nome,cidade,estado,cep,fone,fax,estadual,cnpj from fornecedor order by codigo"));
-    const QStringList names = q.columns();
-    columns(names);
-    while (q.next()) {
-        QVariantList values;
-        for (int i = 0; i < names.size(); ++i)
-            values.append(q.value(i));
-        row(values);
-    }
+    ReadRows(QStringLiteral("select codigo,nome,cidade,estado,cep,fone,fax,estadual,cnpj from fornecedor order by codigo"), columns, row);
 }
 
 } // namespace parties

@@ -138,15 +138,7 @@ void DeleteCodelessProducts()
 void ReadExport(const std::function<void(const QStringList &)> &columns,
                 const std::function<void(const QVariantList &)> &row)
 {
-    QueryScope q(QStringLiteral("select codigo,nome,valor,classe as grupo,unidade,custo,medio from produtos order by codigo"));
-    const QStringList names = q.columns();
-    columns(names);
-    while (q.next()) {
-        QVariantList values;
-        for (int i = 0; i < names.size(); ++i)
-            values.append(q.value(i));
-        row(values);
-    }
+    ReadRows(QStringLiteral("select codigo,nome,valor,classe as grupo,unidade,custo,medio from produtos order by codigo"), columns, row);
 }
 
 } // namespace products
