@@ -8,7 +8,7 @@
 
 namespace {
 
-void run(fb::Connection &db, const QString &sql, const QVariantList &values = {})
+void put(fb::Connection &db, const QString &sql, const QVariantList &values = {})
 {
     Exec(sql, values, &db);
 }
@@ -28,18 +28,18 @@ namespace Schema {
 
 void insertDemoData(fb::Connection &db)
 {
-    run(db, QStringLiteral("update empresa set empresa = ?, endereco = ?, cidade = ?, estado = ?, cnpj = ?, iestadual = ?"),
+    put(db, QStringLiteral("update empresa set empresa = ?, endereco = ?, cidade = ?, estado = ?, cnpj = ?, iestadual = ?"),
         {QStringLiteral("MERCEARIA BOA VISTA LTDA"), QStringLiteral("RUA DAS PALMEIRAS, 215"), QStringLiteral("CAMPINAS"),
          QStringLiteral("SP"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("244.123.456.119")});
 
     const char *groups[] = {"BEBIDAS", "MERCEARIA", "LATICINIOS", "LIMPEZA", "HIGIENE", "HORTIFRUTI"};
     for (int i = 0; i < 6; ++i)
-        run(db, QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), ?, ?)"),
+        put(db, QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), ?, ?)"),
             {i + 1, QString::fromUtf8(groups[i])});
 
     const char *centres[] = {"COZINHA", "BAR", "LOJA", "ADMINISTRACAO", "PERDAS E QUEBRAS"};
     for (int i = 0; i < 5; ++i)
-        run(db, QStringLiteral("insert into genero (id, codigo, genero) values (GEN_ID(GENERO,1), ?, ?)"),
+        put(db, QStringLiteral("insert into genero (id, codigo, genero) values (GEN_ID(GENERO,1), ?, ?)"),
             {i + 1, QString::fromUtf8(centres[i])});
 
     struct Party { const char *name, *address, *district, *city, *uf, *cep, *phone, *cnpj; };
@@ -53,7 +53,7 @@ void insertDemoData(fb::Connection &db)
     };
     int code = 1;
     for (const Party &c : clients)
-        run(db, QStringLiteral("insert into clientes (id, codigo, nome, endereco, cendereco, cidade, estado, cep, fax, cnpj, operador) "
+        put(db, QStringLiteral("insert into clientes (id, codigo, nome, endereco, cendereco, cidade, estado, cep, fax, cnpj, operador) "
                                "values (GEN_ID(CLIENTE,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN')"),
             {code++, QString::fromUtf8(c.name), QString::fromUtf8(c.address), QString::fromUtf8(c.district),
              QString::fromUtf8(c.city), QString::fromUtf8(c.uf), QString::fromUtf8(c.cep), QString::fromUtf8(c.phone),
@@ -68,7 +68,7 @@ void insertDemoData(fb::Connection &db)
     };
     code = 1;
     for (const Party &s : suppliers)
-        run(db, QStringLiteral("insert into fornecedor (id, codigo, nome, endereco, cidade, estado, cep, fone, cnpj, contato) "
+        put(db, QStringLiteral("insert into fornecedor (id, codigo, nome, endereco, cidade, estado, cep, fone, cnpj, contato) "
                                "values (GEN_ID(FORNE,1), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {code++, QString::fromUtf8(s.name), QString::fromUtf8(s.address), QString::fromUtf8(s.city),
              QString::fromUtf8(s.uf), QString::fromUtf8(s.cep), QString::fromUtf8(s.phone), QString::fromUtf8(s.cnpj),
@@ -112,21 +112,21 @@ void insertDemoData(fb::Connection &db)
         ++n;
         const QString code6 = QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
         QDate validity = p.group == 3 || p.group == 6 ? start.addDays(20 + n) : start.addMonths(12);
-        run(db, QStringLiteral("insert into produtos (id, codigo, nome, classe, unidade, fornecedor, garantia, validade, "
+        put(db, QStringLiteral("insert into produtos (id, codigo, nome, classe, unidade, fornecedor, garantia, validade, "
                                "minimo, maximo, valor, custo, medio, estgeral, ipi) "
                                "values (GEN_ID(PRODUTO,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
             {code6, QString::fromUtf8(p.name), QString::number(p.group), QString::fromUtf8(p.unit), p.supplier,
              QString::fromUtf8(p.brand), validity, p.minimum, p.maximum, p.price, p.cost, p.cost});
         // Opening stock, a purchase and a few exits: every balance is a sum of these rows.
         const double opening = p.maximum / 2;
-        run(db, QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata, fornecedor, pedido) "
+        put(db, QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata, fornecedor, pedido) "
                                "values (GEN_ID(ESTFIC,1), ?, ?, 'ESTOQUE INICIAL', ?, 0, ?, '0', ?, ?)"),
             {code6, start.addMonths(-1), opening, p.cost, p.supplier, p.supplier});
-        run(db, QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata, nfiscal, fornecedor, pedido) "
+        put(db, QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata, nfiscal, fornecedor, pedido) "
                                "values (GEN_ID(ESTFIC,1), ?, ?, 'COMPRA', ?, 0, ?, '0', ?, ?, ?)"),
             {code6, start.addDays(2), p.minimum, p.cost, 1000 + n, p.supplier, p.supplier});
         for (int k = 0; k < 3; ++k)
-            run(db, QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata, cliente, ccusto) "
+            put(db, QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, saida, valor, sdata, cliente, ccusto) "
                                    "values (GEN_ID(ESTFIC,1), ?, ?, 'VENDA', 0, ?, ?, '0', ?, ?)"),
                 {code6, start.addDays(5 + 6 * k), double((n + k) % 5 + 1) * (p.minimum / 8 + 1), p.price,
                  (n + k) % 6 + 1, (n + k) % 5 + 1});

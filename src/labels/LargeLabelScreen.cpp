@@ -13,9 +13,9 @@ using namespace vx::report;
 
 namespace {
 // Design of one row: the text lines and the barcode below them, mm from the band top.
-constexpr double kLineTops[3] = {1.9, 5.3, 8.7};
-constexpr double kBarcodeTop = 12.7;
-constexpr QSizeF kBarcodeSize(42.6, 4.5);
+constexpr double kLargeLineTops[3] = {1.9, 5.3, 8.7};
+constexpr double kLargeBarcodeTop = 12.7;
+constexpr QSizeF kLargeBarcodeSize(42.6, 4.5);
 } // namespace
 
 TFormEtiqBar::TFormEtiqBar(const QVector<labels::SheetRow> &rows, int perRow, bool a4, const QString &companyText,
@@ -34,18 +34,18 @@ TFormEtiqBar::TFormEtiqBar(const QVector<labels::SheetRow> &rows, int perRow, bo
         auto shown = [printed, code](const RowView &row) { return printed && !row.value(code).toString().isEmpty(); };
         const double x = PixelsToMm(layout[p]);
         addText(band, QStringLiteral("Empresa%1").arg(p), [=](const RowView &row) { return shown(row) ? heading : QString(); },
-                x, kLineTops[0]);
+                x, kLargeLineTops[0]);
         addText(band, QStringLiteral("Nome%1").arg(p),
                 [=](const RowView &row) { return shown(row) ? row.value(name).toString().left(30) : QString(); }, x,
-                kLineTops[1]);
+                kLargeLineTops[1]);
         addText(band, QStringLiteral("Codigo%1").arg(p),
                 [=](const RowView &row) {
                     return shown(row) ? row.value(code).toString() + u' ' + row.value(price).toString() : QString();
                 },
-                x, kLineTops[2]);
+                x, kLargeLineTops[2]);
         // The barcode goes with its label's texts, so an adjusted column keeps it on its label.
         if (printed)
-            addBarcode(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kBarcodeTop), kBarcodeSize),
+            addBarcode(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kLargeBarcodeTop), kLargeBarcodeSize),
                        labels::Symbology::Code39);
     }
 }

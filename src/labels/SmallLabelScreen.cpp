@@ -10,10 +10,10 @@
 using namespace vx::report;
 
 namespace {
-constexpr double kNameTop = 1.0;
-constexpr double kPriceTop = 4.0;
-constexpr double kBarcodeTop = 7.5;
-constexpr QSizeF kBarcodeSize(36.0, 8.0);
+constexpr double kSmallNameTop = 1.0;
+constexpr double kSmallPriceTop = 4.0;
+constexpr double kSmallBarcodeTop = 7.5;
+constexpr QSizeF kSmallBarcodeSize(36.0, 8.0);
 } // namespace
 
 TFormEtiqSimpQui::TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a4, QWidget *parent)
@@ -38,7 +38,7 @@ TFormEtiqSimpQui::TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a
         const double x = PixelsToMm(layout[p]);
         addText(band, QStringLiteral("Nome%1").arg(p),
                 [=](const RowView &row) { return shown(row) ? row.value(name).toString().left(15) : QString(); }, x,
-                kNameTop);
+                kSmallNameTop);
         addText(band, QStringLiteral("Preco%1").arg(p),
                 [=](const RowView &row) {
                     return shown(row) ? QStringLiteral("R$ ")
@@ -46,8 +46,8 @@ TFormEtiqSimpQui::TFormEtiqSimpQui(const QVector<labels::SheetRow> &rows, bool a
                                                               vx::StrToFloatDef(row.value(price).toString(), 0))
                                       : QString();
                 },
-                x, kPriceTop);
-        addCode39(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kBarcodeTop), kBarcodeSize));
+                x, kSmallPriceTop);
+        addCode39(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kSmallBarcodeTop), kSmallBarcodeSize));
     }
 }
 

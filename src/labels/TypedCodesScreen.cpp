@@ -14,9 +14,9 @@
 using namespace vx::report;
 
 namespace {
-constexpr double kLineTops[4] = {0.5, 3.4, 6.3, 9.2};
-constexpr double kBarcodeTop = 12.3;
-constexpr QSizeF kBarcodeSize(42.6, 5.5);
+constexpr double kTypedLineTops[4] = {0.5, 3.4, 6.3, 9.2};
+constexpr double kTypedBarcodeTop = 12.3;
+constexpr QSizeF kTypedBarcodeSize(42.6, 5.5);
 } // namespace
 
 TFormEtiqBar3::TFormEtiqBar3(const QVector<labels::SheetRow> &rows, const QString &heading, QWidget *parent)
@@ -35,10 +35,10 @@ TFormEtiqBar3::TFormEtiqBar3(const QVector<labels::SheetRow> &rows, const QStrin
         auto shown = [](const RowView &row) { return !row.value(QStringLiteral("COD1")).toString().isEmpty(); };
         const double x = PixelsToMm(layout[p]);
         addText(band, QStringLiteral("Titulo%1").arg(p), [=](const RowView &row) { return shown(row) ? head : QString(); },
-                x, kLineTops[0]);
+                x, kTypedLineTops[0]);
         addText(band, QStringLiteral("Codigo%1").arg(p),
                 [=](const RowView &row) { return shown(row) ? QStringLiteral("Cod:") + row.value(code).toString() : QString(); },
-                x, kLineTops[1]);
+                x, kTypedLineTops[1]);
         addText(band, QStringLiteral("Preco%1").arg(p),
                 [=](const RowView &row) {
                     return shown(row) ? QStringLiteral("R$:")
@@ -46,11 +46,11 @@ TFormEtiqBar3::TFormEtiqBar3(const QVector<labels::SheetRow> &rows, const QStrin
                                                               vx::StrToFloatDef(row.value(price).toString(), 0))
                                       : QString();
                 },
-                x, kLineTops[2]);
+                x, kTypedLineTops[2]);
         addText(band, QStringLiteral("Nome%1").arg(p),
                 [=](const RowView &row) { return shown(row) ? row.value(name).toString().left(30) : QString(); }, x,
-                kLineTops[3]);
-        addCode39(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kBarcodeTop), kBarcodeSize));
+                kTypedLineTops[3]);
+        addCode39(band, QStringLiteral("Barra%1").arg(p), code, QRectF(QPointF(x, kTypedBarcodeTop), kTypedBarcodeSize));
     }
 }
 

@@ -17,7 +17,7 @@
 using vx::BoundField;
 
 namespace {
-const QString kAttention = QStringLiteral("Atenção");
+const QString kLinesAttention = QStringLiteral("Atenção");
 // The grid's columns, in the order it shows them, with their titles.
 const char *const kShown[][2] = {{"CODIGO", "Codigo"},   {"DATA", "Data"},       {"CCUSTO", "C. Custo"},
                                  {"HISTORICO", "Historico"}, {"ENTRADA", "Entrada"}, {"SAIDA", "Saida"}};
@@ -132,10 +132,10 @@ void TFormAltLan2::BitBtn1Click()
     const double centre = vx::StrToFloatDef(ui->DBEdit6->text(), 0);
     try {
         if (ledger::UpdateLine(m_rows->integer64(QStringLiteral("ID")), date, ui->DBEdit3->text().toUpper(), in, out, centre) == 0)
-            ShowMessageBox(kAttention, QStringLiteral("O lançamento foi excluído em outra estação; nada foi alterado."),
+            ShowMessageBox(kLinesAttention, QStringLiteral("O lançamento foi excluído em outra estação; nada foi alterado."),
                            QStringLiteral("1"));
     } catch (const vx::DbError &e) {
-        ShowMessageBox(kAttention, RefusalMessage(QStringLiteral("As alterações do lançamento"), e), QStringLiteral("1"));
+        ShowMessageBox(kLinesAttention, RefusalMessage(QStringLiteral("As alterações do lançamento"), e), QStringLiteral("1"));
         return;
     }
     reload();
@@ -150,12 +150,12 @@ void TFormAltLan2::BitBtn2Click()
         try {
             ledger::DeleteLine(m_rows->integer64(QStringLiteral("ID")));
         } catch (const vx::DbError &e) {
-            ShowMessageBox(kAttention, RefusalNotice(QStringLiteral("O lançamento não foi excluído."), e), QStringLiteral("1"));
+            ShowMessageBox(kLinesAttention, RefusalNotice(QStringLiteral("O lançamento não foi excluído."), e), QStringLiteral("1"));
             lock(true);
             return;
         }
         reload();
-        ShowMessageBox(kAttention, QStringLiteral("Lancamento Excluido"), QStringLiteral("1"));
+        ShowMessageBox(kLinesAttention, QStringLiteral("Lancamento Excluido"), QStringLiteral("1"));
     }
     lock(true);
 }

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 
 namespace {
-const QStringList kListColumns = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("ENDERECO"),
+const QStringList kPartyColumns = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("ENDERECO"),
                                   QStringLiteral("CNPJ")};
 }
 
@@ -83,7 +83,7 @@ void PartyLookup::load(const std::optional<QString> &pattern)
     }
     static const int widths[] = {70, 250, 220};
     for (int c = 0; c < m_rows->columnCount(); ++c) {
-        const int shown = kListColumns.indexOf(m_rows->columns()[c].name);
+        const int shown = kPartyColumns.indexOf(m_rows->columns()[c].name);
         ui->DBGrid1->setColumnHidden(c, shown < 0);
         if (shown >= 0 && shown < 3)
             ui->DBGrid1->setColumnWidth(c, widths[shown]);

@@ -12,7 +12,7 @@
 #include <QHeaderView>
 
 namespace {
-const QStringList kListColumns = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")};
+const QStringList kProductColumns = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR")};
 }
 
 TFormLcPro::TFormLcPro(QWidget *parent)
@@ -77,7 +77,7 @@ void TFormLcPro::load(const std::optional<QString> &pattern)
     }
     m_rows->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("0.00"));
     for (int c = 0; c < m_rows->columnCount(); ++c)
-        ui->DBGrid1->setColumnHidden(c, !kListColumns.contains(m_rows->columns()[c].name));
+        ui->DBGrid1->setColumnHidden(c, !kProductColumns.contains(m_rows->columns()[c].name));
     const int nome = m_rows->columnIndex(QStringLiteral("NOME"));
     if (nome >= 0)
         ui->DBGrid1->horizontalHeader()->setSectionResizeMode(nome, QHeaderView::Stretch);

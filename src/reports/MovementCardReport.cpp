@@ -146,7 +146,7 @@ void TFormFicMov2::Edit1Exit()
 void TFormFicMov2::BitBtn1Click()
 {
     OpenModalScreen(QStringLiteral("TFormLcPro"), this);
-    if (showProduct(SelectedCode))
+    if (showProduct(::SelectedCode))
         m_date1->setFocus();
 }
 

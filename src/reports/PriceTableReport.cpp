@@ -41,7 +41,7 @@ void TFormVenda::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const QString group = SelectedCode(*ui->ComboBox1, kGroups);
+        const QString group = reports::SelectedCode(*ui->ComboBox1, kGroups);
         LoadProducts(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)).orderedBy(
                                      position::ProductSelection::Order::GroupThenName));
         m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));

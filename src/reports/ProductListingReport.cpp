@@ -38,7 +38,7 @@ void TFormListGeral::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const QString group = SelectedCode(*ui->ComboBox1, kGroupsByName);
+        const QString group = reports::SelectedCode(*ui->ComboBox1, kGroupsByName);
         const bool byName = RadioIndex(ui->RadioGroup1) == 1;
         position::ProductSelection listed = position::ProductSelection().ofGroup(ChosenGroup(group)).orderedBy(
             byName ? position::ProductSelection::Order::GroupThenName : position::ProductSelection::Order::GroupThenCode);

@@ -87,7 +87,7 @@ void TFormImpRap::BitBtn1Click()
     // The sums are read on another attachment while the products load here.
     std::future<QHash<QString, double>> sums = position::QuickBalancesAside();
     position::ResetWorkColumns();
-    const QString group = SelectedCode(*ui->ComboBox1, kGroupsFourDigits);
+    const QString group = reports::SelectedCode(*ui->ComboBox1, kGroupsFourDigits);
     position::LoadProductRows(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)).reading(
                                               {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CUSTO"),
                                                QStringLiteral("CLASSE"), QStringLiteral("FORNECEDOR"),

@@ -74,8 +74,9 @@ TEST_F(SmallLabels, TheSmallLayoutFileAppliesLineByLine)
     EXPECT_NEAR(p.bands[0].top, 15, 1e-6);
     EXPECT_NEAR(p.bands[0].height, 60 * 25.4 / 96, 1e-6);
     for (const Element &e : p.elements)
-        if (e.name == QStringLiteral("Nome1"))
+        if (e.name == QStringLiteral("Nome1")) {
             EXPECT_NEAR(e.rect.left(), 10 + 1 * 25.4 / 96, 1e-6);   // "x" falls back to 1 pixel
+        }
 }
 
 TEST_F(SmallLabels, AShortSheetIsOnlyAsLongAsItsRows)

@@ -19,9 +19,9 @@ using vx::BoundField;
 
 namespace {
 
-class Rows : public vx::MemTable::RowSource {
+class BoundRows : public vx::MemTable::RowSource {
 public:
-    explicit Rows(QVector<QVariantList> rows) : m_rows(std::move(rows)) {}
+    explicit BoundRows(QVector<QVariantList> rows) : m_rows(std::move(rows)) {}
     QVector<vx::MemTable::Column> columns() const override
     {
         return {{QStringLiteral("ID"), QMetaType::Int},      {QStringLiteral("NOME"), QMetaType::QString},
@@ -41,14 +41,14 @@ const QVector<QVariantList> kRows = {
     {2, QStringLiteral("UM NOME MAIS LONGO QUE A CAIXA"), QVariant(), QVariant(), QVariant(), QVariant()},
 };
 
-struct Screen {
+struct BoundScreen {
     QDialog dlg;
     vx::MemTable rows;
     vx::BoundForm *form = nullptr;
     QPushButton *command = nullptr;
     QStringList told;
 
-    Screen()
+    BoundScreen()
     {
         auto *l = new QFormLayout(&dlg);
         const auto box = [&](const char *caption, const char *name, QLineEdit *e) {
@@ -65,7 +65,7 @@ struct Screen {
         box("Email", "Email", new QLineEdit(&dlg));
         command = new QPushButton(QStringLiteral("Confirma"), &dlg);
         l->addRow(command);
-        Rows source(kRows);
+        BoundRows source(kRows);
         rows.load(source);
         form = new vx::BoundForm(&dlg, rows,
                                  {{.box = "Nome", .column = "NOME"},
@@ -82,7 +82,7 @@ struct Screen {
         form->show();
         vxtest::showAndActivate(&dlg);
     }
-    ~Screen() { vx::setMessageHandler({}); }
+    ~BoundScreen() { vx::setMessageHandler({}); }
 
     QLineEdit *box(const char *name) { return vxtest::child<QLineEdit>(&dlg, name); }
     void type(const char *name, const QString &text)
@@ -100,7 +100,7 @@ struct Screen {
 
 TEST(BoundFormTest, BoxesShowTheRowAsTheColumnsShowIt)
 {
-    Screen s;
+    BoundScreen s;
     EXPECT_EQ(s.box("Nome")->text(), QStringLiteral("ARROZ"));
     EXPECT_EQ(s.box("Valor")->text(), QStringLiteral("29,90"));
     EXPECT_EQ(static_cast<vx::MaskEdit *>(s.box("Data"))->maskedText(), QStringLiteral("05/01/26"));
@@ -114,7 +114,7 @@ TEST(BoundFormTest, BoxesShowTheRowAsTheColumnsShowIt)
 
 TEST(BoundFormTest, TypingFollowsTheCaseAndTheDecimalComma)
 {
-    Screen s;
+    BoundScreen s;
     s.type("Nome", QStringLiteral("feijão"));
     s.type("Valor", QStringLiteral("6.2"));
     s.type("Email", QStringLiteral("Joao@Mail.COM"));
@@ -149,7 +149,7 @@ TEST(BoundFormTest, AValueThatDoesNotConvertIsToldOnceAndKeepsTheFocus)
         {"Qtd", "9999999999", "O valor \"9999999999\" digitado em Quantidade não é um número inteiro."},
     };
     for (const auto &c : cases) {
-        Screen s;
+        BoundScreen s;
         s.type(c.box, QString::fromLatin1(c.typed));
         s.leaveTo("Nome");
         EXPECT_EQ(s.told, QStringList{QString::fromUtf8(c.told)}) << c.box;
@@ -167,7 +167,7 @@ TEST(BoundFormTest, AValueThatDoesNotConvertIsToldOnceAndKeepsTheFocus)
 
 TEST(BoundFormTest, CancelDropsTheEditAndPostKeepsItInTheRow)
 {
-    Screen s;
+    BoundScreen s;
     s.type("Nome", QStringLiteral("RASCUNHO"));
     s.leaveTo("Email");
     s.form->cancel();
@@ -187,7 +187,7 @@ TEST(BoundFormTest, CancelDropsTheEditAndPostKeepsItInTheRow)
 
 TEST(BoundFormTest, OnlyWhatWasTypedIsWritten)
 {
-    Screen s;
+    BoundScreen s;
     s.rows.setCurrentRow(1);
     s.form->show();
     EXPECT_EQ(s.box("Nome")->text(), QStringLiteral("UM NOME MAIS LONGO Q")) << "the box shows what it holds";
@@ -199,10 +199,10 @@ TEST(BoundFormTest, OnlyWhatWasTypedIsWritten)
 
 TEST(BoundFormTest, AReloadKeepsTheUsersEditsAndTheCurrentRow)
 {
-    Screen s;
+    BoundScreen s;
     s.type("Nome", QStringLiteral("EDITADO"));   // typed, not even left yet
     s.form->reload([&] {
-        Rows fresh({{2, QStringLiteral("OUTRO"), 1.0, QVariant(), QVariant(), QVariant()},
+        BoundRows fresh({{2, QStringLiteral("OUTRO"), 1.0, QVariant(), QVariant(), QVariant()},
                     {1, QStringLiteral("RENOMEADO ALI"), 35.0, QVariant(), QVariant(), QVariant()}});
         s.rows.load(fresh);
     });

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-struct Screen {
+struct KeyScreen {
     QDialog dlg;
     QLineEdit *a = new QLineEdit(&dlg);
     QLineEdit *disabled = new QLineEdit(&dlg);
@@ -27,7 +27,7 @@ struct Screen {
     QCheckBox *check = new QCheckBox(QStringLiteral("x"), &dlg);
     QPushButton *button = new QPushButton(QStringLiteral("ok"), &dlg);
     int clicks = 0;
-    Screen()
+    KeyScreen()
     {
         auto *l = new QVBoxLayout(&dlg);
         for (QWidget *w : std::initializer_list<QWidget *>{a, disabled, b, check, button})
@@ -42,7 +42,7 @@ struct Screen {
 
 TEST(EnterAsTabTest, EnterMovesOrPressesAndIsConsumed)
 {
-    Screen s;
+    KeyScreen s;
     bool editEnter = false;
     QObject::connect(s.a, &QLineEdit::returnPressed, [&] { editEnter = true; });
     s.a->setFocus();
@@ -65,7 +65,7 @@ TEST(EnterAsTabTest, EnterMovesOrPressesAndIsConsumed)
 
 TEST(EnterAsTabTest, LeavingABoxRunsItsExitHandlerOnce)
 {
-    Screen s;
+    KeyScreen s;
     int exits = 0;
     vx::events::onExit(s.a, [&](Qt::FocusReason) { ++exits; });
     s.a->setFocus();

@@ -351,7 +351,7 @@ TEST(ReportLayout, HooksSetLabelsAndHideBandsPerPrint)
     EXPECT_EQ(pages, (QList<int>{1, 1, 1, 1}));
 }
 
-struct FormatCase {
+struct MaskCase {
     QVariant value;
     QString mask;
     QString expected;
@@ -359,7 +359,7 @@ struct FormatCase {
 
 TEST(ReportLayout, DataTextsFormatByMaskOrDisplayForm)
 {
-    const FormatCase cases[] = {
+    const MaskCase cases[] = {
         {12.5, QString(), QStringLiteral("12,5")},
         {3.0, QString(), QStringLiteral("3")},
         {7, QString(), QStringLiteral("7")},
@@ -375,7 +375,7 @@ TEST(ReportLayout, DataTextsFormatByMaskOrDisplayForm)
         {QDateTime(QDate(2025, 3, 7), QTime(14, 30, 5)), QString(), QStringLiteral("07/03/25 14:30:05")},
         {QStringLiteral("São Paulo"), QString(), QStringLiteral("São Paulo")},
     };
-    for (const FormatCase &c : cases) {
+    for (const MaskCase &c : cases) {
         Report report;
         report.addBand(BandKind::Detail, 5)->addData(QStringLiteral("V"), 0, 0, 0, Align::Left, c.mask);
         TableSource src({QStringLiteral("V")}, {{c.value}});

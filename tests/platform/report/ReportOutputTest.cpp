@@ -300,8 +300,9 @@ TEST(ReportPages, StreamedAndPackedPagesAreTheLaidOutPages)
         PagedDocument paged(l.report);
         EXPECT_EQ(dump(paged.toDocument()), dump(whole));
         EXPECT_EQ(countPages(l.report), whole.pages.size());
-        if (withCount)
+        if (withCount) {
             EXPECT_TRUE(whole.allTexts().contains(QStringLiteral("de 3")));
+        }
     }
 }
 
