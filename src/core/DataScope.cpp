@@ -147,6 +147,25 @@ fb::Statement &QueryScope::statement() { return *m_statement; }
 
 // ---------------------------------------------------------------- one-call statements
 
+PreparedStatement::PreparedStatement(const QString &sql, fb::Connection *connection)
+{
+    fb::Connection &c = chosen(connection);
+    m_statement = std::make_unique<fb::Statement>(c, ActiveTransaction(c));
+    m_statement->prepare(sql);
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+qint64 PreparedStatement::exec(const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        m_statement->bind(i, params[i]);
+    m_statement->execute();
+    const qint64 changed = m_statement->rowsAffected();
+    m_statement->close();
+    return changed;
+}
+
 qint64 Exec(const QString &sql, const QVariantList &params, fb::Connection *connection)
 {
     std::unique_ptr<fb::Statement> st = run(chosen(connection), sql, params);

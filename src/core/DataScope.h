@@ -69,6 +69,22 @@ private:
     std::unique_ptr<fb::Statement> m_statement;
 };
 
+// One statement prepared once and executed again for each set of values, in the unit of work
+// open when it is made (or a unit of its own each time): a batch of rows pays the server's
+// compilation once, not once a row.
+class PreparedStatement {
+public:
+    explicit PreparedStatement(const QString &sql, fb::Connection *connection = nullptr);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+    // Binds the values to the "?" marks and executes; returns the rows it changed.
+    qint64 exec(const QVariantList &params);
+
+private:
+    std::unique_ptr<fb::Statement> m_statement;
+};
+
 // Prepares, binds, executes and checks one statement; returns the rows it changed.
 qint64 Exec(const QString &sql, const QVariantList &params = {}, fb::Connection *connection = nullptr);
 // The first column of the first row; invalid when there is no row or it is null.

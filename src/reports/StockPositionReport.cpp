@@ -99,7 +99,7 @@ void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool 
 ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile)
 {
     std::future<ledger::GroupedBalances> sums = ledger::GroupedBalances::ReadAside();
-    position::ClearEstGeral();
+    ledger::ResetEstGeral();
     if (meanwhile)
         meanwhile();
     return AwaitRepainting(sums);

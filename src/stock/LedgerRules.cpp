@@ -85,12 +85,8 @@ GroupedBalances GroupedBalances::ResetAndRead()
 
 void ResetEstGeral()
 {
-    Exec(QStringLiteral("update produtos set estgeral = '0'"));
-}
-
-void StoreEstGeral(const QString &code, double balance)
-{
-    Exec(QStringLiteral("update produtos set estgeral = ? where codigo = ?"), {vx::FormatFloat(QStringLiteral("0"), balance), code});
+    // Rows already at 0 are left alone: the same end, without rewriting every product each time.
+    Exec(QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"));
 }
 
 int LineCount(const QString &code)

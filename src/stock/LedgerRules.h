@@ -78,10 +78,8 @@ private:
     QHash<QString, double> m_balance;
 };
 
-// "update produtos set estgeral = '0'": the first step of every recomputation.
+// ESTGERAL set to 0 for every product: the first step of every recomputation, and the clean-up's.
 void ResetEstGeral();
-// The recomputation that stores the balance in the database, rounded to whole units.
-void StoreEstGeral(const QString &code, double balance);
 
 // Lines of one product.
 int LineCount(const QString &code);

@@ -45,11 +45,6 @@ void ResetWorkColumns()
                         "or entrada is distinct from 0 or saida is distinct from 0"));
 }
 
-void ClearEstGeral()
-{
-    Exec(QStringLiteral("update produtos set estgeral = '0' where estgeral is distinct from 0"));
-}
-
 double WholeUnits(double balance)
 {
     return vx::StrToFloatDef(vx::FormatFloat(QStringLiteral("0"), balance), 0) + 0.0;   // no -0
@@ -58,18 +53,30 @@ double WholeUnits(double balance)
 void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<void(int, int)> &progress)
 {
     // A block holds at most 256 table contexts (an update takes more than one), and stays well
-    // inside 64 KB of text. Its values come in as the block's input parameters.
+    // inside 64 KB of text. Its values come in as the block's input parameters; every full
+    // block has the same text, so it is compiled once and executed again with each batch.
     constexpr int kPerBlock = 100;
-    RunInTransaction([&] {
+    const auto blockSql = [](int statements) {
         QStringList inputs, updates;
+        for (int n = 0; n < statements; ++n) {
+            inputs << QStringLiteral("v%1 varchar(20) = ?, c%1 varchar(60) = ?").arg(n);
+            updates << QStringLiteral("update produtos set estgeral = :v%1 where codigo = :c%1;").arg(n);
+        }
+        return QStringLiteral("execute block (") + inputs.join(u',') + QStringLiteral(") as begin ")
+               + updates.join(QString()) + QStringLiteral(" end");
+    };
+    RunInTransaction([&] {
+        std::unique_ptr<PreparedStatement> fullBlock;
         QVariantList params;
         const auto send = [&] {
-            if (!updates.isEmpty())
-                Exec(QStringLiteral("execute block (") + inputs.join(u',') + QStringLiteral(") as begin ")
-                         + updates.join(QString()) + QStringLiteral(" end"),
-                     params);
-            inputs.clear();
-            updates.clear();
+            const int statements = int(params.size() / 2);
+            if (statements == kPerBlock) {
+                if (!fullBlock)
+                    fullBlock = std::make_unique<PreparedStatement>(blockSql(kPerBlock));
+                fullBlock->exec(params);
+            } else if (statements > 0) {
+                Exec(blockSql(statements), params);
+            }
             params.clear();
         };
         const int count = int(balances.size());
@@ -77,11 +84,8 @@ void StoreEstGerals(const QVector<StoredBalance> &balances, const std::function<
             const StoredBalance &b = balances[i];
             const QString whole = vx::FormatFloat(QStringLiteral("0"), b.balance);
             if (whole.toInt() != 0) {   // "-0" included
-                const QString n = QString::number(updates.size());
-                inputs << QStringLiteral("v%1 varchar(20) = ?, c%1 varchar(60) = ?").arg(n);
-                updates << QStringLiteral("update produtos set estgeral = :v%1 where codigo = :c%1;").arg(n);
                 params << whole << b.code;
-                if (updates.size() == kPerBlock)
+                if (params.size() == 2 * kPerBlock)
                     send();
             }
             if (progress)

@@ -47,9 +47,6 @@ std::future<QHash<QString, double>> QuickBalancesAside();
 // The quick report clears every work column of the products first. Rows already at 0 are left
 // alone: the same end, without rewriting every product on every run.
 void ResetWorkColumns();
-// ESTGERAL set to 0 for every product, as the recomputation's first step, likewise writing only
-// the rows not at 0 already.
-void ClearEstGeral();
 
 // A balance in the whole units ESTGERAL keeps ("0" mask: 4.6 is 5, -0.4 is 0).
 double WholeUnits(double balance);
@@ -60,7 +57,7 @@ struct StoredBalance {
 };
 // Stores each balance in ESTGERAL rounded to whole units, all in one unit of work. A balance
 // that rounds to 0 is not written: the recomputation has just set every ESTGERAL to 0. The
-// statements go to the server some hundreds at a time, in one execute block each.
+// statements go to the server a hundred at a time, in execute blocks compiled once.
 // `progress` hears (done, count) as the rows go by.
 void StoreEstGerals(const QVector<StoredBalance> &balances,
                     const std::function<void(int done, int count)> &progress = nullptr);

@@ -24,9 +24,9 @@ public:
     explicit BoundRows(QVector<QVariantList> rows) : m_rows(std::move(rows)) {}
     QVector<vx::MemTable::Column> columns() const override
     {
-        return {{QStringLiteral("ID"), QMetaType::Int},      {QStringLiteral("NOME"), QMetaType::QString},
-                {QStringLiteral("VALOR"), QMetaType::Double}, {QStringLiteral("VALIDADE"), QMetaType::QDate},
-                {QStringLiteral("QTD"), QMetaType::Int},     {QStringLiteral("EMAIL"), QMetaType::QString}};
+        return {{QStringLiteral("ID"), QMetaType::Int, {}, {}},      {QStringLiteral("NOME"), QMetaType::QString, {}, {}},
+                {QStringLiteral("VALOR"), QMetaType::Double, {}, {}}, {QStringLiteral("VALIDADE"), QMetaType::QDate, {}, {}},
+                {QStringLiteral("QTD"), QMetaType::Int, {}, {}},     {QStringLiteral("EMAIL"), QMetaType::QString, {}, {}}};
     }
     bool next() override { return ++m_at < m_rows.size(); }
     QVariant value(int c) const override { return m_rows[m_at].value(c); }

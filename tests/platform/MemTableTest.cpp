@@ -24,11 +24,11 @@ private:
     int m_at = -1;
 };
 
-const QVector<vx::MemTable::Column> kColumns = {{QStringLiteral("id"), QMetaType::LongLong},
-                                                {QStringLiteral("codigo"), QMetaType::QString},
-                                                {QStringLiteral("nome"), QMetaType::QString},
-                                                {QStringLiteral("valor"), QMetaType::Double},
-                                                {QStringLiteral("validade"), QMetaType::QDate}};
+const QVector<vx::MemTable::Column> kColumns = {{QStringLiteral("id"), QMetaType::LongLong, {}, {}},
+                                                {QStringLiteral("codigo"), QMetaType::QString, {}, {}},
+                                                {QStringLiteral("nome"), QMetaType::QString, {}, {}},
+                                                {QStringLiteral("valor"), QMetaType::Double, {}, {}},
+                                                {QStringLiteral("validade"), QMetaType::QDate, {}, {}}};
 
 const qint64 kBig = Q_INT64_C(5000000000);   // beyond 32 bits, as a generator reaches in time
 

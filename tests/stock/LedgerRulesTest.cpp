@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/MemTable.h"
 #include "stock/LedgerRules.h"
+#include "stock/PositionRules.h"
 
 #include <limits>
 
@@ -103,7 +104,7 @@ TEST_F(LedgerTest, TheDatedWindowRunsFromTheFirstOf2001ToTodayAndTheLotWithinIt)
 TEST_F(LedgerTest, StoredEstGeralIsTheBalanceInWholeUnits)
 {
     addProduct(QStringLiteral("000001"), QStringLiteral("A"));
-    ledger::StoreEstGeral(QStringLiteral("000001"), 7.4);
+    position::StoreEstGerals({{QStringLiteral("000001"), 7.4}});
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select estgeral from produtos where codigo = '000001'")).toDouble(), 7.0);
 }
 

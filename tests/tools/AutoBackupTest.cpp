@@ -111,8 +111,9 @@ TEST_F(AutoBackupTest, FourHundredDaysKeepSevenDailyAndTwelveMonthly)
         verified += r.verified;
         ASSERT_FALSE(r.verifyFailed);
         // A second start the same day makes nothing.
-        if (day % 50 == 0)
+        if (day % 50 == 0) {
             EXPECT_EQ(backup::RunAutomatic(db, s, now.addSecs(3600), nullptr, copying).outcome, backup::Outcome::Skipped);
+        }
     }
     const QDate last = first.addDays(399);
     std::set<QString> expected;
