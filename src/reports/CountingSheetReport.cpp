@@ -1,7 +1,6 @@
 #include "reports/CountingSheetReport.h"
 
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
 
 #include "ui_CountingSheetReport.h"
 
@@ -43,20 +42,11 @@ void TFormContar::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const bool byName = RadioIndex(ui->RadioGroup1) == 1;
-        const ledger::GroupedBalances balances = RecomputeBalances([&] {
-            LoadProducts(m_products,
-                         position::ProductSelection()
-                             .orderedBy(byName ? position::ProductSelection::Order::GroupThenName
-                                               : position::ProductSelection::Order::GroupThenCode)
-                             .reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("LOCACAO"),
-                                       QStringLiteral("UNIDADE"), QStringLiteral("FORNECEDOR"), QStringLiteral("MINIMO"),
-                                       QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")}));
-        });
-        ApplyBalances(m_products, balances, m_progress);
-        // "Somente com saldos": a negative balance is one to count as well.
-        RestrictProducts(m_products, SelectedCode(*ui->ComboBox1, kGroupsUnordered), RadioIndex(ui->RadioGroup4) == 0);
-        m_products.sortBy(kGroupColumn + (byName ? QStringLiteral(";NOME") : QStringLiteral(";CODIGO")));
+        CountingFilter filter;
+        filter.group = ChosenGroup(SelectedCode(*ui->ComboBox1, kGroupsUnordered));
+        filter.byName = RadioIndex(ui->RadioGroup1) == 1;
+        filter.withBalanceOnly = RadioIndex(ui->RadioGroup4) == 0;
+        BuildCountingRows(m_products, filter, progress());
         TFormConQui form(m_products, this);
         form.Preview();
     }

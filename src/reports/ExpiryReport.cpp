@@ -3,8 +3,6 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PositionRules.h"
 
 #include "ui_ExpiryReport.h"
 
@@ -46,19 +44,7 @@ void TFormDatValid::BitBtn1Click()
     const QDate expiringBy = dates->first();
     {
         DisabledWhileRunning running(m_return);
-        const ledger::GroupedBalances balances = RecomputeBalances([&] {
-            position::ProductSelection expiring;
-            expiring.expiringBy = expiringBy;
-            expiring.reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
-                              QStringLiteral("VALIDADE"), QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")});
-            LoadProducts(m_products, expiring.orderedBy(position::ProductSelection::Order::GroupThenName));
-        });
-        StoreBalances(m_products, balances, m_progress);
-        // The expired products whose whole-number balance is not 0.
-        const int current = m_products.columnIndex(QStringLiteral("ESTGERAL"));
-        m_products.setFilter(
-            [current](const vx::MemTable &t, int row) { return StorageNumber(t, row, current) != 0; });
-        m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
+        BuildExpiryRows(m_products, {expiringBy}, progress());
         TFormDatValidQ form(m_products, this);
         form.Run(ChosenOutput(ui->RadioGroup1Item0));
         m_products.clearFilter();

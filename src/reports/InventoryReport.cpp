@@ -3,7 +3,6 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
 
 #include "ui_InventoryReport.h"
 
@@ -84,16 +83,8 @@ void TFormInve::BitBtn2Click()
         const TFormInvQui::Basis basis = chosen == 0   ? TFormInvQui::Basis::AverageCost
                                          : chosen == 2 ? TFormInvQui::Basis::SalePrice
                                                        : TFormInvQui::Basis::Cost;
-        // The database keeps 0 in ESTGERAL: the balances live in this copy only.
-        const ledger::GroupedBalances balances = RecomputeBalances([&] {
-            LoadProducts(m_products, position::ProductSelection().reading(
-                                         {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
-                                          QStringLiteral("CLASSE"), QStringLiteral("ESTGERAL"),
-                                          TFormInvQui::UnitColumn(basis)}));
-        });
-        ApplyBalances(m_products, balances, m_progress);
-        RestrictProducts(m_products, SelectedCode(*ui->ComboBox1, kGroups));
-        m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
+        BuildInventoryRows(m_products, {ChosenGroup(SelectedCode(*ui->ComboBox1, kGroups)), TFormInvQui::UnitColumn(basis)},
+                           progress());
 
         TFormInvQui form(m_products, ui->MaskEdit2->maskedText(), basis, this);
         form.Preview();

@@ -3,8 +3,6 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PositionRules.h"
 
 #include "ui_MinimumStockReport.h"
 
@@ -44,22 +42,7 @@ void TFormEstMin::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const ledger::GroupedBalances balances = RecomputeBalances([this] {
-            position::ProductSelection withMinimum;
-            withMinimum.withMinimumOnly = true;
-            withMinimum.reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
-                                 QStringLiteral("ESTGERAL"), QStringLiteral("MINIMO"), QStringLiteral("CUSTO"),
-                                 QStringLiteral("CLASSE")});
-            LoadProducts(m_products, withMinimum);
-        });
-        StoreBalances(m_products, balances, m_progress);
-        // The whole-number balances just stored decide who is below the minimum.
-        const int current = m_products.columnIndex(QStringLiteral("ESTGERAL"));
-        const int minimum = m_products.columnIndex(QStringLiteral("MINIMO"));
-        m_products.setFilter([=](const vx::MemTable &t, int row) {
-            return StorageNumber(t, row, current) < StorageNumber(t, row, minimum);
-        });
-        m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
+        BuildMinimumStockRows(m_products, progress());
         TFormMinQui form(m_products, this);
         form.Preview();
     }

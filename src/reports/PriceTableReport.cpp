@@ -1,7 +1,6 @@
 #include "reports/PriceTableReport.h"
 
 #include "platform/Wiring.h"
-#include "stock/PositionRules.h"
 
 #include "ui_PriceTableReport.h"
 
@@ -41,10 +40,7 @@ void TFormVenda::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const QString group = reports::SelectedCode(*ui->ComboBox1, kGroups);
-        LoadProducts(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)).orderedBy(
-                                     position::ProductSelection::Order::GroupThenName));
-        m_products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
+        BuildPriceTableRows(m_products, ChosenGroup(reports::SelectedCode(*ui->ComboBox1, kGroups)));
         TFormVenQui form(m_products, this);
         form.Preview();
     }

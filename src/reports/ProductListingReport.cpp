@@ -1,7 +1,6 @@
 #include "reports/ProductListingReport.h"
 
 #include "platform/Wiring.h"
-#include "stock/PositionRules.h"
 
 #include "ui_ProductListingReport.h"
 
@@ -38,13 +37,8 @@ void TFormListGeral::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        const QString group = reports::SelectedCode(*ui->ComboBox1, kGroupsByName);
-        const bool byName = RadioIndex(ui->RadioGroup1) == 1;
-        position::ProductSelection listed = position::ProductSelection().ofGroup(ChosenGroup(group)).orderedBy(
-            byName ? position::ProductSelection::Order::GroupThenName : position::ProductSelection::Order::GroupThenCode);
-        listed.listingColumns = true;
-        LoadProducts(m_products, listed);
-        m_products.sortBy(kGroupColumn + (byName ? QStringLiteral(";NOME") : QStringLiteral(";CODIGO")));
+        BuildProductListingRows(m_products, {ChosenGroup(reports::SelectedCode(*ui->ComboBox1, kGroupsByName)),
+                                             RadioIndex(ui->RadioGroup1) == 1});
         TFormLGeral form(m_products, this);
         form.Preview();
     }

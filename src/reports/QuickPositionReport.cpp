@@ -1,9 +1,7 @@
 #include "reports/QuickPositionReport.h"
 
-#include "core/DataScope.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
-#include "stock/PositionRules.h"
 
 #include "ui_QuickPositionReport.h"
 
@@ -67,68 +65,13 @@ TFormImpRap::TFormImpRap(QWidget *parent) : PositionScreen(parent), ui(std::make
 
 TFormImpRap::~TFormImpRap() = default;
 
-void TFormImpRap::DefineTable(vx::MemTable &table)
-{
-    table.clearFilter();
-    table.clear();
-    table.defineColumns({{QStringLiteral("CODIGO"), QMetaType::QString, {}, {}},
-                         {QStringLiteral("NOME"), QMetaType::QString, {}, {}},
-                         {QStringLiteral("ESTGERAL"), QMetaType::Double, {}, {}},
-                         {QStringLiteral("CUSTO"), QMetaType::Double, {}, {}},
-                         {QStringLiteral("CLASSE"), QMetaType::Int, {}, {}},
-                         {QStringLiteral("FORNECEDOR"), QMetaType::Int, {}, {}},
-                         {QStringLiteral("VALOR"), QMetaType::Double, {}, {}},
-                         {QStringLiteral("IMPFISCAL"), QMetaType::QString, {}, {}}});
-}
-
 void TFormImpRap::BitBtn1Click()
 {
     DisabledWhileRunning running(m_print);
-    // The sums are read on another attachment while the products load here.
-    std::future<QHash<QString, double>> sums = position::QuickBalancesAside();
-    position::ResetWorkColumns();
-    const QString group = reports::SelectedCode(*ui->ComboBox1, kGroupsFourDigits);
-    position::LoadProductRows(m_products, position::ProductSelection().ofGroup(ChosenGroup(group)).reading(
-                                              {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CUSTO"),
-                                               QStringLiteral("CLASSE"), QStringLiteral("FORNECEDOR"),
-                                               QStringLiteral("VALOR"), QStringLiteral("IMPFISCAL")}));
-    DefineTable(m_table);
-    const QHash<QString, double> balances = AwaitRepainting(sums);
-    const bool inStockOnly = RadioIndex(ui->RadioGroup4) == 1;
-
-    const auto whole = [](const QVariant &v) -> QVariant {
-        bool ok = false;
-        const int n = v.toString().trimmed().toInt(&ok);
-        return ok ? QVariant(n) : QVariant();
-    };
-    const auto column = [this](const char *name) { return m_products.columnIndex(QString::fromLatin1(name)); };
-    const int codeCol = column("CODIGO"), nameCol = column("NOME"), costCol = column("CUSTO"),
-              priceCol = column("VALOR"), groupCol = column("CLASSE"), supplierCol = column("FORNECEDOR"),
-              fiscalCol = column("IMPFISCAL");
-    const auto cell = [this](int row, int col) { return col < 0 ? QVariant() : m_products.storageValue(row, col); };
-    // Rows in the order of DefineTable's columns.
-    QVector<QVector<QVariant>> rows;
-    const int count = m_products.count();
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        StepProgress(m_progress, i, count);
-        const int at = m_products.storageIndex(i);
-        const QString code = cell(at, codeCol).toString();
-        const QString name = cell(at, nameCol).toString();
-        if (code.trimmed().isEmpty() || name.trimmed().isEmpty())
-            continue;
-        const double balance = balances.value(code, 0.0);
-        // "Somente com estoque": what is on the shelves, a positive balance.
-        if (inStockOnly && balance <= 0)
-            continue;
-        const QVariant groupNumber = whole(cell(at, groupCol));
-        rows.push_back({code, name, balance, cell(at, costCol), groupNumber.isValid() ? groupNumber : QVariant(0),
-                        whole(cell(at, supplierCol)), cell(at, priceCol), cell(at, fiscalCol)});
-    }
-    m_table.sortBy(QStringLiteral("classe;nome"));   // before the rows: one sort
-    m_table.loadRows(std::move(rows));
-    m_products.clear();
-
+    BuildQuickPositionRows(m_table,
+                           {ChosenGroup(reports::SelectedCode(*ui->ComboBox1, kGroupsFourDigits)),
+                            RadioIndex(ui->RadioGroup4) == 1},
+                           progress());
     TFormRapQui form(m_table, RadioIndex(ui->RadioGroup3) == 1 ? QStringLiteral("VENDA") : QStringLiteral("CUSTO"),
                      this);
     form.Run(ChosenOutput(ui->RadioGroup1Item0));

@@ -26,11 +26,8 @@ public:
     ~TFormImpRap() override;
 
     void BitBtn1Click();
-    // The report's own table: one row per product with a code and a name.
-    static void DefineTable(vx::MemTable &table);
 
 private:
     std::unique_ptr<Ui::TFormImpRap> ui;
-    vx::MemTable m_products;
     vx::MemTable m_table;
 };

@@ -1,12 +1,9 @@
 #include "reports/StockPositionReport.h"
 
 #include "core/DataModule.h"
-#include "core/DataScope.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PositionRules.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,6 +44,11 @@ void PositionScreen::bindFrame(const char *printButton, const char *returnButton
     vx::installEnterAsTab(this);
 }
 
+Progress PositionScreen::progress() const
+{
+    return [bar = m_progress](int done, int count) { StepProgress(bar, done, count); };
+}
+
 void PositionScreen::done(int result)
 {
     CloseSharedQueries();
@@ -63,92 +65,6 @@ DisabledWhileRunning::~DisabledWhileRunning()
 {
     if (m_button)
         m_button->setEnabled(true);
-}
-
-// ---- products ---------------------------------------------------------------------------------
-
-void LoadProducts(vx::MemTable &products, const position::ProductSelection &selection)
-{
-    products.clearFilter();
-    position::LoadProductRows(products, selection);
-    if (!products.hasColumn(kGroupColumn))
-        products.addColumn(kGroupColumn, QMetaType::QString);
-    const int group = products.columnIndex(QStringLiteral("CLASSE"));
-    products.fillColumn(kGroupColumn, [&](int row) {
-        return position::GroupKey(products.storageValue(row, group).toString());
-    });
-    products.first();
-}
-
-void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool withBalanceOnly)
-{
-    const bool allGroups = IsAllCode(selectedCode);
-    if (allGroups && !withBalanceOnly) {
-        products.clearFilter();
-        return;
-    }
-    const QString key = position::GroupKey(selectedCode);
-    const int group = products.columnIndex(kGroupColumn);
-    const int balance = products.columnIndex(QStringLiteral("ESTGERAL"));
-    products.setFilter([=](const vx::MemTable &t, int row) {
-        return (allGroups || t.storageValue(row, group) == key)
-               && (!withBalanceOnly || t.storageValue(row, balance).toDouble() != 0);
-    });
-}
-
-ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile)
-{
-    std::future<ledger::GroupedBalances> sums = ledger::GroupedBalances::ReadAside();
-    ledger::ResetEstGeral();
-    if (meanwhile)
-        meanwhile();
-    return AwaitRepainting(sums);
-}
-
-void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
-{
-    // The copy is never written back: the balances go in as if loaded.
-    const int count = products.count();
-    const int code = products.columnIndex(QStringLiteral("CODIGO"));
-    products.fillColumn(QStringLiteral("ESTGERAL"), [&](int row) {
-        StepProgress(bar, row, count);
-        return QVariant(balances.balance(products.storageValue(row, code).toString()));
-    });
-}
-
-void StoreBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar)
-{
-    products.clearFilter();
-    const int count = products.count();
-    const int code = products.columnIndex(QStringLiteral("CODIGO"));
-    QVector<position::StoredBalance> stored;
-    stored.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QString c = products.storageValue(i, code).toString();
-        stored.append({c, balances.balance(c)});
-    }
-    position::StoreEstGerals(stored, [bar](int done, int count) { StepProgress(bar, done, count); });
-    products.fillColumn(QStringLiteral("ESTGERAL"),
-                        [&](int row) { return QVariant(position::WholeUnits(stored[row].balance)); });
-}
-
-namespace {
-// A cell as a number: null and what does not read as one count 0, as the printed columns show it.
-double CellNumber(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::QString)
-        return vx::StrToFloatDef(v.toString(), 0);
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
-}
-} // namespace
-
-double StorageNumber(const vx::MemTable &products, int storageRow, int column)
-{
-    return CellNumber(products.storageValue(storageRow, column));
 }
 
 // ---- bands ------------------------------------------------------------------------------------

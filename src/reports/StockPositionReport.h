@@ -6,7 +6,7 @@
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Report.h"
 #include "reports/ReportFrame.h"
-#include "stock/PositionRules.h"
+#include "reports/builders/PositionBuilders.h"
 
 #include <QDialog>
 #include <QSet>
@@ -16,10 +16,6 @@
 
 class QProgressBar;
 class QPushButton;
-
-namespace ledger {
-class GroupedBalances;
-}
 
 namespace reports {
 
@@ -37,6 +33,8 @@ protected:
     // After setupUi: finds the buttons and the bar (when the screen has one), closes on return,
     // puts the return hint on its button and makes Enter move to the next control.
     void bindFrame(const char *printButton, const char *returnButton);
+    // The bar (when the screen has one) moving as a builder's rows go by.
+    Progress progress() const;
 
     QPushButton *m_print = nullptr;
     QPushButton *m_return = nullptr;
@@ -58,34 +56,11 @@ private:
 
 // ---- products ---------------------------------------------------------------------------------
 
-// Column the product copies carry beside the product's own: its group code in the one form
-// every report compares, breaks and sorts on.
-inline const QString kGroupColumn = QStringLiteral("GRUPO");
-
 // The group a selection list chose: none when it chose every group.
 inline std::optional<QString> ChosenGroup(const QString &selectedCode)
 {
     return IsAllCode(selectedCode) ? std::nullopt : std::optional<QString>(selectedCode);
 }
-// Reads the selected products into memory and adds GRUPO.
-void LoadProducts(vx::MemTable &products, const position::ProductSelection &selection);
-// Keeps only the products of the chosen group (an all-zero code: every group) and, when asked,
-// only those whose ESTGERAL is not 0.
-void RestrictProducts(vx::MemTable &products, const QString &selectedCode, bool withBalanceOnly = false);
-// The recomputation's start: every product's ESTGERAL to 0, then the grouped ledger sums. The sums
-// are read on another attachment while the clearing and `meanwhile` (the report's own loading)
-// run here, so the two take the time of the longer.
-ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile = {});
-// Each product's balance into its ESTGERAL, in the copy only; the bar moves as rows go by.
-void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
-
-// Each product's balance stored in its own row's ESTGERAL (whole units), the bar moving as the
-// rows are written; the copy takes the same whole-number balances. Another workstation running a
-// report meanwhile rewrites ESTGERAL with its own: the report prints from the copy, never from
-// ESTGERAL read back.
-void StoreBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, QProgressBar *bar);
-// A number of a copy's row: 0 when it is empty or does not convert.
-double StorageNumber(const vx::MemTable &products, int storageRow, int column);
 
 // ---- bands ------------------------------------------------------------------------------------
 

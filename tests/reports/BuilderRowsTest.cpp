@@ -1,44 +1,11 @@
 // The period reports' builders read as data: each case builds its rows from one small ledger
-// and compares them, one row a line, with tests/reports/expected/<case>.txt. With
-// VX_UPDATE_EXPECTED=1 the files are written from what the builders make (read them before
-// committing).
+// and compares them with its file of expected rows (see ExpectedRows.h).
 #include "reports/PeriodReportFixture.h"
 
+#include "reports/ExpectedRows.h"
 #include "reports/builders/LedgerBuilders.h"
 
-#include <QFile>
-
 namespace {
-
-// A value as the expected files show it: numbers without needless digits, dates as dd/mm/yyyy,
-// null as "-".
-QString shown(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("-");
-    switch (v.typeId()) {
-    case QMetaType::Double: return QString::number(v.toDouble(), 'f', 3);
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    default: return v.toString();
-    }
-}
-
-QStringList dump(const vx::MemTable &t, const QStringList &columns)
-{
-    QStringList out{columns.join(QStringLiteral(" | "))};
-    for (int row = 0; row < t.count(); ++row) {
-        QStringList cells;
-        for (const QString &c : columns)
-            cells << shown(t.value(row, c));
-        out << cells.join(QStringLiteral(" | "));
-    }
-    return out;
-}
-
-QString expectedPath(const QString &name)
-{
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/reports/expected/") + name + QStringLiteral(".txt");
-}
 
 class BuilderRows : public vxtest::PeriodReportTest {
 protected:
@@ -75,21 +42,6 @@ protected:
         add("000010", {2025, 12, 1}, 0, 99, 559, {}, 12, 3, "DEPOIS");
     }
 
-    // Compares the rows with the case's file, or writes the file when asked to.
-    void expectRows(const QString &name, const QStringList &rows)
-    {
-        QFile file(expectedPath(name));
-        if (qEnvironmentVariableIsSet("VX_UPDATE_EXPECTED")) {
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.fileName().toStdString();
-            file.write((rows.join(u'\n') + u'\n').toUtf8());
-            return;
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing " << file.fileName().toStdString()
-                                                    << " (VX_UPDATE_EXPECTED=1 writes it)";
-        const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(rows.join(u'\n').toStdString(), expected.join(u'\n').toStdString()) << name.toStdString();
-    }
-
     const QDate from{2025, 11, 1}, to{2025, 11, 30};
 };
 
@@ -104,11 +56,11 @@ TEST_F(BuilderRows, MovementCard)
     for (const auto &c : cases) {
         vx::MemTable tab;
         reports::BuildCardTable(tab, u"000010"_qs, from, to, c.supplier, c.client);
-        QStringList rows{u"saldo anterior: "_qs + shown(reports::CardOpeningBalance(u"000010"_qs, from, c.supplier,
+        QStringList rows{u"saldo anterior: "_qs + vxtest::shown(reports::CardOpeningBalance(u"000010"_qs, from, c.supplier,
                                                                                      c.client))};
-        rows += dump(tab, {u"DATA"_qs, u"HISTORICO"_qs, u"ENTRADA"_qs, u"SAIDA"_qs, u"NFISCAL"_qs, u"FORNEC"_qs,
+        rows += vxtest::dump(tab, {u"DATA"_qs, u"HISTORICO"_qs, u"ENTRADA"_qs, u"SAIDA"_qs, u"NFISCAL"_qs, u"FORNEC"_qs,
                            u"CLIENTE"_qs, u"CCUSTO"_qs, u"LOTE"_qs});
-        expectRows(QString::fromLatin1(c.name), rows);
+        vxtest::expectRows(QString::fromLatin1(c.name), rows);
     }
 }
 
@@ -117,16 +69,16 @@ TEST_F(BuilderRows, EntryAndExitListings)
     for (const char *invoice : {"0", "123", "999", "12A"}) {
         vx::MemTable tab;
         reports::BuildEntryTable(tab, QString::fromLatin1(invoice), from, to);
-        expectRows(u"entries-"_qs + QString::fromLatin1(invoice),
-                   dump(tab, {u"CODIGO"_qs, u"NOME"_qs, u"LOCACAO"_qs, u"DATA"_qs, u"ENTRADA"_qs, u"VALOR"_qs,
+        vxtest::expectRows(u"entries-"_qs + QString::fromLatin1(invoice),
+                   vxtest::dump(tab, {u"CODIGO"_qs, u"NOME"_qs, u"LOCACAO"_qs, u"DATA"_qs, u"ENTRADA"_qs, u"VALOR"_qs,
                               u"NFISCAL"_qs, u"HISTORICO"_qs}));
     }
     for (const char *invoice : {"0", "555"}) {
         QStringList rows{u"CODIGO | NOME | DATA | SAIDA | VALOR | VENDA"_qs};
         for (const reports::ExitLine &l : reports::ReadExitLines(QString::fromLatin1(invoice), from, to))
-            rows << QStringList{l.codigo, l.nome, shown(l.data), shown(l.saida), shown(l.valor), shown(l.venda)}.join(
+            rows << QStringList{l.codigo, l.nome, vxtest::shown(l.data), vxtest::shown(l.saida), vxtest::shown(l.valor), vxtest::shown(l.venda)}.join(
                         QStringLiteral(" | "));
-        expectRows(u"exits-"_qs + QString::fromLatin1(invoice), rows);
+        vxtest::expectRows(u"exits-"_qs + QString::fromLatin1(invoice), rows);
     }
 }
 
@@ -138,13 +90,13 @@ TEST_F(BuilderRows, ExitsByCostCentreAndByClient)
           std::tuple{"000003", reports::ValueBasis::Sale, "cost-centre-3-sale"}}) {
         vx::MemTable tab;
         reports::BuildCostCentreTable(tab, from, to, QString::fromLatin1(centre), basis);
-        expectRows(QString::fromLatin1(name), dump(tab, centreColumns));
+        vxtest::expectRows(QString::fromLatin1(name), vxtest::dump(tab, centreColumns));
     }
     for (const auto &[client, name] : {std::pair{"000012", "client-12-average"}, std::pair{"X", "client-none"}}) {
         vx::MemTable tab;
         reports::BuildClientTable(tab, QString::fromLatin1(client), from, to, reports::ValueBasis::Average);
-        expectRows(QString::fromLatin1(name),
-                   dump(tab, {u"DATA"_qs, u"CODIGO"_qs, u"NOME"_qs, u"SAIDA"_qs, u"CUSTO"_qs, u"UNIDADE"_qs,
+        vxtest::expectRows(QString::fromLatin1(name),
+                   vxtest::dump(tab, {u"DATA"_qs, u"CODIGO"_qs, u"NOME"_qs, u"SAIDA"_qs, u"CUSTO"_qs, u"UNIDADE"_qs,
                               u"LOCACAO"_qs, u"HISTORICO"_qs, u"CLASSE"_qs}));
     }
 }
@@ -159,6 +111,6 @@ TEST_F(BuilderRows, BalancesByGroupAndBySupplier)
                                          std::tuple{reports::BalanceBy::Supplier, 7, "balance-supplier-7"}}) {
         vx::MemTable tab;
         reports::BuildBalanceTable(tab, by, code, from, to);
-        expectRows(QString::fromLatin1(name), dump(tab, columns));
+        vxtest::expectRows(QString::fromLatin1(name), vxtest::dump(tab, columns));
     }
 }
