@@ -1,6 +1,6 @@
 #include "kits/KitListingReport.h"
 
-#include "kits/KitStore.h"
+#include "kits/KitReportBuilders.h"
 #include "platform/Seams.h"
 
 
@@ -8,57 +8,9 @@ using namespace vx::report;
 
 namespace reports {
 
-namespace {
-
-struct Component {
-    QVariant code, name, quantity;
-};
-
-void loadRows(vx::MemTable &rows)
-{
-    rows.addColumn(QStringLiteral("KITID"), QMetaType::Int);
-    for (const char *text : {"CODIGO", "NOME"})
-        rows.addColumn(QString::fromLatin1(text), QMetaType::QString);
-    rows.addColumn(QStringLiteral("VALOT"), QMetaType::Double, QStringLiteral("0.00"));
-    for (const char *text : {"CODPROD", "PRODUTO"})
-        rows.addColumn(QString::fromLatin1(text), QMetaType::QString);
-    rows.addColumn(QStringLiteral("QUANT"), QMetaType::Double);
-    rows.addColumn(QStringLiteral("LINHA"), QMetaType::Bool);
-    // A kit's components are the lines of its code, in the order they were added.
-    QHash<QString, QVector<Component>> components;
-    vx::MemTable lines;
-    kits::LoadAllLines(lines);
-    for (int i = 0; i < lines.count(); ++i)
-        components[lines.value(i, QStringLiteral("CODIGO")).toString()].append(
-            {lines.value(i, QStringLiteral("CODPROD")), lines.value(i, QStringLiteral("NOME")),
-             lines.value(i, QStringLiteral("QUANT"))});
-    vx::MemTable kits;
-    kits::LoadKits(kits);
-    for (int k = 0; k < kits.count(); ++k) {
-        const QVector<Component> lines = components.value(kits.value(k, QStringLiteral("CODIGO")).toString());
-        for (int i = 0; i < std::max<int>(1, lines.size()); ++i) {
-            rows.append();
-            rows.setValue(QStringLiteral("KITID"), kits.value(k, QStringLiteral("ID")));
-            rows.setValue(QStringLiteral("CODIGO"), kits.value(k, QStringLiteral("CODIGO")));
-            rows.setValue(QStringLiteral("NOME"), kits.value(k, QStringLiteral("NOME")));
-            rows.setValue(QStringLiteral("VALOT"), kits.value(k, QStringLiteral("VALOT")));
-            rows.setValue(QStringLiteral("LINHA"), i < lines.size());
-            if (i < lines.size()) {
-                rows.setValue(QStringLiteral("CODPROD"), lines[i].code);
-                rows.setValue(QStringLiteral("PRODUTO"), lines[i].name);
-                rows.setValue(QStringLiteral("QUANT"), lines[i].quantity);
-            }
-        }
-    }
-    rows.acceptChanges();
-    rows.first();
-}
-
-} // namespace
-
 KitListingReport::KitListingReport(QWidget *parent) : ReportForm(parent), m_source(m_rows)
 {
-    loadRows(m_rows);
+    kits::BuildKitListingRows(m_rows);
 
     const QString title = QStringLiteral("RELATÓRIO DE KITS - LISTAGEM GERAL DOS KITS");
     m_report.setTitle(title);
