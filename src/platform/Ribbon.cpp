@@ -33,7 +33,7 @@ protected:
         p.drawPixmap(r.left() + (r.width() - iconSize().width()) / 2, r.top() + 2, pm);
         const QRect textRect(r.left(), r.top() + iconSize().height() + 4, r.width(), r.height() - iconSize().height() - 4);
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text().trimmed());
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Ribbon::shownCaption(text()));
     }
 };
 } // namespace
@@ -115,12 +115,27 @@ QToolButton *Ribbon::addButton(int tab, const QString &caption, const QIcon &ico
     b->setIconSize(QSize(40, 40));
     b->setAutoRaise(true);
     // Wide enough for the caption on two lines.
-    const int half = b->fontMetrics().horizontalAdvance(caption.trimmed()) / 2 + 24;
+    const QString shown = shownCaption(caption);
+    const int half = b->fontMetrics().horizontalAdvance(shown) / 2 + 24;
     b->setFixedSize(qBound(84, half, 136), 96);
-    b->setToolTip(caption.trimmed());
+    b->setToolTip(shown);
+    b->setAccessibleName(shown);
     b->setFocusPolicy(Qt::TabFocus);
     buttons->addWidget(b);
     return b;
+}
+
+QString Ribbon::shownCaption(const QString &caption)
+{
+    // The button keeps "&" in its text, so the letter after it stays its Alt shortcut.
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out.trimmed();
 }
 
 QList<QToolButton *> Ribbon::buttons(int tab) const

@@ -17,6 +17,8 @@ public:
     QToolButton *addButton(int tab, const QString &caption, const QIcon &icon);
     QList<QToolButton *> buttons(int tab) const;
     QStringList groupCaptions(int tab) const;
+    // What a button shows: its caption with the accelerator's "&" taken out ("&&" is one "&").
+    static QString shownCaption(const QString &caption);
 };
 
 } // namespace vx

@@ -262,6 +262,31 @@ TEST_F(ShellTest, RibbonHasEveryTabGroupAndCaption)
     }
 }
 
+// A caption's "&" marks its Alt shortcut, as on every button; drawn, it is not there: each ribbon
+// button looks like one made with the caption as the user reads it.
+TEST_F(ShellTest, TheRibbonDrawsNoAcceleratorSign)
+{
+    TForm1 w;
+    vx::Ribbon plain;
+    const int tab = plain.addTab(QStringLiteral("x"));
+    plain.addGroup(tab, QStringLiteral("x"));
+    int withSign = 0;
+    for (int i = 0; i < w.ribbon()->count(); ++i)
+        for (QToolButton *b : w.ribbon()->buttons(i)) {
+            if (!b->text().contains(u'&'))
+                continue;
+            ++withSign;
+            const QString read = QString(b->text()).remove(u'&');
+            QToolButton *same = plain.addButton(tab, read, b->icon());
+            EXPECT_EQ(b->toolTip(), read.trimmed());
+            EXPECT_EQ(b->grab().toImage(), same->grab().toImage()) << b->text().toStdString();
+        }
+    EXPECT_EQ(withSign, 1) << "the small labels' command alone has a shortcut letter";
+    QToolButton *small = w.button(QStringLiteral("Relatórios "), QStringLiteral("&Z-Etiquetas Cod Barra (Pequenas)"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->shortcut(), QKeySequence(QStringLiteral("Alt+Z")));
+}
+
 TEST_F(ShellTest, RightsAreCheckedOrAuthorised)
 {
     TForm1 w;
