@@ -2,17 +2,50 @@
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace vx {
 
-void installLocale() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+void installLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    installQtTranslation();
+}
+
+bool installQtTranslation()
+{
+    // Owned by the application object, so gone with it (a test process may make another).
+    static QPointer<QTranslator> installed;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (installed)
+        return true;
+    auto translator = std::make_unique<QTranslator>(app);
+    // Where Qt's packages put it (Debian: qt6-translations-l10n), or beside the program where it is
+    // shipped with it.
+    const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                                 QStringLiteral("/usr/share/qt6/translations")};
+    for (const QString &folder : folders)
+        if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder)
+            && QCoreApplication::installTranslator(translator.get())) {
+            installed = translator.release();
+            return true;
+        }
+    return false;
+}
 
 bool InWindows1252(char32_t c)
 {

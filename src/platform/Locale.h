@@ -12,7 +12,12 @@ constexpr QChar DecimalSeparator = u',';
 constexpr QChar ThousandSeparator = u'.';
 constexpr QChar DateSeparator = u'/';
 
-void installLocale();   // QLocale::setDefault(pt_BR)
+// QLocale::setDefault(pt_BR) and, once an application object exists, Qt's own texts (file, print
+// and input dialogs, standard buttons) in Brazilian Portuguese. Every program calls it at start.
+void installLocale();
+// Qt's Portuguese translation (qtbase_pt_BR.qm) for the running application, once; false when no
+// translation file was found, and Qt's dialogs stay in English.
+bool installQtTranslation();
 
 // Windows-1252, the character set of the system's data and files: the characters its bytes
 // 0x80..0x9F stand for (the five it leaves undefined keep their C1 code point, so that whatever

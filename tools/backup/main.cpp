@@ -5,6 +5,7 @@
 #include "BackupWindow.h"
 
 #include "platform/Errors.h"
+#include "platform/Locale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vardenix-backup"));
+    vx::installLocale();
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Backup, restauração e verificação do banco de dados do Vardenix. "
                                                   "Sem opções, abre a janela."));
