@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
+#include <algorithm>
 
 namespace vx {
 
@@ -154,25 +156,43 @@ void keepToTheSystemCharacters(QLineEdit *edit)
         return;
     edit->setText(kept);
     edit->setCursorPosition(std::max(0, newCursor));
-    // Told when the box is left: a notice opened now would take the keys still being typed.
-    if (!refused.isEmpty())
-        edit->setProperty(kRefused, edit->property(kRefused).toString() + refused);
-}
-
-// The characters taken out of `edit` since it was last left, in one notice.
-void tellWhatWasTakenOut(QLineEdit *edit)
-{
-    const QString refused = edit->property(kRefused).toString();
     if (refused.isEmpty())
         return;
-    edit->setProperty(kRefused, QVariant());
+    // Said at once and beside the box, in nothing that takes the focus or a click: a notice window
+    // would take the keys still being typed, or the click that leaves the box.
+    const QString all = edit->property(kRefused).toString() + refused;
+    edit->setProperty(kRefused, all);
     const QString caption = boxCaption(edit);
     const QString where = caption.isEmpty() ? QString() : QStringLiteral(" de %1").arg(caption);
-    const bool one = refused.size() == 1 || (refused.size() == 2 && refused[0].isHighSurrogate());
-    showMessage({QStringLiteral("Atenção"),
-                 one ? QStringLiteral("O caractere \"%1\" não é aceito pelo sistema e foi retirado%2.").arg(refused, where)
-                     : QStringLiteral("Os caracteres \"%1\" não são aceitos pelo sistema e foram retirados%2.").arg(refused, where),
-                 QStringLiteral("1"), QString()});
+    const bool one = all.size() == 1 || (all.size() == 2 && all[0].isHighSurrogate());
+    showBoxNotice(edit, one ? QStringLiteral("O caractere \"%1\" não é aceito pelo sistema e foi retirado%2.").arg(all, where)
+                            : QStringLiteral("Os caracteres \"%1\" não são aceitos pelo sistema e foram retirados%2.").arg(all, where));
+}
+
+constexpr const char *kNoticeName = "vxBoxNotice";
+constexpr int kNoticeMilliseconds = 8000;
+
+QLabel *noticeLabel(QWidget *window, bool make)
+{
+    for (QObject *c : window->children())
+        if (c->objectName() == QLatin1String(kNoticeName))
+            if (auto *l = qobject_cast<QLabel *>(c))
+                return l;
+    if (!make)
+        return nullptr;
+    auto *l = new QLabel(window);
+    l->setObjectName(QLatin1String(kNoticeName));
+    l->setWordWrap(true);
+    l->setFocusPolicy(Qt::NoFocus);
+    // A click on whatever lies under the balloon reaches it.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE1; color: #000000; border: 1px solid #767676; padding: 3px; }"));
+    auto *timer = new QTimer(l);
+    timer->setObjectName(QStringLiteral("vxBoxNoticeTimer"));
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, l, &QWidget::hide);
+    l->hide();
+    return l;
 }
 
 class TextBoxRules : public QObject {
@@ -186,10 +206,11 @@ protected:
         if (e->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(e)->reason();
             auto *edit = qobject_cast<QLineEdit *>(obj);
-            // Another window coming up is not the user leaving the box.
+            // Another window coming up is not the user leaving the box. The notice stays up for
+            // its time; the next one in this box counts afresh.
             if (edit && edit->property(kRuled).toBool() && reason != Qt::ActiveWindowFocusReason
                 && reason != Qt::PopupFocusReason)
-                runGuarded([edit] { tellWhatWasTakenOut(edit); });
+                edit->setProperty(kRefused, QVariant());
             return false;
         }
         if (e->type() != QEvent::Polish)
@@ -215,6 +236,35 @@ void installTextBoxRules()
         return;
     rules = new TextBoxRules(qApp);
     qApp->installEventFilter(rules);
+}
+
+void showBoxNotice(QWidget *box, const QString &text)
+{
+    QWidget *window = box->window();
+    if (window == box)
+        return;
+    QLabel *l = noticeLabel(window, true);
+    l->setText(text);
+    const int margin = 4;
+    const int width = std::min(std::max(box->width(), 280), std::max(80, window->width() - 2 * margin));
+    l->setFixedWidth(width);
+    const int height = l->heightForWidth(width) > 0 ? l->heightForWidth(width) : l->sizeHint().height();
+    l->setFixedHeight(height);
+    const QPoint top = box->mapTo(window, QPoint(0, 0));
+    int y = top.y() + box->height() + 2;
+    if (y + height > window->height() && top.y() - height - 2 >= 0)
+        y = top.y() - height - 2; // no room under the box: above it
+    const int x = std::max(margin, std::min(top.x(), window->width() - width - margin));
+    l->move(x, y);
+    l->raise();
+    l->show();
+    l->findChild<QTimer *>(QStringLiteral("vxBoxNoticeTimer"))->start(kNoticeMilliseconds);
+}
+
+QString shownBoxNotice(const QWidget *window)
+{
+    const QLabel *l = noticeLabel(const_cast<QWidget *>(window), false);
+    return l && l->isVisibleTo(window) ? l->text() : QString();
 }
 
 QString boxCaption(const QLineEdit *box)

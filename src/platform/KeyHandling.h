@@ -24,11 +24,16 @@ void setDecimalComma(QWidget *lineEdit);
 
 // What every one-line box of the program takes, typed or pasted, installed once for the
 // application: a control character (a pasted tab or line break) becomes a blank, and a character
-// outside Windows-1252 is taken out again at once, and one message naming the box and what was
-// taken out comes when the user leaves the box (not while typing on). The system's data and
-// files are Windows-1252: such a character would come back as "?" or be refused by an older
-// database.
+// outside Windows-1252 is taken out again at once, and a notice by the box names the box and
+// what was taken out (since the box was entered). The system's data and files are Windows-1252:
+// such a character would come back as "?" or be refused by an older database.
 void installTextBoxRules();
+
+// A notice by the box (under it, or above it at the window's foot) for a few seconds: no window
+// of its own, so it takes neither the keys typed on nor the click that leaves the box.
+void showBoxNotice(QWidget *box, const QString &text);
+// The notice shown now in `window`; empty when none.
+QString shownBoxNotice(const QWidget *window);
 
 // The caption a box is known by (its label's text, first line, without "&" or a trailing ":");
 // empty when it has none.

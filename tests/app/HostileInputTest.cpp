@@ -4,6 +4,7 @@
 // The walk follows the screen registry, so a screen is covered as soon as it is registered.
 #include "app/AllScreens.h"
 #include "core/Session.h"
+#include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/ScreenRegistry.h"
 #include "support/TestSupport.h"
@@ -21,7 +22,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 #include <iostream>
+#include <vector>
 
 using namespace vxtest;
 
@@ -375,6 +378,116 @@ TEST_P(HostileInputTest, EveryBoxTakesEveryHostileInputSafely)
     std::cout << name.toStdString() << (afterNew ? " (after Novo): " : ": ") << boxCount << " boxes, " << steps
               << " steps, " << writes << " of them wrote, in " << clock.elapsed() << " ms\n";
 }
+
+// Characters the system cannot hold, typed into a register's box, then ONE mouse click on the
+// screen's confirm command, as a user does: the click confirms, what the system holds of the text is
+// saved, and what was taken out is said by the box, in no window that would take the click.
+struct TypedThenConfirmed {
+    const char *name;
+    const char *screen;   // class in the screen registry
+    const char *box;      // object name of the box typed into
+    const char *confirm;  // object name of the confirm command
+    const char *saved;    // counts the rows holding the saved text (one bound value)
+    // Brings the screen to a record the box edits; given the code of a product that has one.
+    std::function<void(QDialog &, const QString &)> reachRecord = [](QDialog &, const QString &) {};
+};
+
+void PrintTo(const TypedThenConfirmed &c, std::ostream *os) { *os << c.name; }
+
+void typeCode(QDialog &screen, const QString &code)
+{
+    auto *box = screen.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    box->del();
+    typeText(box, code);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+const std::vector<TypedThenConfirmed> &typedThenConfirmedCases()
+{
+    static const std::vector<TypedThenConfirmed> cases = {
+        {"client_reference", "TFormCliente", "DBEdit12", "BitBtn7", "select count(*) from clientes where ref = ?"},
+        {"client_address", "TFormCliente", "DBEdit2", "BitBtn7", "select count(*) from clientes where endereco = ?"},
+        {"supplier_contact", "TFormForne", "DBEdit12", "BitBtn7", "select count(*) from fornecedor where contato = ?"},
+        {"product_description", "TFormProd", "DBEdit3", "BitBtn8", "select count(*) from produtos where extendida = ?",
+         [](QDialog &s, const QString &product) { typeCode(s, product); }},
+        {"product_reference", "TFormProd", "DBEdit1", "BitBtn8", "select count(*) from produtos where referencia = ?",
+         [](QDialog &s, const QString &product) { typeCode(s, product); }},
+        {"group_name", "TFormTipos", "Edit2", "BitBtn4", "select count(*) from tipos where codigo = 7 and nome = ?",
+         [](QDialog &s, const QString &) { typeCode(s, QStringLiteral("7")); }},
+        {"cost_centre_name", "TFormCCustos", "Edit2", "BitBtn4", "select count(*) from genero where codigo = 7 and genero = ?",
+         [](QDialog &s, const QString &) { typeCode(s, QStringLiteral("7")); }},
+        {"new_user_name", "TFormManSen", "DBEdit1", "BitBtn5", "select count(*) from tramela where nome = ?",
+         [](QDialog &s, const QString &) {
+             QTest::mouseClick(s.findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+             auto *password = s.findChild<QLineEdit *>(QStringLiteral("DBEdit2"));
+             QTest::mouseClick(password, Qt::LeftButton);
+             typeText(password, QStringLiteral("segredo"));
+         }},
+        {"company_name", "TFormEmpresa", "DBEdit1", "BitBtn1", "select count(*) from empresa where empresa = ?"},
+    };
+    return cases;
+}
+
+class TypedThenConfirmedTest : public DbTest, public ::testing::WithParamInterface<TypedThenConfirmed> {
+protected:
+    bool demoData() const override { return true; }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        vx::clearScreens();
+        RegisterScreens();
+        // Lookups opened on the way are closed, so each screen stays on the record it shows.
+        modals.fallback = [](QDialog &) { return int(QDialog::Rejected); };
+    }
+    void TearDown() override
+    {
+        vx::clearScreens();
+        DbTest::TearDown();
+    }
+};
+
+TEST_P(TypedThenConfirmedTest, OneClickOnConfirmSavesWhatTheSystemHoldsOfTheText)
+{
+    const TypedThenConfirmed &c = GetParam();
+    const QString typed = QStringLiteral("ÃÇÉ€✓漢'\";");
+    const QString kept = QStringLiteral("ÃÇÉ€'\";");
+    const QString product = scalar(QStringLiteral("select min(codigo) from produtos where codigo > ''")).toString();
+    SelectedCode = product;
+    std::unique_ptr<QDialog> screen = vx::createScreen(QString::fromLatin1(c.screen), nullptr);
+    ASSERT_NE(screen, nullptr);
+    showAndActivate(screen.get());
+    QApplication::processEvents();
+    c.reachRecord(*screen, product);
+    QApplication::processEvents();
+    ASSERT_EQ(scalar(QString::fromLatin1(c.saved), {kept}).toInt(), 0);
+    messages.clear();
+
+    auto *box = screen->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+    auto *confirm = screen->findChild<QPushButton *>(QString::fromLatin1(c.confirm));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    box->del();
+    typeText(box, typed);
+    EXPECT_EQ(box->text(), kept);
+    EXPECT_TRUE(vx::shownBoxNotice(screen.get()).contains(QStringLiteral("\"✓漢\"")))
+        << vx::shownBoxNotice(screen.get()).toStdString();
+
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QApplication::processEvents();
+
+    for (const QString &text : messages.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("caracter"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(scalar(QString::fromLatin1(c.saved), {kept}).toInt(), 1) << "one click saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, TypedThenConfirmedTest, ::testing::ValuesIn(typedThenConfirmedCases()),
+                         [](const ::testing::TestParamInfo<TypedThenConfirmed> &p) { return std::string(p.param.name); });
 
 // Read when the tests are listed; the registry is left empty for the other tests of the binary.
 QStringList screensToWalk()

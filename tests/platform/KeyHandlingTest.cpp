@@ -5,6 +5,7 @@
 #include "platform/Wiring.h"
 #include "support/Typing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
@@ -86,11 +87,14 @@ TEST(EnterAsTabTest, UpperCaseBoxes)
 }
 
 
-// A captioned box and the box after it, shown; every notice's text goes to `shown`.
+// A captioned box, the box after it and a button under them, shown; every message window's text
+// goes to `shown` (none may come from typing or leaving a box).
 struct CaptionedBox {
     QDialog dlg;
     QLineEdit *box = new QLineEdit(&dlg);
     QLineEdit *next = new QLineEdit(&dlg);
+    QPushButton *button = new QPushButton(QStringLiteral("Confirma"), &dlg);
+    int clicks = 0;
     CaptionedBox(const QString &captionText, QStringList &shown)
     {
         vx::setMessageHandler([&shown](const vx::MessageCall &c) {
@@ -103,13 +107,17 @@ struct CaptionedBox {
         l->addWidget(caption);
         l->addWidget(box);
         l->addWidget(next);
+        l->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         vxtest::showAndActivate(&dlg);
     }
+    QString notice() const { return vx::shownBoxNotice(&dlg); }
 };
 
 // What a box takes is what the system's data can hold: the rules apply to every box, typed or
-// pasted, bound to a column or not.
-TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefusedWithAMessage)
+// pasted, bound to a column or not. What was taken out is said by the box at once, never in a
+// window of its own.
+TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreTakenOutWithANoticeByTheBox)
 {
     QStringList shown;
     CaptionedBox form(QStringLiteral("&Nome:"), shown);
@@ -119,7 +127,7 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
         QString input;
         bool paste;
         QString kept;
-        QString message;
+        QString notice;
     } cases[] = {
         {QStringLiteral("ÃÇÉ € “ok” ŒŸ"), false, QStringLiteral("ÃÇÉ € “ok” ŒŸ"), {}},
         {QStringLiteral("A\tB\nC\x01" "D"), true, QStringLiteral("A B C D"), {}},
@@ -129,7 +137,6 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
          QStringLiteral("Os caracteres \"😀中\" não são aceitos pelo sistema e foram retirados de Nome.")},
     };
     for (const Case &c : cases) {
-        shown.clear();
         box->clear();
         box->setFocus();
         if (c.paste) {
@@ -140,9 +147,10 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
         }
         EXPECT_EQ(box->text(), c.kept) << c.input.toStdString();
         EXPECT_EQ(box->cursorPosition(), c.kept.size()) << c.input.toStdString();
-        EXPECT_TRUE(shown.isEmpty()) << "told when the box is left, not while typing: " << c.input.toStdString();
+        if (!c.notice.isEmpty())
+            EXPECT_EQ(form.notice(), c.notice) << c.input.toStdString();
         next->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.input.toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
     }
     // What the program itself shows (old data) stays as it is.
     box->setText(QStringLiteral("Ω\t"));
@@ -150,27 +158,38 @@ TEST(TextBoxRulesTest, ControlCharactersBecomeBlanksAndForeignCharactersAreRefus
     vx::setMessageHandler({});
 }
 
-// A notice opened while the user is still typing takes the keys that follow. The character is taken
-// out at once, the keys after it stay in the box, and the user is told once, on leaving it.
-TEST(TextBoxRulesTest, KeysTypedAfterARefusedCharacterStayAndTheNoticeComesOnceOnLeaving)
+// A window opened while the user is still typing takes the keys that follow; one opened as the box
+// is left takes the click that left it. The character is taken out at once, the keys after it stay
+// in the box, the notice by the box counts every character taken out since the box was entered,
+// and the one click on the button is that button's.
+TEST(TextBoxRulesTest, KeysTypedAfterARefusedCharacterStayAndTheClickThatLeavesTheBoxIsTheButtons)
 {
     QStringList shown;
     CaptionedBox form(QStringLiteral("Referencia"), shown);
-    QLineEdit *box = form.box, *next = form.next;
+    QLineEdit *box = form.box;
     box->setFocus(Qt::TabFocusReason);
 
     vxtest::typeText(box, QStringLiteral("ÃÇÉ€✓漢'\";"));
     EXPECT_EQ(box->text(), QStringLiteral("ÃÇÉ€'\";"));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(form.notice(), QStringLiteral("Os caracteres \"✓漢\" não são aceitos pelo sistema e foram retirados de Referencia."));
     vxtest::typeText(box, QStringLiteral("Ω1"));
     EXPECT_EQ(box->text(), QStringLiteral("ÃÇÉ€'\";1"));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(form.notice(), QStringLiteral("Os caracteres \"✓漢Ω\" não são aceitos pelo sistema e foram retirados de Referencia."));
 
-    next->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Os caracteres \"✓漢Ω\" não são aceitos pelo sistema e foram retirados de Referencia.")});
-    // Told once: coming back and leaving again says nothing more.
+    // The notice lies over the controls under the box: a click there reaches them.
+    QWidget *notice = form.dlg.findChild<QLabel *>(QStringLiteral("vxBoxNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    EXPECT_EQ(form.clicks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.button);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+
+    // Back in the box, the count starts afresh.
     box->setFocus(Qt::TabFocusReason);
-    next->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(shown.size(), 1);
+    vxtest::typeText(box, QStringLiteral("Ω"));
+    EXPECT_EQ(form.notice(), QStringLiteral("O caractere \"Ω\" não é aceito pelo sistema e foi retirado de Referencia."));
+    EXPECT_TRUE(shown.isEmpty());
     vx::setMessageHandler({});
 }
