@@ -37,7 +37,7 @@ TFormPrimeiroUso::TFormPrimeiroUso(const QString &databaseFile, QWidget *parent)
     auto *form = new QFormLayout;
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("edtUsuario"));
-    m_name->setMaxLength(20);
+    m_name->setMaxLength(Schema::MasterNameWidth);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("edtSenha"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -101,7 +101,7 @@ bool OfferFirstDatabase(QWidget *parent)
             Schema::createDatabase(QFileInfo(file).absoluteFilePath(), TLogon::connectionUser(), TLogon::connectionPassword(),
                                    name, password, demo);
         } catch (const vx::Error &e) {
-            QFile::remove(file);
+            // Whatever the creation made it took away itself; a file that was there is not ours.
             ShowMessageBox(QStringLiteral("ATENÇÃO"), QStringLiteral("Não foi possível criar o banco de dados:\n%1").arg(e.message()),
                            QStringLiteral("1"));
             continue;

@@ -47,9 +47,18 @@ QStringList splitStatements(const QString &script)
 
 void createDatabaseFile(const QString &path, const QString &user, const QString &password)
 {
+    const QString exists = QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(path);
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(path));
-    fb::createDatabase(path, user, password, QStringLiteral("UTF8"));
+        throw DbError(exists);
+    try {
+        // The engine creates the file only when there is none, so one that appears meanwhile is
+        // refused, never overwritten.
+        fb::createDatabase(path, user, password, QStringLiteral("UTF8"));
+    } catch (const DbError &e) {
+        if (QFileInfo::exists(path))
+            throw DbError(exists + QStringLiteral("\nMensagem do banco de dados: ") + e.message().simplified(), e.codes());
+        throw;
+    }
 }
 
 void createTables(fb::Connection &db)
@@ -66,15 +75,24 @@ void createTables(fb::Connection &db)
 void createDatabase(const QString &path, const QString &user, const QString &password, const QString &masterName,
                     const QString &masterPassword, bool demo)
 {
+    const QString name = masterName.trimmed().toUpper();
+    if (name.size() > MasterNameWidth)
+        throw DbError(QStringLiteral("O nome do usuário tem no máximo %1 caracteres.").arg(MasterNameWidth));
     createDatabaseFile(path, user, password);
-    fb::Connection db;
-    db.open(path, user, password, QStringLiteral("UTF8"));
-    createTables(db);
-    Exec(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), ?, ?, 'S', 127)"),
-         {masterName.trimmed().toUpper(), HashPassword(masterPassword)}, &db);
-    if (demo)
-        insertDemoData(db);
-    db.close();
+    // From here on the file is this call's own: a failure takes it away again, and nothing else.
+    try {
+        fb::Connection db;
+        db.open(path, user, password, QStringLiteral("UTF8"));
+        createTables(db);
+        Exec(QStringLiteral("insert into tramela (id, nome, senha, master, codvend) values (GEN_ID(SENHA,1), ?, ?, 'S', 127)"),
+             {name, HashPassword(masterPassword)}, &db);
+        if (demo)
+            insertDemoData(db);
+        db.close();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 namespace {

@@ -24,8 +24,12 @@ void createDatabaseFile(const QString &path, const QString &user, const QString 
 // Runs the schema statements on an open connection. Throws vx::DbError.
 void createTables(fb::Connection &db);
 
+// The widest user name TRAMELA.NOME holds.
+inline constexpr int MasterNameWidth = 15;
+
 // Creates the file, its tables and rows, and the first master user (password hashed).
-// With demo, adds a small believable shop.
+// With demo, adds a small believable shop. A failure after the file was made removes that file;
+// a file that was there already (or appears meanwhile) is refused and left as it is.
 void createDatabase(const QString &path, const QString &user, const QString &password,
                     const QString &masterName, const QString &masterPassword, bool demo);
 

@@ -566,3 +566,60 @@ TEST_F(ShellTest, FirstStartOffersTheDemoShopOrAnEmptyDatabase)
     ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::setupRedeIni(), {QStringLiteral("192.168.0.10")}));
     EXPECT_FALSE(FirstStartNeeded());
 }
+
+// The offer on screen does not hold the database's place: a file that appears meanwhile (a copy,
+// a restore, another program) is refused and left as it was, and the offer comes back.
+TEST_F(ShellTest, AFileThatAppearsWhileTheFirstStartOfferIsUpIsLeftAsItWas)
+{
+    m_dm.reset();
+    vx::Paths::setRoot(m_root.filePath(QStringLiteral("estacao-copia")));
+    vx::Paths::ensureDirs();
+    ASSERT_TRUE(FirstStartNeeded());
+    const QByteArray copied("uma copia que chegou enquanto a oferta estava na tela");
+    modals.on(QStringLiteral("TFormPrimeiroUso"), [&](QDialog &d) {
+        QFile f(databasePath());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copied);
+        f.close();
+        child<QPushButton>(&d, "btnDemo")->click();
+        return d.result();
+    });
+    modals.on(QStringLiteral("TFormPrimeiroUso"), [](QDialog &d) {
+        child<QPushButton>(&d, "btnSair")->click();
+        return d.result();
+    });
+    EXPECT_FALSE(OfferFirstDatabase());
+    QFile f(databasePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), copied);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("já existe; nada foi alterado"))) << messages.calls[0].text.toStdString();
+}
+
+// The first user's name box takes what TRAMELA.NOME holds, so a long name never meets the engine.
+TEST_F(ShellTest, TheFirstUsersNameBoxTakesFifteenCharacters)
+{
+    m_dm.reset();
+    vx::Paths::setRoot(m_root.filePath(QStringLiteral("estacao-nome")));
+    vx::Paths::ensureDirs();
+    modals.on(QStringLiteral("TFormPrimeiroUso"), [](QDialog &d) {
+        showAndActivate(&d);
+        auto *name = child<QLineEdit>(&d, "edtUsuario");
+        name->setFocus();
+        typeText(name, QStringLiteral("administradora geral"));
+        EXPECT_EQ(name->text(), QStringLiteral("administradora "));
+        for (const char *box : {"edtSenha", "edtConfirma"}) {
+            child<QLineEdit>(&d, box)->setFocus();
+            typeText(child<QLineEdit>(&d, box), QStringLiteral("segredo1"));
+        }
+        child<QPushButton>(&d, "btnVazio")->click();
+        return d.result();
+    });
+    ASSERT_TRUE(OfferFirstDatabase());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Banco de dados criado.\nEntre com o usuário ADMINISTRADORA e a senha que você escolheu.")});
+    TForm1 w;
+    modals.handlers.erase(QStringLiteral("TFormProtecao"));
+    login(w, QStringLiteral("ADMINISTRADORA"), QStringLiteral("segredo1"));
+    EXPECT_EQ(CurrentUserName, QStringLiteral("ADMINISTRADORA"));
+    w.close();
+}
