@@ -8,6 +8,7 @@
 #include "platform/Seams.h"
 #include "platform/WorkstationFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <ibase.h>
 
@@ -335,14 +336,63 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                                         && (low.contains(QStringLiteral("no such file"))
                                             || low.contains(QStringLiteral("cannot find the file")))
                                   : !QFile::exists(databaseName);
+    const QString engineWords = QStringLiteral("\n\nMensagem do banco de dados: ") + raw;
+    if (missing && onServer)
+        return QStringLiteral(
+                   "O banco de dados %1 não foi encontrado no servidor.\n\n"
+                   "Confira o caminho do banco no servidor (linha 1 de SetupServidor.Ini nesta estação; vazio = "
+                   "C:\\Tramela\\Estoque\\ESTFBTRAMELA22.FDB) e o IP em SetupRede.Ini, na pasta %2.\n"
+                   "Se o banco ainda não existe, crie-o no servidor com: sudo vardenix-server-setup --new USUARIO SENHA %3"
+                   "%4")
+            .arg(databaseName, QDir::toNativeSeparators(vx::Paths::estoqueDir()), databaseName.left(colon), engineWords);
+    if (missing && !TLogon::readServerAddress().trimmed().isEmpty())
+        // The server did not answer and this workstation has no database of its own; the first-start
+        // offer is for workstations without a server, so it is not offered here.
+        return QStringLiteral(
+                   "O banco de dados %1 não foi encontrado neste computador, e o servidor %2 (SetupRede.Ini) não "
+                   "respondeu.\n\n"
+                   "Confira se o servidor está ligado e na rede, e se o IP na linha 1 de SetupRede.Ini (pasta %3) é o "
+                   "dele; depois abra o Vardenix de novo.\n"
+                   "Se este computador não usa servidor, apague a linha 1 de SetupRede.Ini: o programa então oferece "
+                   "criar um banco aqui.")
+            .arg(databaseName, TLogon::readServerAddress().trimmed(), QDir::toNativeSeparators(vx::Paths::estoqueDir()));
     if (missing)
         return QStringLiteral(
-                   "O banco de dados %1 não foi encontrado%2.\n\n"
+                   "O banco de dados %1 não foi encontrado.\n\n"
                    "Para começar com um banco novo, crie-o com o vardenix-initdb (ou aceite a oferta de criar um "
                    "banco que o programa faz ao ser aberto sem banco).\n"
                    "Se existe um backup (.fbk), restaure-o nesse lugar: "
-                   "vardenix-backup --restaurar ARQUIVO.fbk --destino %3")
-            .arg(databaseName, onServer ? QStringLiteral(" no servidor") : QString(), path);
+                   "vardenix-backup --restaurar ARQUIVO.fbk --destino %2")
+            .arg(databaseName, path);
+    const QString where = onServer ? QStringLiteral(" no servidor") : QString();
+    if (error.has(isc_bad_db_format) || error.has(isc_db_corrupt) || error.has(isc_bad_checksum) || error.has(isc_bug_check)
+        || error.has(isc_io_read_err) || low.contains(QStringLiteral("not a valid database"))
+        || low.contains(QStringLiteral("corrupt")))
+        return QStringLiteral(
+                   "O banco de dados %1 não pôde ser aberto: o arquivo%2 não é um banco de dados do Firebird ou está "
+                   "danificado (uma cópia que não terminou, um disco com defeito, o computador desligado durante a "
+                   "gravação).\n\n"
+                   "O que fazer:\n"
+                   "1. Não apague o arquivo: guarde uma cópia dele em outra pasta antes de qualquer coisa.\n"
+                   "2. Restaure o backup mais recente num arquivo novo: vardenix-backup --restaurar ARQUIVO.fbk "
+                   "--destino NOVO.FDB; confira os dados e então ponha o arquivo novo no lugar de %3.\n"
+                   "3. Sem backup, um técnico pode tentar recuperá-lo numa cópia com o gfix do Firebird "
+                   "(gfix -v -full e gfix -mend).%4")
+            .arg(databaseName, where, path, engineWords);
+    if (error.has(isc_already_opened) || error.has(isc_lock_dir_access) || error.has(isc_shutdown)
+        || error.has(isc_shutinprog) || low.contains(QStringLiteral("already opened"))
+        || low.contains(QStringLiteral("resource busy")) || low.contains(QStringLiteral("being used by another process")))
+        return QStringLiteral(
+                   "O banco de dados %1 não pôde ser aberto: outro programa o está usando%2 e não o divide com "
+                   "o Vardenix (outra instalação do Firebird, um programa de cópia ou de backup, ou o banco "
+                   "fechado para manutenção).\n\n"
+                   "O que fazer:\n"
+                   "1. Feche o outro programa (ou espere a cópia ou o backup terminar) e abra o Vardenix de "
+                   "novo. Não copie nem mova o arquivo enquanto isso.\n"
+                   "2. Se não sabe qual programa é, reinicie o computador e abra só o Vardenix.\n"
+                   "3. Para várias estações usarem o mesmo banco, ele deve ficar num servidor Firebird (o IP dele na "
+                   "linha 1 de SetupRede.Ini de cada estação).%3")
+            .arg(databaseName, where, engineWords);
     return QStringLiteral("O banco de dados %1 não pôde ser aberto.\nMensagem do banco de dados: %2").arg(databaseName, raw);
 }
 

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <sys/file.h>
 
 using namespace vxtest;
 using namespace userstest;
@@ -167,7 +168,10 @@ TEST_F(ShellTest, AnUnopenableDatabaseIsExplainedInPortuguese)
         const char *name;
         std::function<void()> prepare;
         QStringList told;
-    } cases[] = {
+        bool server = false;
+    };
+    std::unique_ptr<QFile> holder;
+    const Case cases[] = {
         {"older Firebird", [] {},
          {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não pôde ser aberto"),
           QStringLiteral("versão mais antiga do Firebird"), QStringLiteral("gbak"),
@@ -176,6 +180,41 @@ TEST_F(ShellTest, AnUnopenableDatabaseIsExplainedInPortuguese)
         {"no file", [&] { QFile::remove(path); },
          {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não foi encontrado."), QStringLiteral("vardenix-initdb"),
           QStringLiteral("vardenix-backup --restaurar ARQUIVO.fbk --destino ") + path}},
+        {"damaged file",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(64 * 1024, '\x5A'));
+         },
+         {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não pôde ser aberto"), QStringLiteral("danificado"),
+          QStringLiteral("Não apague o arquivo"), QStringLiteral("vardenix-backup --restaurar ARQUIVO.fbk --destino NOVO.FDB"),
+          QStringLiteral("Mensagem do banco de dados: ")}},
+        {"held by another program",
+         [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::copy(templateDatabase(), path));
+             QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             // What an engine that does not share the file (another Firebird, a server on this
+             // computer) holds on it.
+             holder = std::make_unique<QFile>(path);
+             ASSERT_TRUE(holder->open(QIODevice::ReadWrite));
+             ASSERT_EQ(flock(holder->handle(), LOCK_EX | LOCK_NB), 0);
+         },
+         {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não pôde ser aberto: outro programa o está usando"),
+          QStringLiteral("Feche o outro programa"), QStringLiteral("Mensagem do banco de dados: ")}},
+        {"a server in SetupRede.Ini that does not answer, and no file here",
+         [&] {
+             QFile::remove(path);
+             ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::setupRedeIni(), {QStringLiteral("127.0.0.9")}));
+             // "Se esse computador for o servidor click em Conectar": the local file is tried.
+             modals.on(QStringLiteral("TFormErro"), [](QDialog &d) {
+                 d.findChild<QPushButton *>(QStringLiteral("BtnConectar"))->click();
+                 return d.result();
+             });
+         },
+         {QStringLiteral("O banco de dados ") + path + QStringLiteral(" não foi encontrado neste computador"),
+          QStringLiteral("o servidor 127.0.0.9 (SetupRede.Ini) não respondeu"), QStringLiteral("SetupRede.Ini")},
+         true},
     };
     for (const Case &c : cases) {
         c.prepare();
@@ -185,10 +224,15 @@ TEST_F(ShellTest, AnUnopenableDatabaseIsExplainedInPortuguese)
         TForm1 w;
         EXPECT_FALSE(w.startUp()) << c.name;
         ASSERT_EQ(errors.size(), 1) << c.name;
-        EXPECT_TRUE(modals.opened.isEmpty()) << "no login";
+        EXPECT_EQ(modals.opened, c.server ? QStringList{QStringLiteral("TFormErro")} : QStringList()) << "no login";
         for (const QString &t : c.told)
             EXPECT_TRUE(errors[0].contains(t)) << c.name << ": " << t.toStdString() << "\n" << errors[0].toStdString();
         EXPECT_FALSE(errors[0].contains(QStringLiteral("Database not connected"))) << errors[0].toStdString();
+        // The first-start offer never comes where a server is configured.
+        if (c.server) {
+            EXPECT_FALSE(errors[0].contains(QStringLiteral("oferta"))) << errors[0].toStdString();
+        }
+        holder.reset();
         w.show();
         QTRY_VERIFY(!w.isVisible());
     }
