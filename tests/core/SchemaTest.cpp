@@ -89,3 +89,41 @@ TEST_F(UpgradeTest, NewDatabaseHasItsRowsAndAHashedMaster)
         << "an existing file is never overwritten";
 }
 
+
+// A creation refused before it began leaves the place as it found it: a file already there keeps
+// its bytes, and a name TRAMELA.NOME cannot hold is refused in Portuguese with no file made.
+TEST_F(UpgradeTest, ARefusedCreationLeavesThePlaceAsItWas)
+{
+    const QByteArray someoneElses("um arquivo de outro programa");
+    const struct {
+        const char *name;
+        bool fileThere;
+        const char *master;
+        const char *told;
+    } cases[] = {
+        {"a file already there", true, "ADMIN", "já existe; nada foi alterado"},
+        {"a name of sixteen characters", false, "ADMINISTRADORES1", "O nome do usuário tem no máximo 15 caracteres."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_root.filePath(QStringLiteral("novo-%1.fdb").arg(QString::fromLatin1(c.name).left(8)));
+        if (c.fileThere) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(someoneElses);
+        }
+        try {
+            Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), QString::fromLatin1(c.master),
+                                   QStringLiteral("1234"), false);
+            ADD_FAILURE() << "created";
+        } catch (const vx::DbError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.told))) << e.message().toStdString();
+        }
+        ASSERT_EQ(QFile::exists(path), c.fileThere);
+        if (c.fileThere) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), someoneElses);
+        }
+    }
+}
