@@ -162,7 +162,9 @@ int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const
 
 } // namespace Schema
 
-void UpgradeSchema()
+namespace {
+
+void upgradeSchemaColumns()
 {
     struct Entry { const char *table, *column, *type; };
     static const Entry entries[] = {
@@ -189,4 +191,20 @@ void UpgradeSchema()
                                                   "where r.rdb$relation_name = 'TRAMELA' and r.rdb$field_name = 'SENHA'"));
     if (length.isValid() && length.toInt() < 128)
         Exec(QStringLiteral("ALTER TABLE TRAMELA ALTER SENHA TYPE VARCHAR(128)"));
+}
+
+} // namespace
+
+void UpgradeSchema()
+{
+    try {
+        upgradeSchemaColumns();
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("O banco de dados não pôde ser atualizado para esta versão do programa.\n"
+                                     "Feche o programa nas outras estações e abra-o de novo; se o erro continuar, "
+                                     "chame o responsável pelo banco de dados.\n"
+                                     "Mensagem do banco de dados: %1")
+                          .arg(e.message().simplified()),
+                      e.codes());
+    }
 }

@@ -50,5 +50,5 @@ int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const
 
 // The start-up upgrade: eight probes of rdb$relation_fields on the query Atualiza, an ALTER on
 // Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits.
-// Errors are not caught.
+// A refusal is told in Portuguese, the engine's words after "Mensagem do banco de dados".
 void UpgradeSchema();

@@ -31,9 +31,11 @@ bool allDigits(const QString &text)
 
 QString Ean13Pattern(const QString &digits)
 {
-    if (digits.size() != 13 || !allDigits(digits))
+    // The leading digit only picks the parity word: any other character there picks digit 0's.
+    if (digits.size() != 13 || !allDigits(digits.mid(1)))
         throw vx::ConversionError(QStringLiteral("'%1' não é um código EAN-13: informe exatamente 13 números").arg(digits));
-    const QString sets = QString::fromLatin1(kParity[digits[0].digitValue()]) + QStringLiteral("CCCCCC");
+    const int leading = digits[0] >= u'0' && digits[0] <= u'9' ? digits[0].digitValue() : 0;
+    const QString sets = QString::fromLatin1(kParity[leading]) + QStringLiteral("CCCCCC");
     QString pattern = QStringLiteral("101");
     for (int i = 1; i <= 12; ++i) {
         const int d = digits[i].digitValue();

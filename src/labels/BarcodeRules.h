@@ -14,8 +14,9 @@ namespace labels {
 
 // 13 decimal digits to the 95-module pattern ("1" a bar, "0" a space): start guard, six
 // digits from sets A/B as the leading digit's parity word says, centre guard, six digits from
-// set C, end guard. The check digit is encoded as given, not verified. Anything other than 13
-// digits throws vx::ConversionError with a Portuguese message.
+// set C, end guard. The check digit is encoded as given, not verified. A first character that
+// is not a digit counts as 0; anything else than 13 characters, or a non-digit after the first,
+// throws vx::ConversionError with a Portuguese message.
 QString Ean13Pattern(const QString &digits);
 
 // One pixel per module from x = 10, each a line from y = 0 to y = 85; the canvas is not cleared.

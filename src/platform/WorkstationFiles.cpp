@@ -1,7 +1,9 @@
 #include "platform/WorkstationFiles.h"
 #include "platform/Locale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -103,6 +105,20 @@ QStringList ReadWorkstationLines(const QString &path)
     return lines;
 }
 
+QString WriteFailureReason(const QString &path)
+{
+    // Qt's own reason is English: say in Portuguese what stands in the way, as far as it shows.
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    if (file.isDir())
+        return QStringLiteral("Existe uma pasta com esse nome no lugar do arquivo.");
+    if (!folder.isWritable() || (file.exists() && !file.isWritable()))
+        return QStringLiteral("Este usuário não tem permissão para gravar nesse arquivo ou na pasta dele.");
+    return QStringLiteral("O disco pode estar cheio ou indisponível.");
+}
+
 bool WriteWorkstationLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
@@ -113,7 +129,7 @@ bool WriteWorkstationLines(const QString &path, const QStringList &lines, QStrin
     if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
         return true;
     if (error)
-        *error = f.errorString();
+        *error = WriteFailureReason(path);
     return false;
 }
 

@@ -26,7 +26,11 @@ QByteArray EncodeWorkstationText(const QString &text);
 
 // The file's lines, ended by CR LF, LF or a lone CR; empty when it is missing or unreadable.
 QStringList ReadWorkstationLines(const QString &path);
-// Replaces the file with these lines, each ended by CR LF. Returns false with the reason in `error`.
+// Replaces the file with these lines, each ended by CR LF. Returns false with the reason, in
+// Portuguese, in `error`.
 bool WriteWorkstationLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Why a file could not be written there, in Portuguese: a missing folder, a folder in its
+// place, no permission, else a full or missing disk.
+QString WriteFailureReason(const QString &path);
 
 } // namespace vx

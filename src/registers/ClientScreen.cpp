@@ -37,6 +37,7 @@ PartySetup clientSetup()
     s.keepsConsumer = true;
     s.setsSelectedCodeOnClose = true;
     s.alterarCancels = false;
+    s.novoCancels = false;
     return s;
 }
 

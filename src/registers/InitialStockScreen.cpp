@@ -2,6 +2,7 @@
 #include "ui_InitialStockScreen.h"
 
 #include "core/DataModule.h"
+#include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
@@ -72,8 +73,7 @@ void TFormEstIni::post()
     } catch (const vx::DbError &e) {
         // Not a number problem: say what really happened, so the user does not retype a good value.
         ShowMessageBox(QStringLiteral("Atenção"),
-                       QStringLiteral("O estoque inicial do produto %1 não foi gravado.\nMensagem do banco de dados: %2")
-                           .arg(code, e.message().simplified()),
+                       RefusalNotice(QStringLiteral("O estoque inicial do produto %1 não foi gravado.").arg(code), e),
                        QStringLiteral("1"));
     }
 }

@@ -129,7 +129,10 @@ void PartyScreen::BitBtn3Click()
 
 void PartyScreen::BitBtn1Click()
 {
-    m_form->cancel();
+    if (m_setup.novoCancels)
+        m_form->cancel();
+    else
+        m_form->postQuietly();
     m_code->clear();
     m_set->last();
     m_form->show();

@@ -35,6 +35,7 @@ struct PartySetup {
     bool keepsConsumer = false;       // code 1 is the walk-in consumer and is never deleted
     bool setsSelectedCodeOnClose = false;
     bool alterarCancels = false;
+    bool novoCancels = false;         // "&Novo" drops what was typed; else it stays pending with its row
 };
 
 class PartyScreen : public QDialog {

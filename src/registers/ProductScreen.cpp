@@ -18,6 +18,7 @@
 #include "registers/ProductLookup.h"
 #include "registers/ProductRules.h"
 #include "stock/LedgerRules.h"
+#include "stock/PositionRules.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -216,12 +217,22 @@ void TFormProd::showLists()
     m_fillingLists = true;
     const bool any = m_form->hasRow();
     const QString group = any ? m_form->value(col("CLASSE")).toString().trimmed() : QString();
-    ui->DBLookupComboBox1->setCurrentIndex(group.isEmpty() ? -1 : ui->DBLookupComboBox1->findData(group));
+    ui->DBLookupComboBox1->setCurrentIndex(group.isEmpty() ? -1 : groupIndex(group));
     const QVariant supplier = any ? m_form->value(col("FORNECEDOR")) : QVariant();
     ui->DBLookupComboBox2->setCurrentIndex(supplier.isNull() ? -1 : ui->DBLookupComboBox2->findData(supplier.toInt()));
     ui->DBLookupComboBox1->setEnabled(any);
     ui->DBLookupComboBox2->setEnabled(any);
     m_fillingLists = false;
+}
+
+// The list holds each group once; a product may store its group as "2" or as "000002".
+int TFormProd::groupIndex(const QString &stored) const
+{
+    const QString key = position::GroupKey(stored);
+    for (int i = 0; i < ui->DBLookupComboBox1->count(); ++i)
+        if (position::GroupKey(ui->DBLookupComboBox1->itemData(i).toString()) == key)
+            return i;
+    return -1;
 }
 
 void TFormProd::showCurrentProduct()
@@ -383,7 +394,8 @@ void TFormProd::BitBtn3Click()
 void TFormProd::BitBtn4Click()
 {
     ui->BitBtn3->setEnabled(false);
-    m_form->postQuietly();
+    // Looking for another product abandons what was typed in this one and not yet posted.
+    m_form->cancel();
     TFormLcPro lookup(this);
     OpenModalScreen(lookup);
     m_set->locate(col("CODIGO"), SelectedCode);

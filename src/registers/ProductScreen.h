@@ -49,6 +49,7 @@ private:
     void gridRowChosen(int row);
     void navigate(void (vx::MemTable::*move)());
     void showLists();
+    int groupIndex(const QString &stored) const;
     void showCurrentProduct();
     void photoDisplay();
     void stockDisplay();

@@ -37,6 +37,7 @@ PartySetup supplierSetup()
     s.keepsConsumer = false;
     s.setsSelectedCodeOnClose = false;
     s.alterarCancels = true;
+    s.novoCancels = true;
     return s;
 }
 

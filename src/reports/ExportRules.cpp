@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "platform/WorkstationFiles.h"
 #include "registers/PartyStore.h"
 #include "stock/ProductStore.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -26,18 +28,25 @@ QString cannotWrite(const QString &path, const QString &why)
 
 const ExportList &ProductExport()
 {
-    static const ExportList list{
-        ExportList::Source::Products, QStringLiteral("listproduto.csv"),
-        QStringLiteral("c:\\tramela\\listProduto.csv")};
+    static const ExportList list{ExportList::Source::Products, QStringLiteral("listproduto.csv")};
     return list;
 }
 
 const ExportList &SupplierExport()
 {
-    static const ExportList list{
-        ExportList::Source::Suppliers, QStringLiteral("listFornecedor.csv"),
-        QStringLiteral("c:\\tramela\\listFornecedor.csv")};
+    static const ExportList list{ExportList::Source::Suppliers, QStringLiteral("listFornecedor.csv")};
     return list;
+}
+
+QString ExportPath(const ExportList &list) { return vx::Paths::inRoot(list.fileName); }
+
+bool OpensAsFormula(const QString &text)
+{
+    if (text.isEmpty() || !QStringView(u"=+-@").contains(text.front()))
+        return false;
+    // A signed number ("-5", "+1,5") is read as that number, never as a formula.
+    static const QRegularExpression plainNumber(QStringLiteral("^[-+][0-9]+([.,][0-9]+)?$"));
+    return !plainNumber.match(text).hasMatch();
 }
 
 QString CsvField(const QVariant &value)
@@ -48,6 +57,8 @@ QString CsvField(const QVariant &value)
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         QString text = value.toString();
+        if (OpensAsFormula(text))
+            text.prepend(u'\'');
         if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
             text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
         return text;

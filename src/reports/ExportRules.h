@@ -11,15 +11,21 @@ namespace reports {
 struct ExportList {
     enum class Source { Products, Suppliers } source;
     QString fileName;     // in C:\Tramela
-    QString shownPath;    // the file as the success message names it
 };
 
 const ExportList &ProductExport();
 const ExportList &SupplierExport();
+// Where the list's file is written on this workstation.
+QString ExportPath(const ExportList &list);
+
+// True for a text a spreadsheet would take as a formula: one that starts with "=", "+", "-" or
+// "@", unless it is a plain signed number.
+bool OpensAsFormula(const QString &text);
 
 // One value as the file holds it: numbers in the general format with a decimal comma, null
-// empty, texts as stored, except that a text holding ";", a double quote or a line break is
-// quoted (quotes inside doubled) so a spreadsheet keeps every column where it belongs.
+// empty, texts as stored, except that a text that would open as a formula gets an apostrophe
+// before it, and a text holding ";", a double quote or a line break is quoted (quotes inside
+// doubled) so a spreadsheet keeps every column where it belongs.
 QString CsvField(const QVariant &value);
 
 // The header line and one line per row, each field followed by ";". `progress` gets the

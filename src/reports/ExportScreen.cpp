@@ -11,6 +11,8 @@
 #include "reports/ExportRules.h"
 #include "reports/TextViewerScreen.h"
 
+#include <QDir>
+
 TFormExpExcel::TFormExpExcel(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormExpExcel>())
 {
     ui->setupUi(this);
@@ -52,15 +54,28 @@ void TFormExpExcel::exportList(const reports::ExportList &list)
 
     // The whole event loop is not run mid-export (a second click would start another); the bar
     // is repainted at each step instead.
-    const QString text = reports::BuildCsv(list, [this](int percent) {
-        ui->ProgressBar1->setValue(percent);
-        ui->ProgressBar1->repaint();
-    });
-    const QString path = vx::Paths::inRoot(list.fileName);
+    QString text;
+    try {
+        text = reports::BuildCsv(list, [this](int percent) {
+            ui->ProgressBar1->setValue(percent);
+            ui->ProgressBar1->repaint();
+        });
+    } catch (const vx::DbError &e) {
+        const bool products = list.source == reports::ExportList::Source::Products;
+        ShowMessageBox(QStringLiteral("ATENÇÃO"),
+                       QStringLiteral("Não foi possível ler %1 do banco de dados; o arquivo não foi gravado.\r\n"
+                                      "Tente novamente; se o erro continuar, chame o responsável pelo sistema.\r\n"
+                                      "Mensagem do banco de dados: %2")
+                           .arg(products ? QStringLiteral("os produtos") : QStringLiteral("os fornecedores"),
+                                e.message().simplified()),
+                       QStringLiteral("1"));
+        return;
+    }
+    const QString path = reports::ExportPath(list);
     try {
         reports::SaveReplacing(path, vx::ToWindows1252(text));
         const QString answer = ShowMessageBox(QStringLiteral("ATENÇÃO"),
-                                              QStringLiteral("Arquivo gravado com Sucesso\r\n") + list.shownPath
+                                              QStringLiteral("Arquivo gravado com Sucesso\r\n") + QDir::toNativeSeparators(path)
                                                   + QStringLiteral("\r\nDeseja Visualizar?"),
                                               QStringLiteral("2"), QStringLiteral("1"));
         if (answer == QLatin1String("S")) {

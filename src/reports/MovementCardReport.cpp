@@ -146,8 +146,9 @@ void TFormFicMov2::Edit1Exit()
 void TFormFicMov2::BitBtn1Click()
 {
     OpenModalScreen(QStringLiteral("TFormLcPro"), this);
-    if (showProduct(::SelectedCode))
-        m_date1->setFocus();
+    // A lookup that chose nothing leaves the code and name as they were; the period is next either way.
+    showProduct(::SelectedCode);
+    m_date1->setFocus();
 }
 
 void TFormFicMov2::BitBtn2Click()

@@ -11,7 +11,7 @@ TFormVenQui::TFormVenQui(vx::MemTable &products, QWidget *parent) : PositionRepo
 {
     const QString title = QStringLiteral("Controle de Estoque - Tabela de Venda");
     m_report.setTitle(title);
-    AddStandardPageHeader(m_report, title, m_company, HeaderDate::Date);
+    AddStandardPageHeader(m_report, title, m_company, HeaderDate::BareDate);
     m_report.setDefaultFont(BodyFont(9));
     AddGroupHeader(m_report, kGroupColumn, QStringLiteral("CENTRO DE CUSTO : "), QStringLiteral("CLASSE"),
                    MissingGroupName::Empty);

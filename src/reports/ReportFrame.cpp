@@ -246,8 +246,9 @@ PageHeader AddStandardPageHeader(Report &report, const QString &title, const Com
         h.band->addLabel(QStringLiteral("ValESTADO"), company.estado, 112, y);
     }
     if (date != HeaderDate::None) {
-        h.band->addLabel(QStringLiteral("CapDATA"), QStringLiteral("DATA"), width - 38, blockTop);
-        h.date = h.band->addSystem(date == HeaderDate::Date ? SystemKind::Date : SystemKind::DateTime, width - 29,
+        if (date != HeaderDate::BareDate)
+            h.band->addLabel(QStringLiteral("CapDATA"), QStringLiteral("DATA"), width - 38, blockTop);
+        h.date = h.band->addSystem(date == HeaderDate::DateTime ? SystemKind::DateTime : SystemKind::Date, width - 29,
                                    blockTop);
     }
     h.band->addHLine(0, bottom - 0.5 + extraHeightMm, width);

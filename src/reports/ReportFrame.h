@@ -145,7 +145,8 @@ struct CompanyRecord {
     static CompanyRecord Load();
 };
 
-enum class HeaderDate { None, Date, DateTime };
+// BareDate: the date alone at the top right, without the "DATA" caption.
+enum class HeaderDate { None, Date, DateTime, BareDate };
 
 struct PageHeader {
     vx::report::Band *band = nullptr;

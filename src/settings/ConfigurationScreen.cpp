@@ -1,6 +1,9 @@
 #include "settings/ConfigurationScreen.h"
 #include "ui_ConfigurationScreen.h"
 
+#include "core/DataScope.h"
+#include "platform/Errors.h"
+#include "platform/MessageScreen.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "settings/ConfigurationRules.h"
@@ -17,6 +20,14 @@ TFormCFG::~TFormCFG() = default;
 
 void TFormCFG::BitBtn1Click()
 {
-    settings::StoreNegativeStockRefused(ui->CheckBox1->isChecked());
+    try {
+        settings::StoreNegativeStockRefused(ui->CheckBox1->isChecked());
+    } catch (const vx::DbError &e) {
+        // The screen stays open with the box as the user left it, to confirm again.
+        ShowMessageBox(QStringLiteral("Atenção"),
+                       RefusalNotice(QStringLiteral("A configuração não foi gravada: confirme novamente."), e),
+                       QStringLiteral("1"));
+        return;
+    }
     accept();
 }

@@ -17,7 +17,8 @@ void WriteServerLine(const QString &path, const QString &address)
     // One line in the workstation's code page: the old program reads this file too.
     QString why;
     if (!vx::WriteWorkstationLines(path, {address}, &why))
-        throw vx::Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2")
+        throw vx::Error(QStringLiteral("O IP do servidor não foi gravado: não foi possível gravar o arquivo \"%1\".\n%2\n"
+                                       "Corrija isso e confirme novamente.")
                             .arg(QDir::toNativeSeparators(path), why));
 }
 

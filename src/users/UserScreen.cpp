@@ -154,8 +154,14 @@ void TFormManSen::BitBtn2Click()
         return;
     const qint64 id = m_users->integer64(QStringLiteral("ID"));
     if (ShowMessageBox(QStringLiteral("Excluir"), QStringLiteral("Deseja Excluir Este Registro ?"), QStringLiteral("2"))
-        == QStringLiteral("S"))
-        users::DeleteUser(id);
+        == QStringLiteral("S")) {
+        try {
+            users::DeleteUser(id);
+        } catch (const vx::DbError &e) {
+            ShowMessageBox(QStringLiteral("Atenção"), RefusalNotice(QStringLiteral("O usuário não foi excluído."), e),
+                           QStringLiteral("1"));
+        }
+    }
     reloadUsers();
     BitBtn4Click();
 }

@@ -74,6 +74,24 @@ TEST_F(UpgradeTest, OldDatabaseGetsTheMissingColumns)
     EXPECT_EQ(format("ESTFIC"), before) << "the second start changes nothing";
 }
 
+TEST_F(UpgradeTest, AnUpgradeTheDatabaseRefusesIsToldInPortuguese)
+{
+    exec(QStringLiteral("ALTER TABLE PRODUTOS DROP NCM"));
+    exec(QStringLiteral("create exception e_sem_alteracao 'alteracao proibida'"));
+    exec(QStringLiteral("create trigger t_sem_alteracao before alter table as begin exception e_sem_alteracao; end"));
+    reconnect();
+    EXPECT_FALSE(vx::runGuarded([] { UpgradeSchema(); }));
+    ASSERT_EQ(errors.size(), 1);
+    const QStringList lines = errors[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << errors[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("O banco de dados não pôde ser atualizado para esta versão do programa."));
+    EXPECT_EQ(lines[1], QStringLiteral("Feche o programa nas outras estações e abra-o de novo; se o erro continuar, "
+                                       "chame o responsável pelo banco de dados."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Mensagem do banco de dados: "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("alteracao proibida"))) << lines[2].toStdString();
+    EXPECT_EQ(columnType("PRODUTOS", "NCM"), QStringLiteral("missing"));
+}
+
 TEST_F(UpgradeTest, NewDatabaseHasItsRowsAndAHashedMaster)
 {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from geraid")).toInt(), 1);

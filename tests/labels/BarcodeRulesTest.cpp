@@ -64,7 +64,7 @@ TEST(Ean13, TheCheckDigitIsEncodedAsGiven)
 
 TEST(Ean13, AnythingButThirteenDigitsIsRefused)
 {
-    for (const char *text : {"", "912343545672", "91234354567210", "912343545672A", "A123435456721", " 123435456721"}) {
+    for (const char *text : {"", "912343545672", "91234354567210", "912343545672A", "9A23435456721", "A12343545672"}) {
         try {
             labels::Ean13Pattern(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted '" << text << "'";
@@ -72,6 +72,14 @@ TEST(Ean13, AnythingButThirteenDigitsIsRefused)
             EXPECT_TRUE(e.message().contains(QStringLiteral("13 números"))) << e.message().toStdString();
         }
     }
+}
+
+TEST(Ean13, AFirstCharacterThatIsNoDigitCountsAsZero)
+{
+    // It only picks the parity word: the twelve digits after it are encoded as with a leading 0.
+    const QString asZero = labels::Ean13Pattern(QStringLiteral("0123435456721"));
+    for (const char *text : {"A123435456721", " 123435456721", "-123435456721", "\xc3\x89" "123435456721"})
+        EXPECT_EQ(labels::Ean13Pattern(QString::fromUtf8(text)), asZero) << text;
 }
 
 TEST(Ean13, DrawingCoversColumns10To104AndRows0To85)

@@ -135,6 +135,38 @@ TEST_F(InitialStockTest, ARefusalOfTheDatabaseIsNotCalledANumberProblem)
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("Ficha bloqueada")));
 }
 
+// The reason comes in Portuguese before the engine's own words.
+TEST_F(InitialStockTest, ARefusalSaysWhyInPortuguese)
+{
+    const struct {
+        const char *code;
+        bool blocked;
+        const char *reason;
+    } cases[] = {
+        {"000007", true, "O banco de dados recusou a gravação."},
+        {"CODIGO-LONGO-DEMAIS", false, "Um dos campos tem mais caracteres do que o permitido."},
+    };
+    exec(QStringLiteral("create exception e_recusa_motivo 'Ficha bloqueada'"));
+    exec(QStringLiteral("create trigger t_recusa_motivo for estfic before insert as "
+                        "begin if (new.codigo = '000007') then exception e_recusa_motivo; end"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        messages.clear();
+        SelectedCode = QString::fromLatin1(c.code);
+        TFormEstIni d;
+        vxtest::child<QLineEdit>(&d, "Edit1")->setText(QStringLiteral("4"));
+        vxtest::child<QPushButton>(&d, "BitBtn1")->click();
+        ASSERT_EQ(messages.calls.size(), 1u);
+        const QStringList said = messages.calls[0].text.split(u'\n');
+        ASSERT_EQ(said.size(), 3) << messages.calls[0].text.toStdString();
+        EXPECT_EQ(said[0], QStringLiteral("O estoque inicial do produto %1 não foi gravado.").arg(QString::fromLatin1(c.code)));
+        EXPECT_EQ(said[1], QString::fromUtf8(c.reason));
+        EXPECT_TRUE(said[2].startsWith(QStringLiteral("Mensagem do banco de dados: "))) << said[2].toStdString();
+        EXPECT_EQ(said[2].contains(QStringLiteral("Ficha bloqueada")), c.blocked);
+    }
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 TEST_F(InitialStockTest, QuotesInTheCodeAreKept)
 {
     SelectedCode = QStringLiteral("D'AGUA");

@@ -269,6 +269,23 @@ TEST_P(PartyRegisterTest, WhatWasTypedAndNotConfirmedSurvivesMovingAroundUntilCo
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+TEST_P(PartyRegisterTest, NovoKeepsWhatWasTypedInAClientAndDropsItInASupplier)
+{
+    const QString stored = nameOf(3);
+    auto s = open(QStringLiteral("3"));
+    typeInto(nameBox(s.get()), QStringLiteral("NOME DIGITADO"));
+    buttonFor(s.get(), QStringLiteral("&Novo"))->click();
+    EXPECT_TRUE(messages.calls.empty());
+    // The client's "&Novo" only empties the code box: the typed name stays with its row, pending.
+    const QString kept = client() ? QStringLiteral("NOME DIGITADO") : stored;
+    enterCode(s.get(), QStringLiteral("3"));
+    EXPECT_EQ(nameBox(s.get())->text(), kept);
+    EXPECT_EQ(nameOf(3), stored) << "nothing written before confirming";
+    confirm(s.get())->click();
+    EXPECT_EQ(nameOf(3), kept);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_P(PartyRegisterTest, EnterWalksTheFieldsInOrder)
 {
     auto s = open(QStringLiteral("2"));

@@ -707,6 +707,26 @@ TEST_F(ProductBoxesTest, GroupAndSupplierLists)
     EXPECT_EQ(suppliers->currentText(), QStringLiteral("CEASA"));
 }
 
+TEST_F(ProductBoxesTest, TheGroupListShowsTheGroupInEitherStoredForm)
+{
+    exec(QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), 2, 'MERCEARIA')"));
+    const struct {
+        const char *stored;
+        const char *shown;
+    } cases[] = {{"2", "MERCEARIA"}, {"000002", "MERCEARIA"}, {" 2 ", "MERCEARIA"}, {"000001", "BEBIDAS"},
+                 {"0002", "MERCEARIA"}, {"7", ""}, {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec(QStringLiteral("update produtos set classe = ? where codigo = '000001'"), {QString::fromLatin1(c.stored)});
+        auto s = openRegister();
+        EXPECT_EQ(child<QComboBox>(*s, "DBLookupComboBox1")->currentText(), QString::fromLatin1(c.shown));
+        // Showing the group is no change: confirming keeps the form the product was stored in.
+        click(*s, "BitBtn8");
+        EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("classe")).toString(), QString::fromLatin1(c.stored));
+        EXPECT_FALSE(s->workingSet().hasPendingChanges());
+    }
+}
+
 TEST_F(ProductBoxesTest, ClickingARowShowsThatProduct)
 {
     addLine(QStringLiteral("000002"), 4.0, 0.5);
@@ -921,6 +941,33 @@ TEST_F(ProductPhotoTest, TheCloneIsOfferedOnlyRightAfterACreate)
     answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) { d.reject(); return int(QDialog::Rejected); });
     click(*s, "BitBtn4");
     EXPECT_FALSE(child<QPushButton>(*s, "BitBtn3")->isEnabled());
+}
+
+TEST_F(ProductPhotoTest, LocByNameAbandonsWhatWasTypedAndNotPosted)
+{
+    // What was typed in the product on screen is dropped; what was posted earlier (by moving
+    // to another product) stays pending until confirmed.
+    exec(QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), 1, 'BEBIDAS')"));
+    auto s = openRegister();
+    typeInto(child<QLineEdit>(*s, "DBEdit2"), QStringLiteral("POSTADO"));
+    child<QToolButton>(*s, "NavNext")->click();
+    typeInto(child<QLineEdit>(*s, "DBEdit2"), QStringLiteral("ABANDONADO"));
+    child<QComboBox>(*s, "DBLookupComboBox1")->setCurrentIndex(0);
+    answerModal(QStringLiteral("TFormLcPro"), [](QDialog &d) {
+        SelectedCode = QStringLiteral("000001");
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    click(*s, "BitBtn4");
+    EXPECT_EQ(vxtest::child<QLineEdit>(s, "Edit1")->text(), QStringLiteral("000001"));
+    EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("POSTADO"));
+    child<QToolButton>(*s, "NavNext")->click();
+    EXPECT_EQ(child<QLineEdit>(*s, "DBEdit2")->text(), QStringLiteral("FEIJAO"));
+    EXPECT_EQ(child<QComboBox>(*s, "DBLookupComboBox1")->currentIndex(), -1);
+    click(*s, "BitBtn8");
+    EXPECT_EQ(column(QStringLiteral("000001"), QStringLiteral("nome")).toString(), QStringLiteral("POSTADO"));
+    EXPECT_EQ(column(QStringLiteral("000002"), QStringLiteral("nome")).toString(), QStringLiteral("FEIJAO"));
+    EXPECT_TRUE(column(QStringLiteral("000002"), QStringLiteral("classe")).isNull());
 }
 
 TEST_F(ProductPhotoTest, LocByNameMovesToTheChosenProduct)

@@ -114,3 +114,21 @@ TEST_F(BuilderRows, BalancesByGroupAndBySupplier)
         vxtest::expectRows(QString::fromLatin1(name), vxtest::dump(tab, columns));
     }
 }
+
+// A database without keys may hold a second product under a code already used: the balances
+// print that code once, with the period's sums on the first product that has it, and count it
+// once in the totals.
+TEST_F(BuilderRows, BalancesPrintACodeHeldByTwoProductsOnce)
+{
+    product(u"000010"_qs, u"PARAFUSO REPETIDO"_qs, 1, 8, 9, 9.5);
+    const QStringList columns{u"INDEX"_qs,   u"CODIGO"_qs,  u"NOME"_qs,     u"ESTOQUE"_qs,   u"ENTRADA"_qs,
+                              u"SAIDA"_qs,   u"CONTROLE"_qs, u"CUSTO"_qs,   u"VALOR"_qs,     u"NOMEFORNE"_qs,
+                              u"REFERENCIA"_qs};
+    for (const auto &[by, code, name] : {std::tuple{reports::BalanceBy::Group, 0, "balance-group-all"},
+                                         std::tuple{reports::BalanceBy::Group, 1, "balance-twin-group-1"},
+                                         std::tuple{reports::BalanceBy::Supplier, 8, "balance-twin-supplier-8"}}) {
+        vx::MemTable tab;
+        reports::BuildBalanceTable(tab, by, code, from, to);
+        vxtest::expectRows(QString::fromLatin1(name), vxtest::dump(tab, columns));
+    }
+}

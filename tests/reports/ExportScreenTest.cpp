@@ -133,7 +133,9 @@ TEST_F(ExportTest, ProductsReachTheSpreadsheetColumnByColumn)
     ASSERT_EQ(messages.calls.size(), 1u);
     const vx::MessageCall &asked = messages.calls.front();
     EXPECT_EQ(asked.title, QStringLiteral("ATENÇÃO"));
-    EXPECT_EQ(asked.text, QStringLiteral("Arquivo gravado com Sucesso\r\nc:\\tramela\\listProduto.csv\r\nDeseja Visualizar?"));
+    // The file where it really is on this workstation, not the old program's drive C.
+    EXPECT_EQ(asked.text, QStringLiteral("Arquivo gravado com Sucesso\r\n") + QDir::toNativeSeparators(productFile())
+                              + QStringLiteral("\r\nDeseja Visualizar?"));
     EXPECT_EQ(asked.mode, QStringLiteral("2"));
     EXPECT_EQ(asked.headerStyle, QStringLiteral("1"));
     EXPECT_TRUE(modals.opened.isEmpty()) << "answered N: no viewer";
@@ -156,8 +158,9 @@ TEST_F(ExportTest, SuppliersAndEmptyListsWriteTheHeaderFirst)
               (QList<QStringList>{fields({"CODIGO", "NOME", "CIDADE", "ESTADO", "CEP", "FONE", "FAX", "ESTADUAL", "CNPJ", ""}),
                                   fields({"7", "DISTRIBUIDORA SÃO JOÃO", "JUNDIAÍ", "SP", "13201-000", "(11) 4521-0000", "", "",
                                    "11.222.333/0001-44", ""})}));
-    EXPECT_EQ(messages.calls.back().text,
-              QStringLiteral("Arquivo gravado com Sucesso\r\nc:\\tramela\\listFornecedor.csv\r\nDeseja Visualizar?"));
+    EXPECT_EQ(messages.calls.back().text, QStringLiteral("Arquivo gravado com Sucesso\r\n")
+                                              + QDir::toNativeSeparators(supplierFile())
+                                              + QStringLiteral("\r\nDeseja Visualizar?"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
@@ -235,6 +238,51 @@ TEST_F(ExportTest, YesOpensTheViewerWithTheFileText)
     EXPECT_EQ(shown, QStringLiteral("CODIGO;NOME;VALOR;GRUPO;UNIDADE;CUSTO;MEDIO;\n000001;MAÇÃ;3,5;3;UN;;2,25;\n"));
 }
 
+TEST_F(ExportTest, TextThatWouldRunAsAFormulaOpensAsText)
+{
+    addProduct(QStringLiteral("000001"), QStringLiteral("=SOMA(1;2)"), -3.5, -0.25);
+    addProduct(QStringLiteral("000002"), QStringLiteral("@CMD"), 4);
+    exportWith("BitBtn1");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const QList<QStringList> rows = spreadsheetRows(productFile());
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], fields({"000001", "'=SOMA(1;2)", "-3,5", "3", "UN", "-0,25", "2,25", ""}));
+    EXPECT_EQ(rows[2], fields({"000002", "'@CMD", "4", "3", "UN", "", "2,25", ""}));
+}
+
+TEST_F(ExportTest, AListTheDatabaseCannotGiveIsToldInPortugueseAndNoFileIsWritten)
+{
+    addProduct(QStringLiteral("000001"), QStringLiteral("ARROZ"), 3.5);
+    const QByteArray old("CODIGO;NOME;\r\n000001;ANTIGO;\r\n");
+    writeBytes(productFile(), old);
+    // A column the export reads is missing (a database changed by hand, or by another program).
+    exec(QStringLiteral("alter table produtos alter column medio to medio_antigo"));
+    exec(QStringLiteral("alter table fornecedor alter column fax to fax_antigo"));
+    reconnect();
+    const struct {
+        const char *button, *what;
+    } cases[] = {{"BitBtn1", "os produtos"}, {"BitBtn2", "os fornecedores"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        messages.clear();
+        TFormExpExcel s;
+        vxtest::showAndActivate(&s);
+        vxtest::child<QPushButton>(&s, c.button)->click();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_EQ(messages.calls[0].title, QStringLiteral("ATENÇÃO"));
+        const QStringList lines = messages.calls[0].text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << messages.calls[0].text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Não foi possível ler %1 do banco de dados; o arquivo não foi gravado.")
+                                .arg(QString::fromUtf8(c.what)));
+        EXPECT_EQ(lines[1], QStringLiteral("Tente novamente; se o erro continuar, chame o responsável pelo sistema."));
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Mensagem do banco de dados: "))) << lines[2].toStdString();
+        EXPECT_EQ(vxtest::child<QProgressBar>(&s, "ProgressBar1")->value(), 0);
+    }
+    EXPECT_EQ(readBytes(productFile()), old);
+    EXPECT_FALSE(QFile::exists(supplierFile()));
+}
+
 TEST(CsvField, ValuesAsTheSpreadsheetReadsThem)
 {
     const struct {
@@ -252,6 +300,20 @@ TEST(CsvField, ValuesAsTheSpreadsheetReadsThem)
         {QStringLiteral("5\" POL"), "\"5\"\" POL\""},
         {QStringLiteral("LINE\r\nBREAK"), "\"LINE\r\nBREAK\""},
         {QString(), ""},
+        // A text a spreadsheet would run as a formula is kept as text; numbers stay numbers.
+        {QStringLiteral("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {QStringLiteral("=1+1"), "'=1+1"},
+        {QStringLiteral("+55 11 4521-0000"), "'+55 11 4521-0000"},
+        {QStringLiteral("-2+3+cmd|' /C calc'!A0"), "'-2+3+cmd|' /C calc'!A0"},
+        {QStringLiteral("@SUM(A1:A9)"), "'@SUM(A1:A9)"},
+        {QStringLiteral("=A;B"), "\"'=A;B\""},
+        {QStringLiteral("-"), "'-"},
+        {QStringLiteral("A=B"), "A=B"},
+        {QStringLiteral("-5"), "-5"},
+        {QStringLiteral("-12,5"), "-12,5"},
+        {QStringLiteral("+7"), "+7"},
+        {-5.0, "-5"},
+        {QVariant(qlonglong(-42)), "-42"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(reports::CsvField(c.value), QString::fromLatin1(c.written)) << c.written;

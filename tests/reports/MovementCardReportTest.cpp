@@ -5,6 +5,10 @@
 
 #include "reports/MovementCardReport.h"
 
+#include "core/Session.h"
+#include "platform/ScreenRegistry.h"
+#include "registers/ProductLookup.h"
+
 #include <QLineEdit>
 
 using namespace vx::report;
@@ -109,6 +113,44 @@ TEST_F(MovementCard, CodeBoxFindsTheProductOrSaysSo)
     vxtest::child<QLineEdit>(screen, "Edit3")->setFocus();
     EXPECT_EQ(messages.texts(), QStringList{u"Produto não localizado"_qs});
     EXPECT_TRUE(code->hasFocus());
+}
+
+// "&Localizar" writes the chosen product into the boxes; whatever the lookup returned, the
+// period is next.
+TEST_F(MovementCard, LocalizarFillsTheChosenProductAndMovesToThePeriod)
+{
+    vx::registerScreen(u"TFormLcPro"_qs, [](QWidget *parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TFormLcPro>(parent);
+    });
+    const struct {
+        QString chosen, code, name;
+    } cases[] = {
+        {u"000010"_qs, u"000010"_qs, u"PARAFUSO SEXTAVADO 1/4"_qs},
+        {QString(), u"000011"_qs, u"DIGITADO ANTES"_qs},       // nothing chosen
+        {u"999999"_qs, u"000011"_qs, u"DIGITADO ANTES"_qs},    // a code no product has
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        messages.clear();
+        TFormFicMov2 screen;
+        vxtest::showAndActivate(&screen);
+        vxtest::child<QLineEdit>(screen, "Edit3")->setFocus();
+        vxtest::child<QLineEdit>(screen, "Edit1")->setText(u"000011"_qs);
+        vxtest::child<QLineEdit>(screen, "Edit2")->setText(u"DIGITADO ANTES"_qs);
+        modals.handlers.erase(u"TFormLcPro"_qs);
+        modals.on(u"TFormLcPro"_qs, [&c](QDialog &) {
+            SelectedCode = c.chosen;
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(vxtest::child<QPushButton>(screen, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(modals.opened.count(u"TFormLcPro"_qs), 1);
+        EXPECT_EQ(vxtest::child<QLineEdit>(screen, "Edit1")->text(), c.code);
+        EXPECT_EQ(vxtest::child<QLineEdit>(screen, "Edit2")->text(), c.name);
+        EXPECT_EQ(QApplication::focusWidget(), vxtest::child<vx::MaskEdit>(screen, "MaskEdit1"));
+        EXPECT_TRUE(messages.calls.empty());
+        modals.opened.clear();
+    }
+    vx::clearScreens();
 }
 
 // The card reads a typed code as every other screen does: only a whole number gets six digits.

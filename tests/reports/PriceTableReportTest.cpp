@@ -31,6 +31,9 @@ TEST_F(PriceTableReport, PricesByGroup)
     const QStringList header = doc->pages[0].bandTexts(0);
     EXPECT_EQ(header.first(), u"Controle de Estoque - Tabela de Venda"_qs);
     EXPECT_TRUE(header.contains(u"24/12/25"_qs));
+    // The date stands alone at the top right: no "DATA" before it, and no time.
+    EXPECT_FALSE(header.contains(u"DATA"_qs)) << header.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(std::none_of(header.begin(), header.end(), [](const QString &t) { return t.startsWith(u"24/12/25 "_qs); }));
     const auto &p = doc->pages[0];
     EXPECT_DOUBLE_EQ(p.elements[p.bands[p.bandsOf(BandKind::Detail).first()].firstElement].font.pointSize, 9);
     keepPdf(*doc, u"tabela-venda"_qs);

@@ -95,8 +95,17 @@ TEST_F(CFGTest, AFailedUpdateIsReportedAndTheScreenStaysOpen)
     f.show();
     vxtest::child<QCheckBox>(&f, "CheckBox1")->setChecked(true);
     vxtest::child<QPushButton>(&f, "BitBtn1")->click();
-    EXPECT_EQ(errors.size(), 1);
+    // In Portuguese first, what failed and what to do; the engine's words only after.
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].title, QStringLiteral("Atenção"));
+    const QStringList lines = messages.calls[0].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << messages.calls[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("A configuração não foi gravada: confirme novamente."));
+    EXPECT_EQ(lines[1], QStringLiteral("Um dos valores não é aceito pelo banco de dados."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Mensagem do banco de dados: "))) << lines[2].toStdString();
     EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(vxtest::child<QCheckBox>(&f, "CheckBox1")->isChecked());
     EXPECT_EQ(scl1(), QVariant(0));
 }
 

@@ -119,12 +119,17 @@ TEST_F(SetupRedeTest, ConfirmWritesTheOnlyLineAndEndsTheProgram)
 TEST_F(SetupRedeTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
 {
     // Both hold whatever rights the test runs with: a missing folder, and a folder where the
-    // file should be.
-    const std::function<void()> breakIt[] = {
-        [] { ASSERT_TRUE(QDir(vx::Paths::estoqueDir()).removeRecursively()); },
-        [] { ASSERT_TRUE(QDir().mkpath(vx::Paths::setupRedeIni())); },
+    // file should be. Each is told in Portuguese, with what to do.
+    const struct {
+        std::function<void()> arrange;
+        QString reason;
+    } breakIt[] = {
+        {[] { ASSERT_TRUE(QDir(vx::Paths::estoqueDir()).removeRecursively()); },
+         QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(vx::Paths::estoqueDir()))},
+        {[] { ASSERT_TRUE(QDir().mkpath(vx::Paths::setupRedeIni())); },
+         QStringLiteral("Existe uma pasta com esse nome no lugar do arquivo.")},
     };
-    for (const auto &arrange : breakIt) {
+    for (const auto &[arrange, reason] : breakIt) {
         errors.clear();
         QDir(vx::Paths::estoqueDir()).removeRecursively();
         ASSERT_TRUE(vx::Paths::ensureDirs());
@@ -134,7 +139,9 @@ TEST_F(SetupRedeTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
         vxtest::typeText(vxtest::child<QLineEdit>(&f, "Edit1"), QStringLiteral("10.0.0.1"));
         vxtest::child<QPushButton>(&f, "BitBtn1")->click();
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].contains(QStringLiteral("SetupRede.Ini"))) << errors[0].toStdString();
+        EXPECT_EQ(errors[0], QStringLiteral("O IP do servidor não foi gravado: não foi possível gravar o arquivo \"%1\".\n"
+                                            "%2\nCorrija isso e confirme novamente.")
+                                 .arg(QDir::toNativeSeparators(vx::Paths::setupRedeIni()), reason));
         EXPECT_TRUE(messages.calls.empty());
         EXPECT_EQ(endRequests, 0);
     }

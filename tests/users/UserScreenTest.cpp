@@ -418,6 +418,30 @@ TEST_F(ManSenTest, ExcluirAsksFirstAndDeletesOnlyOnYes)
     }
 }
 
+TEST_F(ManSenTest, ARefusedDeleteIsToldInPortugueseAndTheUserStays)
+{
+    const qint64 maria = addUser(QStringLiteral("MARIA"), QVariant(), QStringLiteral("N"), 4);
+    exec(QStringLiteral("create exception e_usuario_protegido 'usuario protegido'"));
+    exec(QStringLiteral("create trigger t_usuario_protegido for tramela before delete as "
+                        "begin exception e_usuario_protegido; end"));
+    TFormManSen f;
+    vxtest::showAndActivate(&f);
+    clickRow(f, 1);
+    messages.answers = {QStringLiteral("S")};
+    vxtest::child<QPushButton>(&f, "BitBtn2")->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_EQ(messages.calls.size(), 2u);
+    EXPECT_EQ(messages.calls[1].title, QStringLiteral("Atenção"));
+    const QStringList lines = messages.calls[1].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << messages.calls[1].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("O usuário não foi excluído."));
+    EXPECT_EQ(lines[1], QStringLiteral("O banco de dados recusou a gravação."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Mensagem do banco de dados: "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("usuario protegido")));
+    EXPECT_FALSE(user(maria).isEmpty());
+    EXPECT_EQ(f.users().count(), 2);
+}
+
 TEST_F(ManSenTest, ConfirmingAUserDeletedElsewhereSaysSoAndKeepsTheTicks)
 {
     const qint64 maria = addUser(QStringLiteral("MARIA"), QVariant(), QStringLiteral("N"), 0);

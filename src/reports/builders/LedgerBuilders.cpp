@@ -355,7 +355,13 @@ void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &
             const QHash<QString, period::Movement> moved = period::PeriodSums(from, to);
             if (progress)
                 progress(3, 4);
+            // A database without keys may hold two products with one code: the period's sums
+            // belong to the first of them, printed and counted once.
+            QSet<QString> taken;
             for (const Product &p : products) {
+                if (taken.contains(p.codigo))
+                    continue;
+                taken.insert(p.codigo);
                 // Only products that moved in the period, and of those not the ones whose marker is 0.
                 const auto m = moved.constFind(p.codigo);
                 if (m == moved.constEnd())
