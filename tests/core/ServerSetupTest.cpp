@@ -346,35 +346,38 @@ TEST_F(ServerSetupTest, TheShopsUserUpgradesAndWorksOnAnEncryptedServerThatOpens
 
     ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::connectionIni(), shop));
     ASSERT_TRUE(vx::WriteWorkstationLines(vx::Paths::setupRedeIni(), {line}));
-    ResetSession();
-    TLogon logon;
-    logon.DataModuleCreate();
-    ASSERT_TRUE(logon.isConnected()) << logon.lastError().toStdString();
-    EXPECT_NO_THROW(UpgradeSchema());
-    const QStringList missing = Schema::MissingSearchIndexes(logon.connection());
-    EXPECT_EQ(Schema::CreateSearchIndexes(logon.connection(), missing), missing.size());
-    EXPECT_TRUE(Schema::MissingSearchIndexes(logon.connection()).isEmpty());
-    EXPECT_TRUE(Scalar(QStringLiteral("select first 1 1 from rdb$relation_fields where rdb$relation_name = 'PRODUTOS' "
-                                      "and rdb$field_name = 'NCM'"))
-                    .isValid());
-    QStringList tables, generators;
     {
-        QueryScope q(QStringLiteral("select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"));
-        while (q.next())
-            tables << q.value(0).toString();
+        // The workstation leaves before the script restarts the server.
+        ResetSession();
+        TLogon logon;
+        logon.DataModuleCreate();
+        ASSERT_TRUE(logon.isConnected()) << logon.lastError().toStdString();
+        EXPECT_NO_THROW(UpgradeSchema());
+        const QStringList missing = Schema::MissingSearchIndexes(logon.connection());
+        EXPECT_EQ(Schema::CreateSearchIndexes(logon.connection(), missing), missing.size());
+        EXPECT_TRUE(Schema::MissingSearchIndexes(logon.connection()).isEmpty());
+        EXPECT_TRUE(Scalar(QStringLiteral("select first 1 1 from rdb$relation_fields where rdb$relation_name = 'PRODUTOS' "
+                                          "and rdb$field_name = 'NCM'"))
+                        .isValid());
+        QStringList tables, generators;
+        {
+            QueryScope q(QStringLiteral("select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"));
+            while (q.next())
+                tables << q.value(0).toString();
+        }
+        {
+            QueryScope q(QStringLiteral("select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
+            while (q.next())
+                generators << q.value(0).toString();
+        }
+        ASSERT_FALSE(tables.isEmpty());
+        for (const QString &t : tables)
+            EXPECT_NO_THROW(Scalar(QStringLiteral("select count(*) from \"%1\"").arg(t))) << t.toStdString();
+        for (const QString &g : generators)
+            EXPECT_NO_THROW(Scalar(QStringLiteral("select gen_id(\"%1\", 0) from rdb$database").arg(g))) << g.toStdString();
+        EXPECT_NO_THROW(Exec(QStringLiteral("update empresa set cidade = ?"), {QStringLiteral("ITABUNA")}));
+        EXPECT_NO_THROW(Exec(QStringLiteral("create table VX_TESTE_DONO (ID integer)")));
     }
-    {
-        QueryScope q(QStringLiteral("select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
-        while (q.next())
-            generators << q.value(0).toString();
-    }
-    ASSERT_FALSE(tables.isEmpty());
-    for (const QString &t : tables)
-        EXPECT_NO_THROW(Scalar(QStringLiteral("select count(*) from \"%1\"").arg(t))) << t.toStdString();
-    for (const QString &g : generators)
-        EXPECT_NO_THROW(Scalar(QStringLiteral("select gen_id(\"%1\", 0) from rdb$database").arg(g))) << g.toStdString();
-    EXPECT_NO_THROW(Exec(QStringLiteral("update empresa set cidade = ?"), {QStringLiteral("ITABUNA")}));
-    EXPECT_NO_THROW(Exec(QStringLiteral("create table VX_TESTE_DONO (ID integer)")));
 
     // A later line of the administrator's does not undo the server's block.
     const QString conf = QDir(m_server.path()).filePath(QStringLiteral("firebird.conf"));
