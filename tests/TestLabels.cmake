@@ -29,7 +29,8 @@ set(vx_server
   "^TwoWorkstationsPostingTest\\."
   "^BackupJobsTest\\.ServerDatabaseIsCopiedToThisWorkstation$"
   "^AutoBackupTest\\.TwoWorkstationsStartingTogetherMakeOneBackup$"
-  "^AutoBackupTest\\.FailuresLeaveNothingHalfWritten")
+  "^AutoBackupTest\\.FailuresLeaveNothingHalfWritten"
+  "^CredentialCheckTest\\.FailuresAtOneWorkstationCountAtAnother$")
 
 set(vx_crash
   "^ReceiptCrashTest\\.")
@@ -48,7 +49,9 @@ set(vx_slow
   "^BackupJobsTest\\.AMillionRowLedgerRoundTripsIntact$"
   "^BackupJobsTest\\.ReplacingTheLiveDatabaseKeepsASafetyCopyFirst$"
   "^AutoBackupTest\\.FourHundredDays"
-  "^Screens/HostileInputTest\\.")
+  "^Screens/HostileInputTest\\."
+  "^ConnectionSettingsTest\\."
+  "^CredentialCheckTest\\.TheWaitGrowsWithEachFurtherFailure$")
 
 # Seconds: several times the slowest of each kind in a full run under load (the server tests
 # ~15 s, the crash test ~27 s, the million-row backup ~95 s).

@@ -97,7 +97,7 @@ bool OfferFirstDatabase(QWidget *parent)
         const QString name = demo ? QStringLiteral("ADMIN") : offer.masterName();
         const QString password = demo ? QStringLiteral("1234") : offer.masterPassword();
         try {
-            QDir().mkpath(QFileInfo(file).absolutePath());
+            vx::Paths::makePrivatePath(QFileInfo(file).absolutePath());
             Schema::createDatabase(QFileInfo(file).absoluteFilePath(), TLogon::connectionUser(), TLogon::connectionPassword(),
                                    name, password, demo);
         } catch (const vx::Error &e) {

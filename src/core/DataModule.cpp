@@ -4,13 +4,22 @@
 #include "core/Session.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "platform/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <ibase.h>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using vx::DbError;
 
@@ -439,6 +448,44 @@ QString TLogon::connectionPassword()
     return p.isEmpty() ? QStringLiteral("plorvidux") : p;
 }
 
+void TLogon::CheckConnectionSettings()
+{
+    const QString path = vx::Paths::connectionIni();
+    const bool exists = QFileInfo::exists(path);
+    if (!exists)
+        vx::WriteLogOnce(QStringLiteral("%1 não existe: o banco de dados é aberto com a senha padrão do Firebird, que todas "
+                                        "as instalações conhecem. Num servidor, escreva nesse arquivo o usuário (linha 1) e "
+                                        "a senha (linha 2) do Firebird do servidor.")
+                             .arg(QDir::toNativeSeparators(path)));
+    else if (readLines(path).value(1).trimmed().isEmpty())
+        vx::WriteLogOnce(QStringLiteral("%1 não tem senha na linha 2: o banco de dados é aberto com a senha padrão do "
+                                        "Firebird, que todas as instalações conhecem.")
+                             .arg(QDir::toNativeSeparators(path)));
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (!exists || ::stat(native.constData(), &st) != 0 || (st.st_mode & 077) == 0)
+        return;
+    QString why;
+    if (!S_ISREG(st.st_mode))
+        why = QStringLiteral("não é um arquivo comum");
+    else if (st.st_uid != ::geteuid())
+        why = QStringLiteral("o arquivo é de outro usuário");
+    else if (::chmod(native.constData(), st.st_mode & 0700) != 0)
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    if (why.isEmpty()) {
+        vx::WriteLog(QStringLiteral("%1 podia ser lido por outras contas deste computador e guarda a senha do banco de "
+                                    "dados: agora só o dono o lê (modo %2).")
+                         .arg(path, QString::number(st.st_mode & 0700, 8)));
+        return;
+    }
+    vx::WriteLogOnce(QStringLiteral("ATENÇÃO: %1 pode ser lido por outras contas deste computador e guarda a senha do banco "
+                                    "de dados; o Vardenix não conseguiu restringi-lo (%2). O dono do arquivo deve rodar: "
+                                    "chmod 600 %1")
+                         .arg(path, why));
+#endif
+}
+
 QString TLogon::serverDatabasePath()
 {
     const QString path = readLines(vx::Paths::serverPathIni()).value(0).trimmed();
@@ -490,6 +537,7 @@ void TLogon::close()
 
 void TLogon::DataModuleCreate()
 {
+    CheckConnectionSettings();
     ServerAddress = readServerAddress();
     const QString local = vx::Paths::databaseFile();
     const QString name = ServerAddress.trimmed().isEmpty() ? local : ServerAddress + u':' + serverDatabasePath();

@@ -104,6 +104,11 @@ public:
     // The built-in connection login, overridable from SetupBanco.Ini beside SetupRede.Ini.
     static QString connectionUser();
     static QString connectionPassword();
+    // At start: SetupBanco.Ini holds the database's password, so one that other accounts of this
+    // computer may read is made readable by its owner only, or, where that cannot be done, the
+    // log says so once; a missing password (the built-in one used instead) is said in the log
+    // too. The password itself is never written anywhere.
+    static void CheckConnectionSettings();
     // The database the server is asked for: line 1 of SetupServidor.Ini (beside SetupBanco.Ini), a
     // path on the server or a Firebird alias; by default the system's path on a Windows server.
     static QString serverDatabasePath();

@@ -3,8 +3,11 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace {
 bool g_minimal = false;
+std::atomic<quint64> g_checks{0};
 
 void ensureSodium()
 {
@@ -44,5 +47,14 @@ bool VerifyPassword(const QString &stored, const QString &typed, bool *wasPlain)
     ensureSodium();
     const QByteArray h = stored.trimmed().toLatin1();
     const QByteArray pw = normalised(typed);
+    ++g_checks;
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), pw.size()) == 0;
 }
+
+const QString &DummyPasswordHash()
+{
+    static const QString hash = HashPassword(QStringLiteral("VARDENIX-NINGUEM"));
+    return hash;
+}
+
+quint64 PasswordHashChecks() { return g_checks.load(); }

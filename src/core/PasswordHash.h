@@ -12,5 +12,13 @@ bool VerifyPassword(const QString &stored, const QString &typed, bool *wasPlain 
 
 bool IsPasswordHash(const QString &stored);
 
+// The hash of a fixed text, made once a process at the cost of real ones. A name no user has is
+// checked against it, so it takes as long to refuse as a known name with a wrong password and the
+// answer's time does not tell which names exist.
+const QString &DummyPasswordHash();
+
+// How many Argon2id hashes this process has checked a password against.
+quint64 PasswordHashChecks();
+
 // Tests: the cheapest Argon2id cost, so fixtures hash quickly. The program never calls it.
 void UseMinimalPasswordHashCost(bool minimal);

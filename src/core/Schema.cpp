@@ -191,9 +191,34 @@ void upgradeSchemaColumns()
                                                   "where r.rdb$relation_name = 'TRAMELA' and r.rdb$field_name = 'SENHA'"));
     if (length.isValid() && length.toInt() < 128)
         Exec(QStringLiteral("ALTER TABLE TRAMELA ALTER SENHA TYPE VARCHAR(128)"));
+
+    Schema::EnsureLoginFailureTable();
 }
 
 } // namespace
+
+bool Schema::EnsureLoginFailureTable()
+{
+    const auto exists = [] {
+        return Scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'FALHAS_LOGIN'")).toInt() > 0;
+    };
+    if (exists())
+        return true;
+    try {
+        // No key: rows are only added, and removed by name or age.
+        Exec(QStringLiteral("create table FALHAS_LOGIN (NOME varchar(60) character set UTF8 not null, "
+                            "EM timestamp not null, ESTACAO varchar(100) character set UTF8)"));
+        return true;
+    } catch (const DbError &e) {
+        // Another workstation made it at the same moment.
+        if (exists())
+            return true;
+        vx::WriteLogOnce(QStringLiteral("A tabela FALHAS_LOGIN não pôde ser criada; as senhas erradas não são contadas "
+                                        "entre um início e outro: %1")
+                             .arg(e.message().simplified()));
+        return false;
+    }
+}
 
 void UpgradeSchema()
 {

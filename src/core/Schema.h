@@ -46,9 +46,16 @@ QStringList MissingSearchIndexes(fb::Connection &db);
 // each. Returns how many were made.
 int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const std::function<void(int)> &done = {});
 
+// FALHAS_LOGIN: one row for each failed check of a user's name and password, which the
+// program's own login and re-authentication count; older workstations never read it. Creates it
+// when missing (two workstations at once included). False when the database refuses: the log
+// says why, once, and logins go on without the count.
+bool EnsureLoginFailureTable();
+
 } // namespace Schema
 
 // The start-up upgrade: eight probes of rdb$relation_fields on the query Atualiza, an ALTER on
-// Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits.
-// A refusal is told in Portuguese, the engine's words after "Mensagem do banco de dados".
+// Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits, and
+// the table of failed logins is made. A refusal is told in Portuguese, the engine's words after
+// "Mensagem do banco de dados"; the failed-logins table's own refusal only goes to the log.
 void UpgradeSchema();

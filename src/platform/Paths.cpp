@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vx::Paths {
 
@@ -35,10 +36,18 @@ QString inRoot(const QString &f) { return root() + u'/' + f; }
 QString inEstoque(const QString &f) { return estoqueDir() + u'/' + f; }
 QString inUlvina(const QString &f) { return ulvinaDir() + u'/' + f; }
 
-bool ensureDirs()
+bool makePrivatePath(const QString &dir)
 {
-    QDir d;
-    return d.mkpath(estoqueDir()) && d.mkpath(ulvinaDir()) && d.mkpath(imagesDir());
+    const QFileInfo info(dir);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !QFileInfo(parent).isDir() && !makePrivatePath(parent))
+        return false;
+    // Another process may have made it meanwhile.
+    return QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(dir).isDir();
 }
+
+bool ensureDirs() { return makePrivatePath(estoqueDir()) && makePrivatePath(ulvinaDir()) && makePrivatePath(imagesDir()); }
 
 } // namespace vx::Paths

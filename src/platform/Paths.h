@@ -25,6 +25,11 @@ QString inRoot(const QString &fileName);
 QString inEstoque(const QString &fileName);
 QString inUlvina(const QString &fileName);
 
-bool ensureDirs();                   // creates Estoque, ulvina and imagens when missing
+// Creates Estoque, ulvina and imagens when missing. What it creates (the root included) is
+// private to the user: those folders hold the database and the login to it.
+bool ensureDirs();
+// Creates `dir` and the missing folders above it, each readable by its owner only; a folder
+// that exists is left as it is.
+bool makePrivatePath(const QString &dir);
 
 } // namespace vx::Paths

@@ -2,6 +2,7 @@
 #include "core/Audit.h"
 #include "core/CompanyStore.h"
 #include "core/DataModule.h"
+#include "core/PasswordHash.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
@@ -73,6 +74,9 @@ TFormProtecao::TFormProtecao(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt:
     SpeedButton2 = parts.confirm;
     SpeedButton4 = parts.leave;
     setFixedWidth(420);
+    // Made while the screen opens, so the first check of a name no user has takes no longer than
+    // the next ones.
+    DummyPasswordHash();
     connect(SpeedButton4, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { SpeedButton4Click(); }); });
 }
 
@@ -89,9 +93,16 @@ void TFormProtecao::SpeedButton2Click()
 {
     CompanyName = company::CompanyName();
 
+    QVector<users::UserRow> matched;
+    QString refusal = QStringLiteral("Usuário ou Senha -> Está Incorreta");
+    try {
+        matched = users::MatchingUsers(EditNome->text(), EditSenha->text());
+    } catch (const users::TooManyAttempts &e) {
+        refusal = e.message();
+    }
     bool loggedIn = false;
     // Each match writes its own audit line; the values of the last match stay.
-    for (const users::UserRow &m : users::MatchingUsers(EditNome->text(), EditSenha->text())) {
+    for (const users::UserRow &m : matched) {
         loggedIn = true;
         CurrentUserName = m.name;
         CurrentUserMaster = m.master;
@@ -103,7 +114,7 @@ void TFormProtecao::SpeedButton2Click()
     if (loggedIn)
         return;
     ++m_failures;
-    ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Usuário ou Senha -> Está Incorreta"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("Atenção"), refusal, QStringLiteral("1"));
     EditNome->setFocus();
     if (m_failures > 3) {
         QApplication::beep();

@@ -31,7 +31,14 @@ TFormAcessos::TFormAcessos(QWidget *parent) : QDialog(parent)
 
 void TFormAcessos::SpeedButton1Click()
 {
-    const QVector<users::UserRow> matched = users::MatchingUsers(EditNome->text(), EditSenha->text());
+    QVector<users::UserRow> matched;
+    try {
+        matched = users::MatchingUsers(EditNome->text(), EditSenha->text());
+    } catch (const users::TooManyAttempts &e) {
+        ShowMessageBox(QStringLiteral("Atenção"), e.message(), QStringLiteral("1"));
+        EditNome->setFocus();
+        return;
+    }
     for (const users::UserRow &row : matched) {
         CurrentUserMaster = row.master;
         AuthorizedRights = row.rights;

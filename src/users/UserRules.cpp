@@ -1,32 +1,97 @@
 #include "users/UserRules.h"
 #include "core/DataScope.h"
 #include "core/PasswordHash.h"
+#include "core/Schema.h"
 #include "core/SqlHelpers.h"
 
 #include "platform/Errors.h"
 #include "platform/MemTable.h"
 
 #include <QList>
+#include <QSysInfo>
+
+#include <algorithm>
 
 namespace users {
+
+namespace {
+// Longest typed name FALHAS_LOGIN keeps.
+constexpr int kFailureNameWidth = 60;
+
+QString thisWorkstation() { return QSysInfo::machineHostName().left(100); }
+} // namespace
+
+int LoginDelaySeconds(int failures)
+{
+    if (failures < kFreeFailures)
+        return 0;
+    constexpr int kFirst = 30, kLongest = 15 * 60;
+    const int doublings = std::min(failures - kFreeFailures, 10);
+    return std::min(kFirst << doublings, kLongest);
+}
+
+QString WaitText(int seconds)
+{
+    if (seconds < 60)
+        return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+    const int minutes = (seconds + 59) / 60;
+    return minutes == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(minutes);
+}
+
+TooManyAttempts::TooManyAttempts(int waitSeconds)
+    : vx::Error(QStringLiteral("Muitas tentativas erradas para este usuário.\nAguarde %1 e tente de novo.").arg(WaitText(waitSeconds))),
+      m_wait(waitSeconds)
+{
+}
 
 QVector<UserRow> MatchingUsers(const QString &typedName, const QString &typedPassword)
 {
     const QString name = typedName.trimmed().toUpper();
+    // Counted whether or not a user has the name, so a refusal tells nothing of which names exist.
+    const QString counted = name.left(kFailureNameWidth);
+    const bool counting = Schema::EnsureLoginFailureTable();
+    if (counting) {
+        const LoginFailures past = RecentLoginFailures(counted);
+        const qint64 waitMs = qint64(LoginDelaySeconds(past.count)) * 1000 - past.msSinceLast;
+        if (waitMs > 0)
+            throw TooManyAttempts(int((waitMs + 999) / 1000));
+    }
+
     QVector<UserRow> matched;
     QList<qint64> plainIds;
+    bool hashChecked = false;
     for (const UserRow &u : AllUsers()) {
-        if (u.name.trimmed().toUpper() != name)
+        const QString stored = u.name.trimmed().toUpper();
+        // A row "&Novo" made and nobody named would match an empty name and password.
+        if (stored.isEmpty() || stored != name)
             continue;
         bool plain = false;
-        if (!VerifyPassword(u.storedPassword, typedPassword, &plain))
+        const bool ok = VerifyPassword(u.storedPassword, typedPassword, &plain);
+        hashChecked = hashChecked || !plain;
+        if (!ok)
             continue;
         if (plain)
             plainIds << u.id;
         matched << u;
     }
+    // An unknown name pays for a hash check as a known one does.
+    if (!hashChecked)
+        VerifyPassword(DummyPasswordHash(), typedPassword);
     for (qint64 id : plainIds)
         StorePasswordHash(id, HashPassword(typedPassword));
+
+    if (counting) {
+        try {
+            if (matched.isEmpty())
+                RecordLoginFailure(counted, thisWorkstation());
+            else
+                ClearLoginFailures(counted);
+        } catch (const vx::DbError &e) {
+            // Another workstation clearing the same name's rows: the answer stands.
+            if (!IsConflict(e))
+                throw;
+        }
+    }
     return matched;
 }
 

@@ -2,6 +2,7 @@
 // users: the rules of the users table TRAMELA (login match, rights mask, user rows), as plain
 // functions of texts and the database.
 #include "users/UserStore.h"
+#include "platform/Errors.h"
 
 #include <QString>
 #include <QVector>
@@ -45,8 +46,29 @@ void DeleteUser(qint64 id);
 // Rows made by "&Novo" and never named.
 void DeleteUnnamedUsers();
 
-// Every user whose NOME and SENHA match the typed name and password (trimmed, case-insensitive),
-// in the table's order. A row that still holds a plain password is rewritten as a hash.
+// The one check of a typed name and password, for the login, the re-authentication and the
+// tools that ask for a user: every user whose NOME and SENHA match (trimmed, case-insensitive),
+// in the table's order; a row with no name is nobody's. A row that still holds a plain password
+// is rewritten as a hash.
+// Failures are counted by name in the database, so another start or another workstation does
+// not begin afresh: after kFreeFailures of them in a day each further check of that name waits
+// LoginDelaySeconds since the latest, and one asked sooner throws TooManyAttempts without
+// looking at the password. A match clears the name's count.
 QVector<UserRow> MatchingUsers(const QString &typedName, const QString &typedPassword);
+
+inline constexpr int kFreeFailures = 4;
+// 0 below kFreeFailures; then 30 s, doubling with each failure, up to 15 min.
+int LoginDelaySeconds(int failures);
+// "30 segundos", "1 minuto", "8 minutos": a wait as the user reads it, rounded up.
+QString WaitText(int seconds);
+
+class TooManyAttempts : public vx::Error {
+public:
+    explicit TooManyAttempts(int waitSeconds);
+    int waitSeconds() const { return m_wait; }
+
+private:
+    int m_wait;
+};
 
 } // namespace users

@@ -24,6 +24,31 @@ QVector<UserRow> AllUsers()
     return out;
 }
 
+LoginFailures RecentLoginFailures(const QString &name)
+{
+    QueryScope q(QStringLiteral("select count(*) as N, datediff(millisecond from max(EM) to current_timestamp) as DESDE "
+                                "from FALHAS_LOGIN where NOME = ? and EM > dateadd(-1 day to current_timestamp)"),
+                 {name});
+    LoginFailures f;
+    if (q.next()) {
+        f.count = int(q.integer(QStringLiteral("N")));
+        f.msSinceLast = q.integer(QStringLiteral("DESDE"));
+    }
+    return f;
+}
+
+void RecordLoginFailure(const QString &name, const QString &workstation)
+{
+    Exec(QStringLiteral("insert into FALHAS_LOGIN (NOME, EM, ESTACAO) values (?, current_timestamp, ?)"), {name, workstation});
+    try {
+        Exec(QStringLiteral("delete from FALHAS_LOGIN where EM < dateadd(-1 day to current_timestamp)"));
+    } catch (const vx::DbError &) {
+        // Another workstation is clearing the same rows; they go at the next failure.
+    }
+}
+
+void ClearLoginFailures(const QString &name) { Exec(QStringLiteral("delete from FALHAS_LOGIN where NOME = ?"), {name}); }
+
 void LoadUserRows(vx::MemTable &users) { LoadWorkingSet(users, QStringLiteral("Tramela"), QStringLiteral("select * from tramela")); }
 
 void ApplyUserRows(vx::MemTable &users) { ApplyPendingRows(users, kTable); }

@@ -22,6 +22,17 @@ struct UserRow {
 // Every user, in the table's order.
 QVector<UserRow> AllUsers();
 
+// Failed checks of one typed name (FALHAS_LOGIN), timed by the database's clock, which every
+// workstation of a shop shares.
+struct LoginFailures {
+    int count = 0;           // in the last day
+    qint64 msSinceLast = 0;  // since the latest of them
+};
+LoginFailures RecentLoginFailures(const QString &name);
+// Adds one, and drops those older than a day (of any name) where no other workstation is at it.
+void RecordLoginFailure(const QString &name, const QString &workstation);
+void ClearLoginFailures(const QString &name);
+
 // Loads every user into the user screen's working set (the "Tramela" query keeps the text,
 // left closed: an open select would hold a transaction for as long as the screen is shown).
 void LoadUserRows(vx::MemTable &users);

@@ -92,6 +92,24 @@ TEST_F(UpgradeTest, AnUpgradeTheDatabaseRefusesIsToldInPortuguese)
     EXPECT_EQ(columnType("PRODUTOS", "NCM"), QStringLiteral("missing"));
 }
 
+TEST_F(UpgradeTest, TheStartMakesTheTableOfFailedLoginsOnce)
+{
+    const auto tables = [this] {
+        return scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'FALHAS_LOGIN'")).toInt();
+    };
+    EXPECT_EQ(tables(), 0) << "the database as vardenix-initdb or an old installation left it";
+    UpgradeSchema();
+    reconnect();
+    EXPECT_EQ(tables(), 1);
+    exec(QStringLiteral("insert into FALHAS_LOGIN (NOME, EM, ESTACAO) values (?, current_timestamp, ?)"),
+         {QString::fromUtf8("JOÃO"), QStringLiteral("caixa-1")});
+    const int before = format("FALHAS_LOGIN");
+    UpgradeSchema();
+    reconnect();
+    EXPECT_EQ(format("FALHAS_LOGIN"), before) << "the second start changes nothing";
+    EXPECT_EQ(scalar(QStringLiteral("select NOME from FALHAS_LOGIN")).toString(), QString::fromUtf8("JOÃO"));
+}
+
 TEST_F(UpgradeTest, NewDatabaseHasItsRowsAndAHashedMaster)
 {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from geraid")).toInt(), 1);

@@ -38,6 +38,10 @@ int main(int argc, char **argv)
         err << "O arquivo " << file << " já existe; nada foi alterado.\n";
         return 1;
     }
+    // The system's own folder is private to the user; a folder named on the command line is the
+    // administrator's to set.
+    if (QFileInfo(file).absoluteFilePath() == QFileInfo(vx::Paths::databaseFile()).absoluteFilePath())
+        vx::Paths::ensureDirs();
     QDir().mkpath(QFileInfo(file).absolutePath());
     try {
         Schema::createDatabase(QFileInfo(file).absoluteFilePath(), TLogon::connectionUser(), TLogon::connectionPassword(),
