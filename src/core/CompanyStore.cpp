@@ -1,6 +1,8 @@
 #include "core/CompanyStore.h"
 #include "core/DataScope.h"
 
+#include <algorithm>
+
 namespace company {
 
 Record ReadCompany(fb::Connection *on)
@@ -62,13 +64,14 @@ void StoreNegativeStockSwitch(int value) { Exec(QStringLiteral("update empresa s
 
 bool SalePriceFollowsCost() { return Scalar(QStringLiteral("select first 1 venda from empresa")).toInt() != 0; }
 
-int TakeOrderNumber(fb::Connection *connection)
+int TakeOrderNumber(fb::Connection *connection, const std::function<int()> &highestInUse)
 {
     TransactionScope scope(connection);
     // The lock waits for another workstation's numbering and then reads what it wrote.
     if (scope.lock(QStringLiteral("select scl5 from empresa with lock")) == 0)
         Exec(QStringLiteral("insert into empresa (scl5) values (0)"), {}, connection);
-    const int number = Scalar(QStringLiteral("select max(coalesce(scl5, 0)) from empresa"), {}, connection).toInt() + 1;
+    const int last = Scalar(QStringLiteral("select max(coalesce(scl5, 0)) from empresa"), {}, connection).toInt();
+    const int number = std::max(last, highestInUse ? highestInUse() : 0) + 1;
     Exec(QStringLiteral("update empresa set scl5 = ?"), {number}, connection);
     scope.commit();
     return number;

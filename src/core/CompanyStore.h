@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 namespace fb {
 class Connection;
@@ -46,9 +47,11 @@ void StoreNegativeStockSwitch(int value);
 // VENDA of the first row set: the sale price typed on a receipt follows the unit cost.
 bool SalePriceFollowsCost();
 
-// The next purchase order number (SCL5 + 1, a null SCL5 counting as 0), written back, as a part
-// of the caller's unit on `connection`. The company row is locked first, so two workstations
-// never take the same number; a database without the row gets one.
-int TakeOrderNumber(fb::Connection *connection = nullptr);
+// The next purchase order number, written back to SCL5, as a part of the caller's unit on
+// `connection`: one above SCL5 (a null counting as 0) and above `highestInUse()`, the highest
+// number the orders already hold, asked once the row is locked (an old database's SCL5 may be
+// null or behind its orders). The company row is locked first, so two workstations never take
+// the same number; a database without the row gets one.
+int TakeOrderNumber(fb::Connection *connection = nullptr, const std::function<int()> &highestInUse = {});
 
 } // namespace company

@@ -29,13 +29,33 @@ const QString kVendedor = QStringLiteral("VENDEDOR");
 const QString kTot = QStringLiteral("TOT");
 const QString kLedgerId = QStringLiteral("LEDGERID");
 
-void writeLine(Direction direction, const Header &h, const QString &history, qint64 ledgerId, const QString &code,
-               double quantity, double cost, double salePrice, fb::Connection *on)
+enum class LineOutcome {
+    Written,
+    WrittenBefore,   // by a run that stopped before the list knew it
+    IdTaken,         // the id is another row's: nothing written, the line needs another
+};
+
+// Whether the ledger row `row` is this document line as writeLine writes it.
+bool isThisLine(const ledger::WrittenLine &row, Direction direction, const Header &h, const QString &code, double quantity)
+{
+    const double written = direction == Direction::Entry ? row.entries : row.exits;
+    return row.code == code && row.date == h.date && row.document.isValid() && row.document.toLongLong() == h.document
+           && ledger::SameQuantity(written, quantity);
+}
+
+LineOutcome writeLine(Direction direction, const Header &h, const QString &history, qint64 ledgerId, const QString &code,
+                      double quantity, double cost, double salePrice, fb::Connection *on)
 {
     const ledger::LockedProduct product = ledger::LockProduct(code, on);
-    // Written before a crash that lost the list's update: the whole line is there already.
-    if (Scalar(QStringLiteral("select 1 from estfic where id = ?"), {ledgerId}, on).isValid())
-        return;
+    // A row with this id is this line written before a crash that lost the list's update, or,
+    // where the generator is behind the ledger, some other row.
+    const QVector<ledger::WrittenLine> holders = ledger::LinesWithId(ledgerId, on);
+    if (!holders.isEmpty()) {
+        for (const ledger::WrittenLine &row : holders)
+            if (isThisLine(row, direction, h, code, quantity))
+                return LineOutcome::WrittenBefore;
+        return LineOutcome::IdTaken;
+    }
     ledger::LineInsert line;
     line.drawnId(QStringLiteral("id"), ledgerId);
     if (direction == Direction::Entry) {
@@ -66,7 +86,11 @@ void writeLine(Direction direction, const Header &h, const QString &history, qin
             .number(QStringLiteral("cliente"), h.party);
         line.execute(on);
     }
+    return LineOutcome::Written;
 }
+
+// How many times a line takes a new id because another row holds the one it has.
+constexpr int kIdRedraws = 3;
 } // namespace
 
 QString History(const QString &documentText, const QString &observation)
@@ -159,30 +183,47 @@ QVector<Refusal> Process(Direction direction, const Header &header, const QStrin
         SaveJournal(journal, pending, lines);
     QVector<Refusal> refused;
     int row = 0;
+    int redraws = 0;
     while (row < lines.count()) {
         lines.setCurrentRow(row);
         const QString code = lines.text(kCodigo);
+        const QString notDone = QStringLiteral("A linha do produto %1 %2 não foi gravada.").arg(code, lines.text(kNome));
+        // Whatever goes wrong with one line is that line's refusal: the lines after it go on.
+        QString refusal;
+        LineOutcome outcome = LineOutcome::Written;
         try {
             RunInTransaction(
                 [&] {
-                    writeLine(direction, header, history, lines.value(row, kLedgerId).toLongLong(), code,
-                              lines.number(kQuantidade), lines.number(kValor), lines.number(kVendedor), on);
+                    outcome = writeLine(direction, header, history, lines.value(row, kLedgerId).toLongLong(), code,
+                                        lines.number(kQuantidade), lines.number(kValor), lines.number(kVendedor), on);
                 },
                 3, on);
+            if (outcome == LineOutcome::IdTaken) {
+                if (++redraws > kIdRedraws)
+                    throw StatedRefusal(QStringLiteral("Não foi possível obter um número livre para o lançamento."));
+                // Kept in the journal before the line is written under it, so that after a crash
+                // the line is found under the id it was written with.
+                lines.setValue(row, kLedgerId, ledger::NextFreeLineId(on));
+                if (!journal.isEmpty())
+                    SaveJournal(journal, pending, lines);
+                continue;
+            }
         } catch (const vx::DbError &e) {
-            const QString name = lines.text(kNome);
-            refused.push_back({code, name, RefusalNotice(QStringLiteral("A linha do produto %1 %2 não foi gravada.").arg(code, name), e)});
+            refusal = RefusalNotice(notDone, e);
+        } catch (const vx::Error &e) {
+            refusal = notDone + u'\n' + e.message();
+        } catch (const std::exception &e) {
+            refusal = notDone + QStringLiteral("\nOcorreu um erro inesperado. Detalhe técnico: ") + QString::fromLocal8Bit(e.what());
+        }
+        redraws = 0;
+        if (!refusal.isEmpty()) {
+            refused.push_back({code, lines.text(kNome), refusal});
             ++row;
             continue;
         }
         lines.deleteCurrent();
-        if (!journal.isEmpty()) {
-            // An empty journal would read as none: after the last line the file goes.
-            if (lines.count() == 0)
-                QFile::remove(journal);
-            else
-                SaveJournal(journal, pending, lines);
-        }
+        if (!journal.isEmpty())
+            KeepJournal(journal, pending, lines);
     }
     return refused;
 }
@@ -215,6 +256,15 @@ void SaveJournal(const QString &path, const Pending &p, const vx::MemTable &line
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(head).toJson(QJsonDocument::Compact)) < 0 || !f.commit())
         throw vx::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
+}
+
+void KeepJournal(const QString &path, const Pending &pending, const vx::MemTable &lines)
+{
+    // An empty journal would read as none: with the last line the file goes.
+    if (lines.count() == 0)
+        QFile::remove(path);
+    else
+        SaveJournal(path, pending, lines);
 }
 
 bool LoadJournal(const QString &path, Pending &p, vx::MemTable &lines)

@@ -61,8 +61,10 @@ struct Refusal {
 // stays, with nothing of it kept.
 // Each line first gets the ledger id it will be written under, and with a `journal` file the
 // header and the lines still to write are kept there until the last is written: after a crash
-// the lines come back from it, and a line whose id is already in the ledger was written before
-// the crash and is not written again.
+// the lines come back from it, and a line found in the ledger under its id (same product, date,
+// document and quantity) was written before the crash and is not written again. An id another
+// row holds (a generator behind the ledger's ids) is replaced by a free one and the line written.
+// Any failure of one line, the database's or not, is that line's refusal; the others go on.
 QVector<Refusal> Process(Direction direction, const Header &header, const QString &documentText, vx::MemTable &lines,
                          fb::Connection *on = nullptr, const QString &journal = QString());
 
@@ -74,6 +76,8 @@ struct Pending {
 };
 // Saves in one step (the old file stays whole if the write fails); throws vx::Error on failure.
 void SaveJournal(const QString &path, const Pending &pending, const vx::MemTable &lines);
+// The journal made equal to the list: saved, or removed once the list is empty.
+void KeepJournal(const QString &path, const Pending &pending, const vx::MemTable &lines);
 // False when there is no journal (or it is unreadable); the lines are appended to `lines`.
 bool LoadJournal(const QString &path, Pending &pending, vx::MemTable &lines);
 

@@ -199,12 +199,13 @@ void StockDocumentScreen::restorePending()
     } else {
         Edit9->setText(QString::number(p.header.costCentre));
     }
+    m_journaled = true;
     refreshTotal();
-    const QString text = QStringLiteral("O processamento da nota %1 foi interrompido.\n"
-                                        "As %2 linhas que faltavam voltaram para a lista: confira e clique em \"%3\".")
-                             .arg(p.documentText.trimmed())
-                             .arg(m_lines->count())
-                             .arg(QString(m_setup.processCaption).remove(u'&'));
+    const int count = m_lines->count();
+    const QString back = count == 1 ? QStringLiteral("A linha que faltava voltou para a lista")
+                                    : QStringLiteral("As %1 linhas que faltavam voltaram para a lista").arg(count);
+    const QString text = QStringLiteral("O processamento da nota %1 foi interrompido.\n%2: confira e clique em \"%3\".")
+                             .arg(p.documentText.trimmed(), back, QString(m_setup.processCaption).remove(u'&'));
     vx::onFirstShow(this, [text] { ShowMessageBox(kAtencao, text, kNotice); }, true);
 }
 
@@ -337,6 +338,7 @@ void StockDocumentScreen::BitBtn1Click()
     } catch (const vx::Error &) {
         ShowMessageBox(kAtencao, QStringLiteral("Erro no preenchimento"), kNotice);
     }
+    keepJournal();
     refreshTotal();
     Edit1->setFocus(Qt::OtherFocusReason);
 }
@@ -344,8 +346,10 @@ void StockDocumentScreen::BitBtn1Click()
 void StockDocumentScreen::BitBtn4Click()
 {
     if (ShowMessageBox(QStringLiteral("Excluir"), m_setup.removeQuestion, QStringLiteral("2")) == QStringLiteral("S")
-        && m_lines->currentRow() >= 0)
+        && m_lines->currentRow() >= 0) {
         m_lines->deleteCurrent();
+        keepJournal();
+    }
     refreshTotal();
 }
 
@@ -374,6 +378,7 @@ void StockDocumentScreen::ImportClick()
         if (Edit10)
             Edit10->setText(found.pagamento);
         MaskEdit1->setMaskedText(vx::DateToStr(vx::today()));
+        keepJournal();
         refreshTotal();
         Edit7->setFocus(Qt::OtherFocusReason);
     }
@@ -438,6 +443,8 @@ void StockDocumentScreen::BitBtn3Click()
                        kNotice);
         return;
     }
+    // Processing left the journal holding exactly the lines it could not write.
+    m_journaled = !m_lines->isEmpty();
     refreshTotal();
     if (refused.isEmpty()) {
         resetAfterProcessing();
@@ -464,8 +471,21 @@ void StockDocumentScreen::resetAfterProcessing()
 
 void StockDocumentScreen::refreshTotal() { m_total->setText(PadNumberLeft(QStringLiteral("#0.00"), 12, LinesTotal(*m_lines))); }
 
+void StockDocumentScreen::keepJournal()
+{
+    if (!m_journaled)
+        return;
+    KeepJournal(JournalPath(m_setup.direction), {header(), Edit7->text()}, *m_lines);
+    m_journaled = !m_lines->isEmpty();
+}
+
 void StockDocumentScreen::done(int result)
 {
+    // Closing discards the list, and with it the journal that would bring it back.
+    if (m_journaled) {
+        m_lines->clear();
+        keepJournal();
+    }
     CloseSharedQueries();
     QDialog::done(result);
 }

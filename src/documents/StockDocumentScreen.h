@@ -53,6 +53,9 @@ private:
     void refreshTotal();
     void resetAfterProcessing();
     void restorePending();    // the lines a crash left unwritten, back on the list
+    // Once processing has begun on the list (or a journal brought it back), the journal follows
+    // every change of it, so it never holds a line the list no longer has, nor lacks one it has.
+    void keepJournal();
     Header header() const;
 
     Setup m_setup;
@@ -63,6 +66,7 @@ private:
     QComboBox *ComboBox1 = nullptr;
     QTableView *DBGrid1;
     int m_productSupplier = 0;   // FORNECEDOR of the product last looked up
+    bool m_journaled = false;    // the journal holds this list
 };
 
 } // namespace documents

@@ -27,7 +27,14 @@ int TakeNewOrder(fb::Connection *connection)
     RunInTransaction(
         [&] {
             TransactionScope scope(connection);
-            number = company::TakeOrderNumber(connection);
+            number = company::TakeOrderNumber(connection, [connection] {
+                // Items count as well: nothing ties them to a header, and a new order must not
+                // take over items left with their number.
+                return Scalar(QStringLiteral("select max(n) from (select max(codigo) as n from compras "
+                                             "union all select max(codped) from compped)"),
+                              {}, connection)
+                    .toInt();
+            });
             Exec(QStringLiteral("insert into compras (id,codigo) values (GEN_ID(COMPRAS,1),?)"), {number}, connection);
             scope.commit();
         },

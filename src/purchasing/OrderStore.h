@@ -15,7 +15,8 @@ namespace purchasing {
 
 // Takes the next order number from EMPRESA.SCL5 and creates the order's header row, in one unit:
 // the company row is locked first, so two workstations never get the same number. A null SCL5
-// counts as 0 (the first order is 1); a database without the company row gets one.
+// counts as 0 (the first order is 1); a database without the company row gets one; a number an
+// order or an item already holds is never given again, whatever SCL5 says.
 int TakeNewOrder(fb::Connection *connection = nullptr);
 
 // The header of one order (every column of COMPRAS); no row when there is none.

@@ -19,6 +19,8 @@ double SumValue(const QVariant &sum)
     return ok ? v : 0.0;
 }
 
+bool StockIsNone(double stock) { return std::round(stock * 10) == 0; }
+
 namespace {
 
 Sums readSums(const QString &sql, const QVariantList &params, fb::Connection *on = nullptr)
@@ -159,6 +161,30 @@ qint64 NextLineId(fb::Connection *on)
     return id;
 }
 
+qint64 NextFreeLineId(fb::Connection *on)
+{
+    const qint64 id = NextLineId(on);
+    if (!Scalar(QStringLiteral("select first 1 1 from estfic where id = ?"), {id}, on).isValid())
+        return id;
+    // One step over the highest id: every workstation's next draw lands past the ledger too.
+    const qint64 highest = Scalar(QStringLiteral("select max(id) from estfic"), {}, on).toLongLong();
+    return Scalar(QStringLiteral("SELECT GEN_ID(ESTFIC, cast(? as bigint)) FROM GeraID"), {std::max<qint64>(highest - id, 0) + 1}, on)
+        .toLongLong();
+}
+
+QVector<WrittenLine> LinesWithId(qint64 id, fb::Connection *on)
+{
+    QVector<WrittenLine> out;
+    QueryScope q(QStringLiteral("select codigo, data, nfiscal, entrada, saida from estfic where id = ?"), {id}, on);
+    while (q.next())
+        out.push_back({q.text(QStringLiteral("CODIGO")), q.value(QStringLiteral("DATA")).toDate(),
+                       q.value(QStringLiteral("NFISCAL")), SumValue(q.value(QStringLiteral("ENTRADA"))),
+                       SumValue(q.value(QStringLiteral("SAIDA")))});
+    return out;
+}
+
+bool SameQuantity(double a, double b) { return std::round(a * 1000) == std::round(b * 1000); }
+
 LineInsert &LineInsert::add(const QString &column, const QString &mark, const QVariant &value)
 {
     m_columns << column;
@@ -219,7 +245,7 @@ std::optional<double> AverageAfterEntry(double stock, double average, double qua
 {
     const long double s = stock, m = average, q = quantity, c = unitCost;
     const long double units = s + q;
-    if (units == 0)
+    if (StockIsNone(double(units)))
         return std::nullopt;
     const long double r = (s * m + q * c) / units;
     if (!std::isfinite(double(r)))
@@ -232,6 +258,8 @@ void WriteEntryCost(const QString &code, const EntryCost &e, fb::Connection *on)
     if (const auto average = AverageAfterEntry(e.stock, e.average, e.quantity, e.unitCost)) {
         try {
             Exec(QStringLiteral("update produtos set medio = ? where codigo = ?"), {NumberValue(*average), code}, on);
+        } catch (const vx::ConversionError &) {
+            // An average beyond what the column holds: the old one stays, as for a refusal.
         } catch (const vx::DbError &err) {
             // The average is a courtesy: a value the column refuses leaves the old one. Losing the
             // connection or the row lock is another matter, and the unit must not go on.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <future>
 #include <optional>
 
@@ -30,6 +31,11 @@ double SumValue(const QVariant &sum);
 // Each code's entries less exits from a query grouped by CODIGO, read on `connection`.
 QHash<QString, double> ReadGroupedSums(fb::Connection &connection, const QString &sql, const QString &entries,
                                        const QString &exits);
+
+// A stock compared with 0 as the screens show it ("0.#", one decimal): one that shows as 0 is
+// none. Quantities are DOUBLE, so 0,1 + 0,2 - 0,3 adds up to a remainder, never exactly 0; every
+// rule that asks whether a stock is none asks here.
+bool StockIsNone(double stock);
 
 // Sums of one product's rows.
 struct Sums {
@@ -121,6 +127,23 @@ QVariant NumberValue(double value);
 // The next line id, drawn ahead from the ESTFIC generator through GeraID. Generators are outside
 // transactions: an id drawn by a unit that rolls back is simply never used.
 qint64 NextLineId(fb::Connection *on = nullptr);
+// A line id no ledger row holds yet. Where the generator is behind the ledger's ids (a database
+// copied, merged or restored by other tools, rows another program inserted) it is first moved
+// past the highest id, so the ids drawn after this one are free as well.
+qint64 NextFreeLineId(fb::Connection *on = nullptr);
+
+// What tells one written line from another: product, date, document and quantities.
+struct WrittenLine {
+    QString code;          // CODIGO
+    QDate date;            // DATA
+    QVariant document;     // NFISCAL, null when none
+    double entries = 0;    // ENTRADA, null as 0
+    double exits = 0;      // SAIDA, null as 0
+};
+// The rows holding this id: none, one, or (in a ledger without keys) several.
+QVector<WrittenLine> LinesWithId(qint64 id, fb::Connection *on = nullptr);
+// Two quantities are the same line's when they agree to the three decimals a writer keeps.
+bool SameQuantity(double a, double b);
 
 // One ESTFIC row as a writer inserts it: the columns in the writer's own order, each value bound. For example the single movement:
 //   LineInsert().drawnId("id", NextLineId()).text("pagamento", ...).number("entrada", q)...execute();
@@ -179,7 +202,8 @@ QHash<QString, LockedProduct> LockProducts(const QStringList &codes, fb::Connect
 
 // The cost update of an entry of `quantity` at `unitCost` into a stock of `stock` whose average
 // cost is `average`: the weighted average (S×M + Q×C) / (S + Q), in extended precision; a
-// negative stock enters as it is. None when S + Q is 0: the average stays as it was.
+// negative stock enters as it is. None when S + Q is none (StockIsNone): the average stays as it
+// was, rather than a division by a rounding remainder giving an astronomical average.
 std::optional<double> AverageAfterEntry(double stock, double average, double quantity, double unitCost);
 
 struct EntryCost {
@@ -190,7 +214,8 @@ struct EntryCost {
 };
 
 // As the single movement writes it: "update produtos set medio = …" (left out when the average
-// cannot be computed, and a refusal of that one statement ignored), then
+// cannot be computed, and a refusal of that one statement, or an average beyond what the column
+// holds, ignored), then
 // "update produtos set Custo = …" (the last cost paid).
 void WriteEntryCost(const QString &code, const EntryCost &entry, fb::Connection *on = nullptr);
 // As the goods receipt writes it: average, last cost and sale price in one statement

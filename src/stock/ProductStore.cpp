@@ -3,6 +3,7 @@
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
+#include "stock/LedgerRules.h"
 
 #include <QRegularExpression>
 
@@ -91,7 +92,9 @@ void WritePending(vx::MemTable &set) { WritePendingRows(set, QStringLiteral("PRO
 
 void SetCostAndPrice(const QString &code, double cost, double price, fb::Connection *on)
 {
-    Exec(QStringLiteral("update produtos set custo = ?, valor = ? where codigo = ?"), {cost, price, code}, on);
+    // Three decimals, as every ledger writer writes a cost.
+    Exec(QStringLiteral("update produtos set custo = ?, valor = ? where codigo = ?"),
+         {ledger::NumberValue(cost), ledger::NumberValue(price), code}, on);
 }
 
 namespace {

@@ -63,7 +63,8 @@ QHash<QString, int> TextColumnWidths();
 void LoadAll(vx::MemTable &set);
 // Writes the pending rows of a set loaded by LoadAll (WritePendingRows).
 void WritePending(vx::MemTable &set);
-// What a receipt writes when no average can be worked out: the cost paid and the sale price.
+// What a receipt writes when no average can be worked out: the cost paid and the sale price,
+// to three decimals as the ledger writers write them.
 void SetCostAndPrice(const QString &code, double cost, double price, fb::Connection *on = nullptr);
 
 // The lookup: the first 20 by name, or the first 25 whose name or code holds `pattern` (LIKE).

@@ -12,6 +12,7 @@
 #include "DocumentsSupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QTableView>
 
@@ -338,6 +339,90 @@ TEST_F(StockDocumentScreenTest, ARefusedLineStaysOnTheListAndIsWrittenOnceWhenPr
     settle();
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(documentLines(500), 3);
+    EXPECT_TRUE(s->lines().isEmpty());
+}
+
+// The journal of an unfinished receipt holds exactly the lines on the list: a line removed by
+// "&Estornar" or added is removed or added there too, and closing the screen, which discards the
+// list, takes the journal with it, so nothing removed comes back at the next opening.
+TEST_F(StockDocumentScreenTest, TheJournalHoldsWhatTheListHolds)
+{
+    const QString journal = documents::JournalPath(documents::Direction::Entry);
+    const auto journalCodes = [&] {
+        documents::Pending p;
+        vx::MemTable kept;
+        documents::DefineLines(kept);
+        QStringList codes;
+        if (documents::LoadJournal(journal, p, kept))
+            for (int row = 0; row < kept.count(); ++row)
+                codes << kept.value(row, QStringLiteral("CODIGO")).toString();
+        return codes;
+    };
+    const struct {
+        QStringList codes;
+        const char *told;
+    } cases[] = {
+        {{QStringLiteral("000001")}, "A linha que faltava voltou para a lista"},
+        {{QStringLiteral("000001"), QStringLiteral("000002")}, "As 2 linhas que faltavam voltaram para a lista"},
+        {{QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")}, "As 3 linhas que faltavam voltaram para a lista"},
+    };
+    for (const auto &c : cases) {
+        vx::MemTable left;
+        documents::DefineLines(left);
+        for (const QString &code : c.codes)
+            documents::AppendLine(left, code, {}, 1, 2, 3);
+        documents::Pending pending;
+        pending.header.document = 500;
+        pending.header.date = QDate(2025, 12, 20);
+        pending.documentText = QStringLiteral("500");
+        documents::SaveJournal(journal, pending, left);
+
+        messages.clear();
+        auto s = open<TFormNFEntrada>();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("O processamento da nota 500 foi interrompido.\n") + QString::fromUtf8(c.told)
+                                                + QStringLiteral(": confira e clique em \"Processar entrada\".")});
+        ASSERT_EQ(s->lines().count(), c.codes.size());
+        // The first line removed, a line added: the journal follows.
+        child<QTableView>(s.get(), "DBGrid1")->selectRow(0);
+        buttonFor(s.get(), QStringLiteral("&Estornar"))->click();
+        EXPECT_EQ(journalCodes(), c.codes.mid(1)) << c.told;
+        EXPECT_EQ(QFile::exists(journal), c.codes.size() > 1) << "a journal of no line is none";
+        // Emptied, the list is a new one: nothing of it is pending until it is processed.
+        addLine(*s, QStringLiteral("5"), QStringLiteral("2"));
+        EXPECT_EQ(journalCodes(), c.codes.size() > 1 ? c.codes.mid(1) + QStringList{QStringLiteral("000005")} : QStringList())
+            << c.told;
+
+        buttonFor(s.get(), QStringLiteral("&Retornar"))->click();
+        settle();
+        EXPECT_FALSE(QFile::exists(journal)) << c.told;
+        s.reset();
+        messages.clear();
+        s = open<TFormNFEntrada>();
+        EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'|').toStdString();
+        EXPECT_TRUE(s->lines().isEmpty());
+    }
+
+    // A line refused while processing is the journal's one line until the screen closes.
+    addProduct(QStringLiteral("900002"), 10, 4, QStringLiteral("BLOQUEADO"));
+    refuseLedgerRowsOf(QStringLiteral("900002"));
+    messages.clear();
+    auto s = open<TFormNFSaida>();
+    addLine(*s, QStringLiteral("1"), QStringLiteral("3"));
+    addLine(*s, QStringLiteral("900002"), QStringLiteral("4"));
+    EXPECT_FALSE(QFile::exists(documents::JournalPath(documents::Direction::Exit))) << "no journal before processing";
+    buttonFor(s.get(), QStringLiteral("&Processar Saida"))->click();
+    settle();
+    ASSERT_EQ(s->lines().count(), 1);
+    const QString issueJournal = documents::JournalPath(documents::Direction::Exit);
+    EXPECT_TRUE(QFile::exists(issueJournal));
+    child<QTableView>(s.get(), "DBGrid1")->selectRow(0);
+    buttonFor(s.get(), QStringLiteral("&Estornar"))->click();
+    EXPECT_FALSE(QFile::exists(issueJournal)) << "the refused line removed, nothing is pending";
+    s->close();
+    s.reset();
+    messages.clear();
+    s = open<TFormNFSaida>();
+    EXPECT_TRUE(messages.calls.empty()) << messages.texts().join(u'|').toStdString();
     EXPECT_TRUE(s->lines().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -44,6 +45,38 @@ TEST_F(PurchaseOrderRulesTest, ADatabaseWithoutTheCompanyRowStillNumbersFromOne)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from empresa")).toInt(), 1);
 }
 
+// An old database's SCL5 may be null or behind its orders: the new number is above both, so no
+// order's number (nor one its items still carry) is handed out again.
+TEST_F(PurchaseOrderRulesTest, ANumberAnOrderHoldsIsNeverHandedOutAgain)
+{
+    const struct {
+        const char *why;
+        QVariant last;               // SCL5
+        QList<int> orders, items;    // COMPRAS.CODIGO, COMPPED.CODPED
+        int expected;
+    } cases[] = {
+        {"null, orders 1 to 3", QVariant(), {1, 2, 3}, {2}, 4},
+        {"behind the orders", 2, {1, 5, 3}, {5}, 6},
+        {"ahead of the orders", 9, {1, 5}, {}, 10},
+        {"items left by a deleted order", 3, {1, 3}, {7, 3}, 8},
+        {"no orders", QVariant(), {}, {}, 1},
+    };
+    for (const auto &c : cases) {
+        exec(QStringLiteral("delete from compras"));
+        exec(QStringLiteral("delete from compped"));
+        exec(QStringLiteral("update empresa set scl5 = ?"), {c.last});
+        for (int order : c.orders)
+            exec(QStringLiteral("insert into compras (id, codigo) values (GEN_ID(COMPRAS,1), ?)"), {order});
+        for (int order : c.items)
+            exec(QStringLiteral("insert into compped (id, codped, codigo, quant) values (GEN_ID(COMPRAS,1), ?, '000001', 1)"), {order});
+        EXPECT_EQ(purchasing::TakeNewOrder(), c.expected) << c.why;
+        EXPECT_EQ(scalar(QStringLiteral("select scl5 from empresa")).toInt(), c.expected) << c.why;
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from compras where codigo = ?"), {c.expected}).toInt(), 1) << c.why;
+        EXPECT_EQ(itemCount(c.expected), 0) << c.why << ": the new order starts with no item";
+        EXPECT_EQ(purchasing::TakeNewOrder(), c.expected + 1) << c.why;
+    }
+}
+
 // Two workstations on one server take 50 numbers each at the same time: no number twice.
 TEST_F(PurchaseOrderRulesTest, TwoWorkstationsNeverGetTheSameNumber)
 {
@@ -74,6 +107,38 @@ TEST_F(PurchaseOrderRulesTest, TwoWorkstationsNeverGetTheSameNumber)
     EXPECT_EQ(numbers.size(), 100);
     EXPECT_EQ(scalar(QStringLiteral("select scl5 from empresa")).toInt(), 100);
     EXPECT_EQ(scalar(QStringLiteral("select count(distinct codigo) from compras")).toInt(), 100);
+}
+
+// The same on a database whose SCL5 is null while orders 1 to 30 exist.
+TEST_F(PurchaseOrderRulesTest, TwoWorkstationsNumberAboveTheOrdersWhenTheLastNumberIsMissing)
+{
+    if (!reconnectThroughServer())
+        GTEST_SKIP() << "no test server";
+    exec(QStringLiteral("update empresa set scl5 = null"));
+    for (int order = 1; order <= 30; ++order)
+        exec(QStringLiteral("insert into compras (id, codigo) values (GEN_ID(COMPRAS,1), ?)"), {order});
+    auto a = workstation();
+    auto b = workstation();
+    std::vector<int> fromA, fromB;
+    const auto take = [](fb::Connection &c, std::vector<int> &got) {
+        try {
+            for (int i = 0; i < 20; ++i)
+                got.push_back(purchasing::TakeNewOrder(&c));
+        } catch (const vx::Error &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    };
+    std::thread other([&] { take(*b, fromB); });
+    take(*a, fromA);
+    other.join();
+    QSet<int> numbers;
+    for (const std::vector<int> *got : {&fromA, &fromB})
+        for (int n : *got)
+            numbers.insert(n);
+    EXPECT_EQ(numbers.size(), 40);
+    EXPECT_EQ(*std::min_element(numbers.begin(), numbers.end()), 31);
+    EXPECT_EQ(scalar(QStringLiteral("select count(distinct codigo) from compras")).toInt(), 70);
+    EXPECT_EQ(scalar(QStringLiteral("select scl5 from empresa")).toInt(), 70);
 }
 
 TEST_F(PurchaseOrderRulesTest, TotalsSumTheItemsAndTheirIpi)

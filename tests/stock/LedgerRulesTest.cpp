@@ -119,6 +119,11 @@ TEST_F(LedgerTest, AverageCostOfAnEntry)
         {0, 9, 3, 7, 7.0},            // no stock: the entry's cost
         {-2, 4, 4, 6, 8.0},           // a negative stock enters as it is
         {-3, 4, 3, 6, std::nullopt},  // nothing left to divide by: the average stays
+        // What shows as no stock ("0.#") is none: a binary remainder is nothing to divide by.
+        {-(0.1 + 0.2), 4, 0.3, 6, std::nullopt},
+        {-(0.7 + 0.1), 4, 0.8, 6, std::nullopt},
+        {-2.96, 4, 3, 6, std::nullopt},
+        {-2.5, 4, 3, 6, 16.0},        // 0,5 is stock
     };
     for (const Case &c : cases) {
         const auto got = ledger::AverageAfterEntry(c.stock, c.average, c.quantity, c.cost);
@@ -149,6 +154,9 @@ TEST_F(LedgerTest, EntryCostsAsTheMovementAndTheReceiptWriteThem)
     // The receipt's one statement is skipped as a whole.
     EXPECT_FALSE(ledger::WriteReceiptCost(code, {-3, 6, 3, 1}, 2));
     EXPECT_EQ(costs(), (QVariantList{6.0, 7.0, 12.5}));
+    // An average beyond what the column holds is left out like a refused one; the last cost stays.
+    ledger::WriteEntryCost(code, {-2.9, 1e14, 3, 8});
+    EXPECT_EQ(costs(), (QVariantList{6.0, 8.0, 12.5}));
 
     ledger::WriteSupplier(code, 12);
     EXPECT_EQ(scalar(QStringLiteral("select fornecedor from produtos where codigo = '000001'")).toInt(), 12);
