@@ -1,5 +1,7 @@
 #include "firebird/FirebirdConnection.h"
 #include "firebird/FirebirdDetail.h"
+#include "firebird/EngineFolders.h"
+#include "platform/Log.h"
 #include "platform/WorkstationFiles.h"
 
 #include <QDir>
@@ -253,21 +255,25 @@ void prepareProcess()
 #ifndef Q_OS_WIN
         if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
             std::setlocale(LC_CTYPE, "C.UTF-8");
-        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        // Set before the engine first reads its configuration; a value given from outside stays.
+        const bool ownLock = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
+        const bool ownRoot = qEnvironmentVariableIsEmpty("FIREBIRD");
+        if (!ownLock && !ownRoot)
             return;
-        // The user's own runtime folder when there is one, else a folder in the temporary area
-        // that only this user may use.
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        QString dir = !runtime.isEmpty() && QFileInfo(runtime).isWritable()
-                          ? runtime + QStringLiteral("/vardenix-firebird")
-                          : QDir::tempPath() + QStringLiteral("/vardenix-firebird-") + QString::number(getuid());
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QFileInfo info(dir);
-        if (!info.isDir() || info.ownerId() != getuid())
-            dir = QDir::homePath() + QStringLiteral("/.cache/vardenix/firebird-lock");
-        QDir().mkpath(dir);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+        // A folder of this user's only (the shared /tmp/firebird is writable only by the firebird
+        // group), the same for every process of the user.
+        const EngineFolders f = PrepareEngineFolders(QStringLiteral("/tmp"), QDir::homePath());
+        if (!f.notice.isEmpty())
+            vx::WriteLog(f.notice);
+        if (ownLock)
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(f.lock));
+        if (ownRoot) {
+            if (WriteEngineRoot(f.root))
+                qputenv("FIREBIRD", QFile::encodeName(f.root));
+            else
+                vx::WriteLog(QStringLiteral("A configuração própria do Firebird não pôde ser escrita em %1: outro programa "
+                                            "desta estação não abrirá o banco local ao mesmo tempo.").arg(f.root));
+        }
 #endif
     });
 }

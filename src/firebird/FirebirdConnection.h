@@ -45,9 +45,10 @@ private:
     QString sql_;
 };
 
-// Prepares this process for the client library once: the embedded engine's lock folder is the
-// user's own unless FIREBIRD_LOCK names one (the shared one is writable only by the firebird
-// group), and file names are passed in UTF-8. Connection::open and createDatabase call it.
+// Prepares this process for the client library once: the embedded engine runs with a lock
+// manager shared through the user's own lock folder (see EngineFolders), unless FIREBIRD and
+// FIREBIRD_LOCK name others, and file names are passed in UTF-8. Connection::open,
+// createDatabase and the services call it. Throws vx::DbError when no private folder will do.
 void prepareProcess();
 
 namespace detail {

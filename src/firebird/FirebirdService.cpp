@@ -2,6 +2,7 @@
 #include "firebird/FirebirdDetail.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 
 namespace fb {
@@ -135,8 +136,37 @@ void converse(ServiceHandle &svc, const QByteArray &receive, const std::function
 
 } // namespace
 
+namespace {
+
+// Verbose lines of a backup: "writing data for table ESTFIC", then "1000 records written" (again
+// as the table goes on, the last one its total).
+class WrittenCounter {
+public:
+    void line(const QString &text)
+    {
+        static const QRegularExpression table(QStringLiteral("writing data for table (.+)$"));
+        static const QRegularExpression records(QStringLiteral("(\\d+) records written"));
+        const QString t = text.trimmed();
+        if (const auto m = table.match(t); m.hasMatch()) {
+            m_tables.append({m.captured(1).trimmed(), 0});
+            return;
+        }
+        if (const auto m = records.match(t); m.hasMatch() && !m_tables.isEmpty())
+            m_tables.last().second = m.captured(1).toLongLong();
+    }
+    const QVector<QPair<QString, qint64>> &tables() const { return m_tables; }
+
+private:
+    QVector<QPair<QString, qint64>> m_tables;
+};
+
+// One item of isc_info_svc_line is one line of the service's output.
+QString lineOf(QByteArrayView bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
+
+} // namespace
+
 void BackupDatabase(const ServiceTarget &target, const QString &database, const QString &backupFile,
-                    const Progress &progress)
+                    const Progress &progress, RecordsWritten *written)
 {
     ServiceHandle svc(target);
     QByteArray request;
@@ -145,14 +175,25 @@ void BackupDatabase(const ServiceTarget &target, const QString &database, const 
     if (target.server.trimmed().isEmpty()) {
         // The embedded engine runs in this process: it writes the file itself, as gbak does.
         appendShortString(request, char(isc_spb_bkp_file), backupFile.toUtf8());
-        request += char(isc_spb_verbose);   // its output tells a backup still working from one that ended
+        // Its output tells a backup still working from one that ended, and what each table held.
+        request += char(isc_spb_verbose);
         svc.start(request);
+        WrittenCounter counter;
         converse(
             svc, QByteArray(1, char(isc_info_svc_line)), [] { return QByteArray(); },
-            [](const Item &i) { return !i.bytes.isEmpty(); },
+            [&](const Item &i) {
+                if (i.bytes.isEmpty())
+                    return false;
+                counter.line(lineOf(i.bytes));
+                return true;
+            },
             [&] { return !progress || progress(QFileInfo(backupFile).size()); });
         if (QFileInfo(backupFile).size() == 0)
             throw vx::DbError(QStringLiteral("A cópia de segurança de %1 não foi gravada.").arg(database));
+        if (written) {
+            written->known = true;
+            written->tables = counter.tables();
+        }
         return;
     }
 
@@ -178,6 +219,8 @@ void BackupDatabase(const ServiceTarget &target, const QString &database, const 
     if (!out.flush() || done == 0)
         throw vx::DbError(QStringLiteral("A cópia de segurança de %1 saiu vazia.").arg(database));
     out.close();
+    if (written)
+        *written = RecordsWritten{};
 }
 
 void RestoreDatabase(const ServiceTarget &target, const QString &backupFile, const QString &database, bool replace,
@@ -219,6 +262,36 @@ void RestoreDatabase(const ServiceTarget &target, const QString &backupFile, con
             return i.tag == char(isc_info_svc_stdin) ? i.value > 0 : !i.bytes.isEmpty();
         },
         [&] { return !progress || progress(done); });
+}
+
+} // namespace fb
+
+namespace fb {
+
+QStringList ValidateDatabase(const ServiceTarget &target, const QString &database)
+{
+    ServiceHandle svc(target);
+    QByteArray request;
+    request += char(isc_action_svc_validate);
+    appendShortString(request, char(isc_spb_dbname), database.toUtf8());
+    svc.start(request);
+    // "21:13:22.52 Error: Data page 311 {sequence 71}, line 19 is bad",
+    // "21:13:22.52 Relation 128 (T) : 1 ERRORS found"
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d+\\s+"));
+    QStringList faults;
+    converse(
+        svc, QByteArray(1, char(isc_info_svc_line)), [] { return QByteArray(); },
+        [&](const Item &i) {
+            if (i.bytes.isEmpty())
+                return false;
+            QString t = lineOf(i.bytes).trimmed();
+            t.remove(stamp);
+            if (t.contains(QStringLiteral("ERRORS found"), Qt::CaseInsensitive) || t.startsWith(QStringLiteral("Error"), Qt::CaseInsensitive))
+                faults << t;
+            return true;
+        },
+        {});
+    return faults;
 }
 
 } // namespace fb

@@ -82,10 +82,11 @@ TEST_F(AutoBackupTest, FourHundredDaysKeepSevenDailyAndTwelveMonthly)
         if (!QFile::exists(real)) {   // the first day's is a real one, taken with the program's table in place
             const QString file = backup::Backup(d, folder, p, QStringLiteral("_automatico"), when);
             EXPECT_TRUE(QFile::copy(file, real));
+            EXPECT_TRUE(QFile::copy(backup::ContentsFile(file), backup::ContentsFile(real)));
             return file;
         }
         const QString file = QDir(folder).filePath(backup::AutoFileName(when));
-        if (!QFile::copy(real, file))
+        if (!QFile::copy(real, file) || !QFile::copy(backup::ContentsFile(real), backup::ContentsFile(file)))
             throw vx::DbError(QStringLiteral("copy failed"));
         return file;
     };
@@ -133,6 +134,10 @@ TEST_F(AutoBackupTest, FourHundredDaysKeepSevenDailyAndTwelveMonthly)
     for (const QString &name : foreign)
         EXPECT_TRUE(QFile::exists(QDir(s.folder).filePath(name))) << name.toStdString();
     EXPECT_TRUE(files(s.folder, QStringLiteral("*.parcial")).isEmpty());
+    // Each backup's record of contents went with it.
+    for (const QString &record : files(s.folder, QStringLiteral("*.conteudo")))
+        EXPECT_TRUE(autos.contains(record.chopped(9))) << record.toStdString();
+    EXPECT_EQ(files(s.folder, QStringLiteral("*.conteudo")).size(), autos.size());
 
     EXPECT_EQ(done, 400);
     EXPECT_EQ(verified, 58) << "one verify a week, the first on the first day";

@@ -181,8 +181,10 @@ QStringList Rotate(const QString &folder, int daily, int monthly)
         keep.insert(it->second);
     QStringList deleted;
     for (const auto &[t, name] : files)
-        if (!keep.count(name) && QFile::remove(QDir(folder).filePath(name)))
+        if (!keep.count(name) && QFile::remove(QDir(folder).filePath(name))) {
+            QFile::remove(ContentsFile(QDir(folder).filePath(name)));   // its record goes with it
             deleted << name;
+        }
     return deleted;
 }
 
@@ -191,10 +193,17 @@ QString LogFile(const QString &folder) { return QDir(folder).filePath(QStringLit
 void AppendLog(const QString &folder, const QDateTime &when, const QString &operation, const QString &file,
                qint64 size, const QString &result)
 {
-    QDir().mkpath(folder);
+    try {
+        PrepareBackupFolder(folder);
+    } catch (const vx::DbError &) {
+        return;   // a folder that cannot be made: the database and the login notice say it
+    }
     QFile f(LogFile(folder));
+    const bool created = !f.exists();
     if (!f.open(QIODevice::Append | QIODevice::Text))
         return;   // a folder that cannot be written: the database and the login notice say it
+    if (created)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString line = QStringList{stamp(when), operation, file.isEmpty() ? QStringLiteral("-") : QFileInfo(file).fileName(),
                                      sizeText(size), oneLine(result)}
                              .join(QStringLiteral(" | "));
@@ -253,7 +262,7 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
         c.open(db.connectString(), db.target.user, db.target.password);
         ensureTable(c, now);
     } catch (const vx::Error &e) {
-        return fail(QStringLiteral("o banco de dados não pôde ser aberto (%1).").arg(oneLine(e.message())));
+        return fail(QStringLiteral("o banco de dados não pôde ser aberto. %1").arg(oneLine(Explain(e))));
     }
 
     // The election: whoever holds the row makes the day's backup; the others see it held, or done.
@@ -272,7 +281,7 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
             r.message = QStringLiteral("Outra estação está fazendo o backup de hoje.");
             return r;
         }
-        return fail(oneLine(e.message()));
+        return fail(oneLine(Explain(e)));
     }
 
     // Left by a backup that was stopped with its program: never a backup.
@@ -281,11 +290,10 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
 
     QString file;
     try {
-        if (!QDir().mkpath(settings.folder))
-            throw vx::DbError(QStringLiteral("a pasta %1 não pôde ser criada.").arg(settings.folder));
+        PrepareBackupFolder(settings.folder);
         file = backupJob(db, settings.folder, now, progress);
     } catch (const vx::Error &e) {
-        const QString why = cancel && cancel->load() ? QStringLiteral("interrompido ao fechar o programa.") : oneLine(e.message());
+        const QString why = cancel && cancel->load() ? QStringLiteral("interrompido ao fechar o programa.") : oneLine(Explain(e));
         tx->rollback();
         record(c, QStringLiteral("update BACKUP_AUTOMATICO set RESULTADO_EM = ?, RESULTADO = ?, ESTACAO = ? where ID = 1"),
                {now, why, workstationName()});
@@ -313,7 +321,7 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
     for (const QString &gone : Rotate(settings.folder, settings.daily, settings.monthly))
         AppendLog(settings.folder, now, QStringLiteral("removido"), gone, -1, QStringLiteral("mais antigo que os guardados"));
 
-    // Once a week the newest backup is restored and counted.
+    // Once a week the newest backup is restored, counted against what it wrote, and validated.
     AutoState state;
     try {
         state = ReadState(db.connectString());
@@ -329,17 +337,14 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
     try {
         const Verification v = verifyJob(db, newest, progress);
         r.verified = v.ok();
-        if (v.ok()) {
+        if (!v.ok())
+            result = QStringLiteral("NÃO CONFERE: ") + v.problems().join(QStringLiteral(", "));
+        else if (v.counted)
             result = QStringLiteral("OK: as %1 tabelas conferem").arg(v.tables.size());
-        } else {
-            QStringList differ;
-            for (const TableCount &t : v.tables)
-                if (t.source != t.restored)
-                    differ << QStringLiteral("%1 (banco %2, cópia %3)").arg(t.table).arg(t.source).arg(t.restored);
-            result = QStringLiteral("NÃO CONFERE: ") + (differ.isEmpty() ? QStringLiteral("nenhuma tabela restaurada") : differ.join(QStringLiteral(", ")));
-        }
+        else
+            result = QStringLiteral("OK: restaurado e validado (sem o registro do que o backup gravou em cada tabela)");
     } catch (const vx::Error &e) {
-        result = QStringLiteral("NÃO CONFERE: a restauração falhou (%1)").arg(oneLine(e.message()));
+        result = QStringLiteral("NÃO CONFERE: a restauração falhou (%1)").arg(oneLine(Explain(e)));
     }
     r.verifyFailed = !r.verified;
     AppendLog(settings.folder, now, QStringLiteral("verificação"), newest, QFileInfo(newest).size(), result);

@@ -3,6 +3,7 @@
 #include "platform/MessageScreen.h"
 #include "platform/Errors.h"
 #include "platform/Seams.h"
+#include "users/Rights.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,8 @@ BackupWindow::BackupWindow(QWidget *parent) : QDialog(parent), m_db(backup::Curr
 
 void BackupWindow::log(const QString &line) { m_log->appendPlainText(line); }
 
+QString BackupWindow::logText() const { return m_log->toPlainText(); }
+
 void BackupWindow::run(const QString &what, const std::function<void(const fb::Progress &)> &job)
 {
     for (auto *b : m_buttons)
@@ -66,8 +69,9 @@ void BackupWindow::run(const QString &what, const std::function<void(const fb::P
     try {
         job(progress);
     } catch (const vx::Error &e) {
-        log(QStringLiteral("Erro: ") + e.message());
-        ShowMessageBox(QStringLiteral("Backup do Sistema"), what + QStringLiteral(" falhou:\r\n") + e.message(),
+        const QString text = backup::Explain(e);
+        log(what + QStringLiteral(" falhou: ") + text);
+        ShowMessageBox(QStringLiteral("Backup do Sistema"), what + QStringLiteral(" falhou.\r\n") + text,
                        QStringLiteral("1"));
     }
     m_bar->setRange(0, 1);
@@ -101,6 +105,11 @@ void BackupWindow::doRestore()
         if (target.isEmpty())
             return;
     }
+    restoreFrom(fbk, target);
+}
+
+void BackupWindow::restoreFrom(const QString &fbk, const QString &target)
+{
     bool restored = false;
     run(QStringLiteral("Restauração"), [&](const fb::Progress &p) {
         backup::RestoreIntoNewFile(m_db, fbk, target, p);
@@ -116,6 +125,29 @@ void BackupWindow::doRestore()
                                           "Todas as estações devem estar fora do sistema."),
                        QStringLiteral("2")) != QStringLiteral("S"))
         return;
+    replaceWith(fbk);
+}
+
+void BackupWindow::replaceWith(const QString &fbk)
+{
+    // The program's own re-authentication, as for its master commands; the users are read from
+    // the database in use, which is let go again before it is replaced.
+    bool allowed = false;
+    try {
+        const backup::UsersDatabase users(m_db);
+        allowed = RequireRight(Access::Master, 0, this,
+                               QStringLiteral("Só um usuário master pode substituir o banco de dados em uso."));
+    } catch (const vx::Error &e) {
+        const QString text = backup::Explain(e);
+        log(QStringLiteral("Substituição do banco em uso falhou: ") + text);
+        ShowMessageBox(QStringLiteral("Backup do Sistema"),
+                       QStringLiteral("Substituição do banco em uso falhou.\r\n") + text, QStringLiteral("1"));
+        return;
+    }
+    if (!allowed) {
+        log(QStringLiteral("Substituição do banco em uso não autorizada."));
+        return;
+    }
     run(QStringLiteral("Substituição do banco em uso"), [&](const fb::Progress &p) {
         const QString safety = backup::ReplaceDatabase(m_db, fbk, backup::BackupFolder(), p);
         log(QStringLiteral("Cópia de segurança do banco anterior: ") + QDir::toNativeSeparators(safety));
@@ -132,12 +164,15 @@ void BackupWindow::doVerify()
                                                      backup::BackupFolder(), QStringLiteral("Backup (*.fbk)"));
     if (fbk.isEmpty())
         return;
+    verify(fbk);
+}
+
+void BackupWindow::verify(const QString &fbk)
+{
     run(QStringLiteral("Verificação"), [&](const fb::Progress &p) {
         const backup::Verification v = backup::Verify(m_db, fbk, p);
         log(v.report());
-        ShowMessageBox(QStringLiteral("Backup do Sistema"),
-                       v.ok() ? QStringLiteral("Backup verificado: todas as tabelas conferem com o banco em uso.")
-                              : QStringLiteral("O backup NÃO confere com o banco em uso.\r\nVeja as tabelas na janela."),
-                       QStringLiteral("1"));
+        log(v.summary());
+        ShowMessageBox(QStringLiteral("Backup do Sistema"), v.summary(), QStringLiteral("1"));
     });
 }

@@ -15,8 +15,15 @@ public:
     explicit BackupWindow(QWidget *parent = nullptr);
 
     void doBackup();
-    void doRestore();
-    void doVerify();
+    void doRestore();   // asks for the backup and the new file, then restoreFrom()
+    void doVerify();    // asks for the backup, then verify()
+
+    // Restores into a new file, then offers to replace the database in use by the backup.
+    void restoreFrom(const QString &fbk, const QString &target);
+    // "Substituir o banco de dados em uso": a master user's re-authentication first.
+    void replaceWith(const QString &fbk);
+    void verify(const QString &fbk);
+    QString logText() const;
 
 private:
     // Runs one job with the buttons off and the bar moving; errors become a message.

@@ -12,9 +12,46 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+// The password of the re-authentication: typed without echo at a terminal, else one line of the
+// standard input. Never an argument (other accounts see a process's arguments) and never logged.
+QString readPassword(const QString &user)
+{
+#ifndef Q_OS_WIN
+    if (::isatty(STDIN_FILENO)) {
+        QTextStream(stderr) << "Senha de " << user << ": " << Qt::flush;
+        termios old {};
+        const bool quiet = ::tcgetattr(STDIN_FILENO, &old) == 0;
+        if (quiet) {
+            termios silent = old;
+            silent.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        }
+        std::string line;
+        std::getline(std::cin, line);
+        if (quiet)
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        QTextStream(stderr) << "\n";
+        return QString::fromStdString(line);
+    }
+#endif
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
 
 int commandLine(const QCommandLineParser &args)
 {
@@ -39,7 +76,7 @@ int commandLine(const QCommandLineParser &args)
             const backup::AutoResult r = backup::RunAutomatic(db, settings, QDateTime::currentDateTime());
             out << r.message << "\n";
             if (r.verified)
-                out << "Backup mais recente verificado: todas as tabelas conferem.\n";
+                out << "Backup mais recente verificado.\n";
             if (r.verifyFailed)
                 out << "A verificação do backup mais recente falhou; veja " << backup::LogFile(settings.folder) << "\n";
             return r.outcome == backup::Outcome::Failed || r.verifyFailed ? 1 : 0;
@@ -66,6 +103,18 @@ int commandLine(const QCommandLineParser &args)
                 err << "Substituir o banco em uso exige --confirmo. Antes, uma cópia de segurança dele é feita.\n";
                 return 2;
             }
+            const QString user = args.value(QStringLiteral("usuario")).trimmed();
+            if (user.isEmpty()) {
+                err << "Substituir o banco em uso exige um usuário master do Vardenix: informe --usuario NOME "
+                       "(a senha é pedida em seguida, ou lida da entrada padrão).\n";
+                return 2;
+            }
+            try {
+                backup::RequireMaster(db, user, readPassword(user));
+            } catch (const vx::Error &e) {
+                err << "A substituição não foi autorizada: " << backup::Explain(e) << "\n";
+                return 3;
+            }
             const QString safety = backup::ReplaceDatabase(db, args.value(QStringLiteral("substituir")), folder, progress);
             err << "\n";
             out << "Banco substituído. Cópia do banco anterior: " << safety << "\n";
@@ -74,12 +123,11 @@ int commandLine(const QCommandLineParser &args)
         if (args.isSet(QStringLiteral("verificar"))) {
             const backup::Verification v = backup::Verify(db, args.value(QStringLiteral("verificar")), progress);
             err << "\n";
-            out << v.report() << "\n"
-                << (v.ok() ? "Backup verificado: todas as tabelas conferem.\n" : "O backup NÃO confere com o banco.\n");
+            out << v.report() << "\n" << v.summary() << "\n";
             return v.ok() ? 0 : 1;
         }
     } catch (const vx::Error &e) {
-        err << "\nErro: " << e.message() << "\n";
+        err << "\nErro: " << backup::Explain(e) << "\n";
         return 1;
     }
     return -1;
@@ -89,6 +137,11 @@ int commandLine(const QCommandLineParser &args)
 
 int main(int argc, char **argv)
 {
+#ifndef Q_OS_WIN
+    // Backups, their records, logs and restored files hold every row and the password hashes:
+    // whatever this tool creates is its user's alone.
+    ::umask(077);
+#endif
     // From the command line (the server's timer has no screen) no window system is needed.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1)
@@ -105,10 +158,14 @@ int main(int argc, char **argv)
         {QStringLiteral("backup"), QStringLiteral("Faz o backup do banco em uso.")},
         {QStringLiteral("restaurar"), QStringLiteral("Restaura o backup em um arquivo novo (--destino)."), QStringLiteral("backup")},
         {QStringLiteral("destino"), QStringLiteral("O arquivo novo da restauração."), QStringLiteral("arquivo")},
-        {QStringLiteral("substituir"), QStringLiteral("Substitui o banco em uso pelo backup (exige --confirmo)."),
+        {QStringLiteral("substituir"), QStringLiteral("Substitui o banco em uso pelo backup (exige --confirmo e --usuario)."),
          QStringLiteral("backup")},
         {QStringLiteral("confirmo"), QStringLiteral("Confirma a substituição do banco em uso.")},
-        {QStringLiteral("verificar"), QStringLiteral("Restaura o backup em um arquivo temporário e confere as tabelas."),
+        {QStringLiteral("usuario"), QStringLiteral("Usuário master do Vardenix que autoriza a substituição; a senha é "
+                                                   "pedida em seguida (ou lida da entrada padrão)."),
+         QStringLiteral("nome")},
+        {QStringLiteral("verificar"), QStringLiteral("Restaura o backup em um arquivo temporário, confere cada tabela com o que o "
+                                                     "backup gravou e valida a cópia."),
          QStringLiteral("backup")},
         {QStringLiteral("automatico"), QStringLiteral("O backup do dia, se ainda não foi feito: guarda os últimos diários e "
                                                       "mensais (SetupBackup.Ini), verifica um por semana e anota em backup.log.")},
