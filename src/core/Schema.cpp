@@ -2,6 +2,7 @@
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/PasswordHash.h"
+#include "core/SchemaOwnTables.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
@@ -171,4 +172,6 @@ void UpgradeSchema()
                                                   "where r.rdb$relation_name = 'TRAMELA' and r.rdb$field_name = 'SENHA'"));
     if (length.isValid() && length.toInt() < 128)
         Exec(QStringLiteral("ALTER TABLE TRAMELA ALTER SENHA TYPE VARCHAR(128)"));
+
+    Schema::CreateOwnTables();
 }

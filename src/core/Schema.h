@@ -45,6 +45,7 @@ int CreateSearchIndexes(fb::Connection &db, const QStringList &statements, const
 } // namespace Schema
 
 // The start-up upgrade: eight probes of rdb$relation_fields on the query Atualiza, an ALTER on
-// Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits.
+// Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits, and the
+// program's own tables that are missing are made (Schema::CreateOwnTables).
 // Errors are not caught.
 void UpgradeSchema();
