@@ -58,33 +58,59 @@ QString purposeName(int purpose)
 }
 
 struct Found {
-    products::Product product;
+    supplierinvoices::ProductBrief product;
     Decimal factor;
 };
 
 // The product a valid GTIN names: as an extra barcode (with its factor), or as a product's code.
-std::optional<Found> byGtin(const QString &gtin, const QHash<QString, barcodes::Barcode> &extra)
+std::optional<Found> byGtin(const QString &gtin, const QHash<QString, barcodes::Barcode> &extra,
+                            const QHash<QString, supplierinvoices::ProductBrief> &known)
 {
     if (!IsValidGtin(gtin))
         return std::nullopt;
     if (const auto it = extra.constFind(gtin); it != extra.constEnd())
-        if (const auto p = products::ProductByCode(it->product))
+        if (const auto p = known.constFind(it->product); p != known.constEnd())
             return Found{*p, decimalOf(it->factor)};
-    if (const auto p = products::ProductByCode(gtin))
+    if (const auto p = known.constFind(gtin); p != known.constEnd())
         return Found{*p, Decimal::whole(1)};
-    const QString normalised = products::NormaliseCode(gtin);
-    if (normalised != gtin)
-        if (const auto p = products::ProductByCode(normalised))
-            return Found{*p, Decimal::whole(1)};
+    if (const auto p = known.constFind(products::NormaliseCode(gtin)); p != known.constEnd())
+        return Found{*p, Decimal::whole(1)};
     return std::nullopt;
 }
 
-void take(ReviewLine &line, const products::Product &p, Match how)
+// Every code a match may name, so the products are read together rather than one by one.
+QStringList candidateCodes(const Review &r, const QHash<QString, supplierinvoices::RememberedCode> &remembered,
+                           const QHash<QString, barcodes::Barcode> &extra)
+{
+    QStringList codes;
+    for (const ReviewLine &l : r.lines) {
+        if (l.match == Match::Chosen)
+            continue;
+        const Item &item = r.itemOf(l);
+        if (const auto it = remembered.constFind(SupplierCodeKey(item.code)); it != remembered.constEnd())
+            codes << it->product;
+        for (const QString &gtin : {item.ean, item.eanTrib}) {
+            if (!IsValidGtin(gtin))
+                continue;
+            if (const auto it = extra.constFind(gtin); it != extra.constEnd())
+                codes << it->product;
+            codes << gtin << products::NormaliseCode(gtin);
+        }
+    }
+    return codes;
+}
+
+void take(ReviewLine &line, const supplierinvoices::ProductBrief &p, Match how)
 {
     line.product = p.code;
     line.productName = p.name;
     line.salePrice = p.price;
     line.match = how;
+}
+
+void take(ReviewLine &line, const products::Product &p, Match how)
+{
+    take(line, supplierinvoices::ProductBrief{p.code, p.name, p.price}, how);
 }
 
 } // namespace
@@ -138,6 +164,8 @@ QString SystemText(const QString &text, int width)
     }
     return kept.simplified().left(width);
 }
+
+QString SupplierCodeKey(const QString &cProd) { return SystemText(cProd, 60); }
 
 QDate IssueDate(const QString &dhEmi) { return QDate::fromString(dhEmi.trimmed().left(10), Qt::ISODate); }
 
@@ -252,25 +280,27 @@ void MatchLines(Review &r)
     const QHash<QString, supplierinvoices::RememberedCode> remembered =
         r.supplier ? supplierinvoices::RememberedFor(*r.supplier) : QHash<QString, supplierinvoices::RememberedCode>();
     const QHash<QString, barcodes::Barcode> extra = barcodes::All();
+    const QHash<QString, supplierinvoices::ProductBrief> known =
+        supplierinvoices::ProductsByCodes(candidateCodes(r, remembered, extra));
     for (ReviewLine &l : r.lines) {
         if (l.match == Match::Chosen)
             continue;
         const Item &item = r.invoice.items[l.item];
-        if (const auto it = remembered.constFind(item.code); it != remembered.constEnd())
-            if (const auto p = products::ProductByCode(it->product)) {
+        if (const auto it = remembered.constFind(SupplierCodeKey(item.code)); it != remembered.constEnd())
+            if (const auto p = known.constFind(it->product); p != known.constEnd()) {
                 take(l, *p, Match::Remembered);
                 l.base = item.quantity;
                 l.factor = decimalOf(it->factor);
                 continue;
             }
         // The commercial barcode counts qCom; the taxable one counts qTrib (its own unit).
-        if (const auto f = byGtin(item.ean, extra)) {
+        if (const auto f = byGtin(item.ean, extra, known)) {
             take(l, f->product, Match::Barcode);
             l.base = item.quantity;
             l.factor = f->factor;
             continue;
         }
-        if (const auto f = byGtin(item.eanTrib, extra)) {
+        if (const auto f = byGtin(item.eanTrib, extra, known)) {
             take(l, f->product, Match::Barcode);
             l.base = item.quantityTrib.isZero() ? item.quantity : item.quantityTrib;
             l.factor = f->factor;
@@ -358,7 +388,7 @@ PendingInvoice PendingFrom(const Review &r)
     p.supplier = r.supplier.value_or(0);
     for (const ReviewLine &l : r.lines)
         if (!l.leftOut && !l.product.isEmpty())
-            p.choices.append({r.itemOf(l).code, l.product, r.shownFactor(l).toDouble()});
+            p.choices.append({SupplierCodeKey(r.itemOf(l).code), l.product, r.shownFactor(l).toDouble()});
     return p;
 }
 

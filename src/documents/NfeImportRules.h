@@ -24,6 +24,8 @@ QString DigitsOnly(const QString &text);
 // Text as the program keeps it: what typing would give (a control character becomes a blank, a
 // character outside Windows-1252 is taken out), blanks squeezed, cut to `width` characters.
 QString SystemText(const QString &text, int width);
+// A supplier's code as it is remembered: the same characters rule, within the 60 of the column.
+QString SupplierCodeKey(const QString &cProd);
 // The date of dhEmi as the supplier wrote it ("2025-12-20T10:15:00-03:00" is 20/12/2025);
 // invalid when it is none.
 QDate IssueDate(const QString &dhEmi);

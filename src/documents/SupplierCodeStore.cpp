@@ -4,6 +4,8 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 
+#include <QSet>
+
 namespace supplierinvoices {
 
 QHash<QString, RememberedCode> RememberedFor(int supplier)
@@ -47,6 +49,34 @@ void RecordProcessed(const ProcessedInvoice &invoice, fb::Connection *on)
 void ForgetProcessed(const QString &key, fb::Connection *on)
 {
     Exec(QStringLiteral("delete from nfe_processada where chave = ?"), {key}, on);
+}
+
+QHash<QString, ProductBrief> ProductsByCodes(const QStringList &codes)
+{
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const QString &c : codes)
+        // CODIGO holds 14 characters; a blank code is no product even where an old database has one.
+        if (!c.trimmed().isEmpty() && c.size() <= 14 && !seen.contains(c)) {
+            seen.insert(c);
+            wanted << c;
+        }
+    QHash<QString, ProductBrief> out;
+    constexpr int kChunk = 100;
+    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+        const QStringList part = wanted.mid(from, kChunk);
+        QVariantList params;
+        for (const QString &c : part)
+            params << c;
+        QStringList marks(part.size(), QStringLiteral("?"));
+        QueryScope q(QStringLiteral("select codigo, nome, valor from produtos where codigo in (") + marks.join(u',') + u')', params);
+        while (q.next()) {
+            const QString code = q.text(QStringLiteral("CODIGO"));
+            if (!out.contains(code.trimmed()))
+                out.insert(code.trimmed(), {code, q.text(QStringLiteral("NOME")), q.number(QStringLiteral("VALOR"))});
+        }
+    }
+    return out;
 }
 
 std::optional<int> SupplierByDocument(const QString &digits)

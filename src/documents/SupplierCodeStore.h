@@ -5,6 +5,7 @@
 // makes, pre-filled from it.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -43,6 +44,14 @@ struct ProcessedInvoice {
 void RecordProcessed(const ProcessedInvoice &invoice, fb::Connection *on = nullptr);
 // Takes the key back when not one line of its receipt was written.
 void ForgetProcessed(const QString &key, fb::Connection *on = nullptr);
+
+// The products with these codes (as stored), read in a few statements for a whole invoice; codes
+// that name no product are not in the answer.
+struct ProductBrief {
+    QString code, name;
+    double price = 0;   // VALOR
+};
+QHash<QString, ProductBrief> ProductsByCodes(const QStringList &codes);
 
 // The registered supplier whose CNPJ (or CPF) has these digits, compared digits only; the
 // lowest code when there are several.

@@ -90,6 +90,9 @@ TEST(NfeTexts, TextKeepsToTheSystemCharactersAndTheObservationToTheHistory)
 {
     EXPECT_EQ(nfe::SystemText(QStringLiteral("ARMAZÉM — FICTÍCIO\tLTDA 😀"), 40), QStringLiteral("ARMAZÉM — FICTÍCIO LTDA"));
     EXPECT_EQ(nfe::SystemText(QStringLiteral("AÇÚCAR ☃ CRISTAL"), 8), QStringLiteral("AÇÚCAR C"));
+    // A supplier's code is remembered in the characters an old database keeps.
+    EXPECT_EQ(nfe::SupplierCodeKey(QStringLiteral(" CÓD→7\t")), QStringLiteral("CÓD7"));
+    EXPECT_EQ(nfe::SupplierCodeKey(QString(70, u'9')).size(), 60);
     EXPECT_EQ(nfe::IssueDate(QStringLiteral("2025-12-20T10:15:00-03:00")), QDate(2025, 12, 20));
     EXPECT_FALSE(nfe::IssueDate(QStringLiteral("20/12/2025")).isValid());
     const QString key = QStringLiteral("35251278901234000156550010000010011100100010");
