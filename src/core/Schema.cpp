@@ -2,6 +2,7 @@
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/PasswordHash.h"
+#include "core/SchemaOwnTables.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
@@ -193,6 +194,7 @@ void upgradeSchemaColumns()
         Exec(QStringLiteral("ALTER TABLE TRAMELA ALTER SENHA TYPE VARCHAR(128)"));
 
     Schema::EnsureLoginFailureTable();
+    Schema::CreateOwnTables();
 }
 
 } // namespace

@@ -56,6 +56,7 @@ bool EnsureLoginFailureTable();
 
 // The start-up upgrade: eight probes of rdb$relation_fields on the query Atualiza, an ALTER on
 // Atualiza2 for each column that is missing; then TRAMELA.SENHA is widened so a hash fits, and
-// the table of failed logins is made. A refusal is told in Portuguese, the engine's words after
+// the table of failed logins and the program's own tables that are missing are made
+// (Schema::CreateOwnTables). A refusal is told in Portuguese, the engine's words after
 // "Mensagem do banco de dados"; the failed-logins table's own refusal only goes to the log.
 void UpgradeSchema();

@@ -6,6 +6,7 @@
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
+#include "documents/NfeReviewScreen.h"
 #include "documents/StockDocumentReport.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
@@ -123,6 +124,8 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
     if (entry()) {
         AddButton(this, foot, "BitBtn6", QStringLiteral("Ver Pedidos"));
         AddButton(this, foot, "BitBtn5", QStringLiteral("Importar Pedido"));
+        AddButton(this, foot, "BitBtnNFe", QStringLiteral("Importar NF-e (XML)"),
+                  QStringLiteral("Traz os itens da NF-e do fornecedor (arquivo XML)"));
         AddButton(this, foot, "BitBtn7", setup.printCaption);
     } else {
         AddButton(this, foot, "BitBtn5", setup.printCaption);
@@ -146,6 +149,7 @@ StockDocumentScreen::StockDocumentScreen(const Setup &setup, QWidget *parent)
         wire.enterMovesTo("Edit10", "Edit1");
         wire.click("BitBtn6", &StockDocumentScreen::BitBtn6Click);
         wire.click("BitBtn5", &StockDocumentScreen::ImportClick);
+        wire.click("BitBtnNFe", &StockDocumentScreen::ImportNfeClick);
         wire.click("BitBtn7", &StockDocumentScreen::PrintClick);
     } else {
         wire.enterChain({"Edit7", "MaskEdit1", "Edit2", "Edit9", "Edit6", "Edit1", "Edit3", "Edit5", "Edit4", "BitBtn1"});
@@ -385,6 +389,25 @@ void StockDocumentScreen::ImportClick()
     refreshTotal();
 }
 
+void StockDocumentScreen::ImportNfeClick()
+{
+    const std::optional<nfe::Imported> imported = nfe::ImportInvoice(this, *m_lines);
+    if (!imported) {
+        refreshTotal();
+        return;
+    }
+    m_nfe = imported->pending;
+    m_nfeRecorded = false;
+    Edit7->setText(imported->number);
+    Edit6->setText(QString::number(imported->supplier));
+    Edit2->setText(imported->observation);
+    MaskEdit1->setMaskedText(vx::DateToStr(imported->date.isValid() ? imported->date : vx::today()));
+    refreshTotal();
+    if (m_lines->count() > 0)
+        DBGrid1->selectRow(0);
+    MaskEdit1->setFocus(Qt::OtherFocusReason);
+}
+
 void StockDocumentScreen::PrintClick()
 {
     if (entry()) {
@@ -433,11 +456,21 @@ void StockDocumentScreen::BitBtn3Click()
     double centre = 0;
     if (!entry() && !vx::TryStrToFloat(Edit9->text(), centre))
         Edit9->setText(QStringLiteral("0"));
+    if (m_nfe && !m_nfeRecorded && m_lines->count() > 0) {
+        if (!nfe::RecordBeforeProcessing(*m_nfe))
+            return;
+        m_nfeRecorded = true;
+    }
+    const int toWrite = m_lines->count();
     QVector<Refusal> refused;
     try {
         refused = Process(m_setup.direction, header(), Edit7->text(), *m_lines, nullptr, JournalPath(m_setup.direction));
     } catch (const vx::DbError &e) {
         // Refused before any line was written (no ledger number drawn): the list stays as it is.
+        if (m_nfe && m_nfeRecorded) {
+            nfe::ForgetAfterNothingWritten(*m_nfe);
+            m_nfeRecorded = false;
+        }
         refreshTotal();
         ShowMessageBox(kAtencao, RefusalNotice(QStringLiteral("A nota não foi processada; nenhuma linha foi gravada."), e),
                        kNotice);
@@ -446,6 +479,10 @@ void StockDocumentScreen::BitBtn3Click()
     // Processing left the journal holding exactly the lines it could not write.
     m_journaled = !m_lines->isEmpty();
     refreshTotal();
+    if (m_nfe && m_nfeRecorded && toWrite > 0 && refused.size() == toWrite) {
+        nfe::ForgetAfterNothingWritten(*m_nfe);
+        m_nfeRecorded = false;
+    }
     if (refused.isEmpty()) {
         resetAfterProcessing();
         return;
@@ -459,6 +496,8 @@ void StockDocumentScreen::BitBtn3Click()
 
 void StockDocumentScreen::resetAfterProcessing()
 {
+    m_nfe.reset();
+    m_nfeRecorded = false;
     m_lines->clear();
     refreshTotal();
     for (QLineEdit *box : {Edit1, Edit2, Edit3, Edit5, Edit6, Edit7})

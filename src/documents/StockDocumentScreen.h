@@ -1,6 +1,7 @@
 #pragma once
 // TFormNFEntrada, "Entrada de Notas Fiscais", and TFormNFSaida, "Saidas diversos Itens": the goods
 // receipt and the goods issue. One screen; what differs between them is data.
+#include "documents/NfeImportRules.h"
 #include "documents/StockDocumentRules.h"
 
 #include <QDialog>
@@ -41,6 +42,7 @@ public:
     void BitBtn4Click();       // "&Estornar"
     void BitBtn6Click();       // "Ver Pedidos" (receipt)
     void ImportClick();        // "Importar Pedido" (receipt)
+    void ImportNfeClick();     // "Importar NF-e (XML)" (receipt)
     void PrintClick();
     void BitBtn3Click();       // process
     void done(int result) override;   // FormClose
@@ -67,6 +69,10 @@ private:
     QTableView *DBGrid1;
     int m_productSupplier = 0;   // FORNECEDOR of the product last looked up
     bool m_journaled = false;    // the journal holds this list
+    // The supplier's NF-e the lines came from: its key is recorded (and the choices remembered)
+    // when the receipt is processed, once.
+    std::optional<nfe::PendingInvoice> m_nfe;
+    bool m_nfeRecorded = false;
 };
 
 } // namespace documents

@@ -16,6 +16,7 @@
 #include "registers/InitialStockScreen.h"
 #include "registers/PartyStore.h"
 #include "registers/ProductLookup.h"
+#include "registers/BarcodeScreen.h"
 #include "registers/ProductRules.h"
 #include "stock/LedgerRules.h"
 #include "stock/PositionRules.h"
@@ -107,6 +108,7 @@ TFormProd::TFormProd(QWidget *parent)
     wire.click("BitBtn6", &TFormProd::BitBtn6Click);
     wire.click("BitBtn7", &TFormProd::BitBtn7Click);
     wire.click("BitBtn8", &TFormProd::BitBtn8Click);
+    wire.click("BtnCodBarras", &TFormProd::BarcodesClick);
     wire.click("NavFirst", [this] { navigate(&vx::MemTable::first); });
     wire.click("NavPrior", [this] { navigate(&vx::MemTable::prior); });
     wire.click("NavNext", [this] { navigate(&vx::MemTable::next); });
@@ -436,6 +438,17 @@ void TFormProd::BitBtn7Click()
         ui->Image1->setPixmap(QPixmap::fromImage(shown));
     if (!problem.isEmpty())
         ShowMessageBox(kTitle, problem, kNotice);
+}
+
+void TFormProd::BarcodesClick()
+{
+    const QString code = m_form->hasRow() ? currentCode() : QString();
+    if (code.trimmed().isEmpty()) {
+        ShowMessageBox(kTitle, QStringLiteral("|      Falta informar o codigo do produto.        |"), kNotice);
+        return;
+    }
+    TFormCodBarras screen(code.trimmed(), m_set->text(col("NOME")), this);
+    OpenModalScreen(screen);
 }
 
 void TFormProd::BitBtn8Click()

@@ -38,6 +38,7 @@ public:
     void BitBtn6Click();   // "&Retornar"
     void BitBtn7Click();   // "Cadastro/Altera &Foto"
     void BitBtn8Click();   // "&Confirme/Atualizar"
+    void BarcodesClick();  // "Códigos de &Barras"
 
     void done(int result) override;   // FormClose
 

@@ -1,0 +1,383 @@
+#include "documents/NfeReviewScreen.h"
+
+#include "core/DataScope.h"
+#include "core/Session.h"
+#include "core/SqlHelpers.h"
+#include "documents/SupplierCodeStore.h"
+#include "platform/FormLayout.h"
+#include "platform/Locale.h"
+#include "platform/MemTable.h"
+#include "platform/MessageScreen.h"
+#include "platform/Seams.h"
+#include "platform/Wiring.h"
+#include "registers/ProductLookup.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNfeAtencao = QStringLiteral("Atenção");
+const QString kNfeNotice = QStringLiteral("1");
+const QString kNfeQuestion = QStringLiteral("2");
+// The rights of the registers a line or the supplier may be created from.
+constexpr int kProductRight = 1;
+constexpr int kPartyRight = 16;
+
+QString decimalText(const nfe::Decimal &d) { return d.toString().replace(u'.', vx::DecimalSeparator); }
+QString milliText(qint64 milli) { return vx::FormatFloat(QStringLiteral("0.000"), double(milli) / 1000.0); }
+QString moneyText(const nfe::Decimal &d) { return vx::FormatFloat(QStringLiteral("#,##0.00"), double(d.milli()) / 1000.0); }
+
+bool mayRegister(int right)
+{
+    if (TestRightBit(OperatorRights, right) == QStringLiteral("S"))
+        return true;
+    ShowMessageBox(kNfeAtencao, QStringLiteral("Acesso não autorizado"), kNfeNotice);
+    return false;
+}
+} // namespace
+
+TFormImportaNFe::TFormImportaNFe(const nfe::Review &review, QWidget *parent) : QDialog(parent), m_review(review)
+{
+    setWindowTitle(QStringLiteral("Importar NF-e (XML)"));
+    resize(1180, 620);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(vx::layout::AddHeaderLine(this, QStringLiteral("Conferência da NF-e")));
+
+    const nfe::Invoice &inv = m_review.invoice;
+    const QDate issued = nfe::IssueDate(inv.issued);
+    auto *head = new QLabel(QStringLiteral("NF-e %1  série %2  emitida em %3\nChave %4")
+                                .arg(inv.number, inv.series, issued.isValid() ? issued.toString(QStringLiteral("dd/MM/yyyy")) : inv.issued,
+                                     inv.key),
+                            this);
+    head->setObjectName(QStringLiteral("LabelNota"));
+    head->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(head);
+
+    auto *supplierLine = new QHBoxLayout;
+    m_supplier = new QLabel(this);
+    m_supplier->setObjectName(QStringLiteral("LabelFornecedor"));
+    supplierLine->addWidget(m_supplier, 1);
+    m_supplierButton = vx::layout::AddButton(this, supplierLine, "BtnFornecedor", QStringLiteral("Cadastrar &Fornecedor"),
+                                             QStringLiteral("Cadastra o fornecedor com os dados da NF-e"));
+    layout->addLayout(supplierLine);
+
+    if (!m_review.checks.warnings.isEmpty()) {
+        auto *warnings = new QLabel(m_review.checks.warnings.join(u'\n'), this);
+        warnings->setObjectName(QStringLiteral("LabelAvisos"));
+        warnings->setWordWrap(true);
+        warnings->setStyleSheet(QStringLiteral("color: #a00000;"));
+        layout->addWidget(warnings);
+    }
+
+    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid->setObjectName(QStringLiteral("GridItens"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Cód. Fornecedor"), QStringLiteral("Cód. Barras"),
+                                       QStringLiteral("Descrição na NF-e"), QStringLiteral("Un"), QStringLiteral("Qtde"),
+                                       QStringLiteral("Vl. Unitário"), QStringLiteral("Produto"), QStringLiteral("Nome do Produto"),
+                                       QStringLiteral("Fator"), QStringLiteral("Minha Qtde"), QStringLiteral("Meu Custo"),
+                                       QStringLiteral("Total")});
+    m_grid->setToolTip(QStringLiteral("Itens da NF-e; o fator é quantas unidades do produto vêm em cada unidade do fornecedor"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(ColDescription, 260);
+    m_grid->setColumnWidth(ColName, 220);
+    layout->addWidget(m_grid, 1);
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        vx::runGuarded([&] { factorTyped(item); });
+    });
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("LabelStatus"));
+    layout->addWidget(m_status);
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(QStringLiteral("LabelTotais"));
+    layout->addWidget(m_totals);
+
+    auto *foot = new QHBoxLayout;
+    vx::layout::AddButton(this, foot, "BtnEscolher", QStringLiteral("&Escolher Produto"),
+                          QStringLiteral("Escolhe o produto da loja para o item marcado"));
+    vx::layout::AddButton(this, foot, "BtnCadastrar", QStringLiteral("Cadastrar &Produto"),
+                          QStringLiteral("Cadastra um produto com a descrição, unidade, código de barras e NCM do item"));
+    vx::layout::AddButton(this, foot, "BtnFora", QStringLiteral("&Deixar Fora / Incluir"),
+                          QStringLiteral("O item marcado não entra na nota (ou volta a entrar)"));
+    foot->addStretch();
+    vx::layout::AddButton(this, foot, "BtnConfirmar", QStringLiteral("&Confirmar"),
+                          QStringLiteral("Leva os itens para a entrada; nada é gravado até processar a entrada"));
+    vx::layout::AddButton(this, foot, "BtnCancelar", QStringLiteral("Cancelar"));
+    layout->addLayout(foot);
+
+    vx::layout::EnterPressesButtons(this);
+    vx::Wiring<TFormImportaNFe> wire(this);
+    wire.click("BtnEscolher", &TFormImportaNFe::ChooseClick);
+    wire.click("BtnCadastrar", &TFormImportaNFe::RegisterClick);
+    wire.click("BtnFora", &TFormImportaNFe::LeaveOutClick);
+    wire.click("BtnFornecedor", &TFormImportaNFe::SupplierClick);
+    wire.click("BtnConfirmar", &TFormImportaNFe::ConfirmClick);
+    wire.click("BtnCancelar", [this] { reject(); });
+
+    refresh();
+    // The first item still without a product is where the user starts.
+    int first = 0;
+    for (int i = 0; i < m_review.lines.size(); ++i)
+        if (m_review.lines[i].product.isEmpty()) {
+            first = i;
+            break;
+        }
+    if (m_grid->rowCount() > 0)
+        m_grid->selectRow(first);
+}
+
+int TFormImportaNFe::currentLine() const
+{
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_review.lines.size() ? row : -1;
+}
+
+void TFormImportaNFe::refresh()
+{
+    m_filling = true;
+    const int current = m_grid->currentRow();
+    m_grid->setRowCount(int(m_review.lines.size()));
+    const QColor missing(255, 214, 214), out(220, 220, 220);
+    for (int row = 0; row < m_review.lines.size(); ++row) {
+        const nfe::ReviewLine &l = m_review.lines[row];
+        const nfe::Item &i = m_review.itemOf(l);
+        const bool noProduct = l.product.isEmpty() && !l.leftOut;
+        const QString texts[ColumnCount] = {
+            QString::number(i.number),
+            i.code,
+            nfe::IsValidGtin(i.ean) || !nfe::IsValidGtin(i.eanTrib) ? i.ean : i.eanTrib,
+            i.description,
+            i.unit,
+            decimalText(i.quantity),
+            decimalText(i.unitValue),
+            l.leftOut ? QStringLiteral("(fora)") : noProduct ? QStringLiteral("(escolher)") : l.product,
+            l.productName,
+            decimalText(m_review.shownFactor(l)),
+            l.product.isEmpty() ? QString() : milliText(l.quantityMilli()),
+            l.product.isEmpty() ? QString() : milliText(m_review.unitCostMilli(l)),
+            moneyText(i.landedTotal()),
+        };
+        for (int col = 0; col < ColumnCount; ++col) {
+            // Cells are kept and rewritten: refresh runs from the grid's own change signal.
+            QTableWidgetItem *cell = m_grid->item(row, col);
+            if (!cell) {
+                cell = new QTableWidgetItem;
+                m_grid->setItem(row, col, cell);
+            }
+            cell->setText(texts[col]);
+            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+            if (col == ColFactor && !l.leftOut)
+                flags |= Qt::ItemIsEditable;
+            cell->setFlags(flags);
+            if (col >= ColQuantity && col != ColProduct && col != ColName)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cell->setBackground(noProduct ? QBrush(missing) : l.leftOut ? QBrush(out) : QBrush());
+        }
+    }
+    if (current >= 0 && current < m_grid->rowCount())
+        m_grid->selectRow(current);
+    m_filling = false;
+
+    const nfe::Invoice &inv = m_review.invoice;
+    if (m_review.supplier) {
+        m_supplier->setText(QStringLiteral("Fornecedor: %1 - %2 (%3)").arg(*m_review.supplier).arg(inv.issuer.name, inv.issuer.document()));
+        m_supplier->setStyleSheet(QString());
+    } else {
+        m_supplier->setText(QStringLiteral("Fornecedor não cadastrado: %1 (%2)").arg(inv.issuer.name, inv.issuer.document()));
+        m_supplier->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    }
+    m_supplierButton->setVisible(!m_review.supplier);
+
+    QString totals = QStringLiteral("Total dos itens incluídos: %1    Total da NF-e: %2")
+                         .arg(moneyText(m_review.landedTotal()), moneyText(inv.totalInvoice));
+    if (!m_review.notGoods().isZero())
+        totals += QStringLiteral("    Não é mercadoria: %1").arg(moneyText(m_review.notGoods()));
+    m_totals->setText(totals);
+    m_status->setText(m_review.blocker());
+}
+
+void TFormImportaNFe::factorTyped(QTableWidgetItem *item)
+{
+    if (m_filling || !item || item->column() != ColFactor)
+        return;
+    const int line = item->row();
+    QString text = item->text().trimmed();
+    text.replace(vx::DecimalSeparator, u'.');
+    nfe::Decimal factor;
+    // Told beside the grid: a notice opened while typing would take the keys that follow.
+    if (!nfe::Decimal::parse(text, factor) || !nfe::SetFactor(m_review, line, factor)) {
+        refresh();
+        m_status->setText(QStringLiteral("Fator \"%1\" inválido: informe quantas unidades do produto vêm em cada unidade da NF-e.")
+                              .arg(item->text()));
+        return;
+    }
+    refresh();
+}
+
+void TFormImportaNFe::ChooseClick()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    {
+        TFormLcPro lookup(this);
+        OpenModalScreen(lookup);
+    }
+    const QString code = SelectedCode.trimmed();
+    if (code.isEmpty())
+        return;
+    if (!nfe::ChooseProduct(m_review, line, code))
+        ShowMessageBox(kNfeAtencao, QStringLiteral("Produto não localizado"), kNfeNotice);
+    refresh();
+}
+
+void TFormImportaNFe::RegisterClick()
+{
+    const int line = currentLine();
+    if (line < 0 || !mayRegister(kProductRight))
+        return;
+    const nfe::Item &item = m_review.itemOf(m_review.lines[line]);
+    const nfe::ProductDraft d = nfe::DraftProduct(item);
+    const QString question =
+        QStringLiteral("Cadastrar o produto com os dados do item %1?\n\nCódigo: %2\nProduto: %3\nUnidade: %4\nNCM: %5")
+            .arg(item.number)
+            .arg(d.code.isEmpty() ? QStringLiteral("o próximo código livre") : d.code, d.name, d.unit, d.ncm);
+    if (ShowMessageBox(QStringLiteral("Cadastrar Produto"), question, kNfeQuestion) != QStringLiteral("S"))
+        return;
+    QString code;
+    try {
+        code = supplierinvoices::RegisterProduct({d.code, d.name, d.extended, d.unit, d.ncm, m_review.supplier.value_or(0), 0});
+    } catch (const vx::DbError &e) {
+        ShowMessageBox(kNfeAtencao, RefusalNotice(QStringLiteral("O produto não foi cadastrado."), e), kNfeNotice);
+        return;
+    }
+    nfe::ChooseProduct(m_review, line, code);
+    refresh();
+}
+
+void TFormImportaNFe::LeaveOutClick()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    m_review.lines[line].leftOut = !m_review.lines[line].leftOut;
+    refresh();
+}
+
+void TFormImportaNFe::SupplierClick()
+{
+    if (m_review.supplier || !mayRegister(kPartyRight))
+        return;
+    const nfe::SupplierDraft d = nfe::DraftSupplier(m_review.invoice.issuer);
+    const QString question = QStringLiteral("Cadastrar o fornecedor com os dados da NF-e?\n\n%1\n%2\n%3 - %4  CEP %5\nCNPJ/CPF %6  IE %7")
+                                 .arg(d.name, d.address, d.city, d.state, d.cep, d.cnpj, d.stateRegistration);
+    if (ShowMessageBox(QStringLiteral("Cadastrar Fornecedor"), question, kNfeQuestion) != QStringLiteral("S"))
+        return;
+    try {
+        supplierinvoices::RegisterSupplier({d.name, d.address, d.city, d.state, d.cep, d.cnpj, d.stateRegistration});
+    } catch (const vx::DbError &e) {
+        ShowMessageBox(kNfeAtencao, RefusalNotice(QStringLiteral("O fornecedor não foi cadastrado."), e), kNfeNotice);
+        return;
+    }
+    nfe::MatchLines(m_review);
+    refresh();
+}
+
+void TFormImportaNFe::ConfirmClick()
+{
+    const QString blocker = m_review.blocker();
+    if (!blocker.isEmpty()) {
+        ShowMessageBox(kNfeAtencao, blocker, kNfeNotice);
+        return;
+    }
+    accept();
+}
+
+namespace nfe {
+
+std::optional<Imported> ImportInvoice(QWidget *parent, vx::MemTable &lines)
+{
+    if (lines.count() > 0) {
+        ShowMessageBox(kNfeAtencao, QStringLiteral("A lista já tem itens: processe a entrada ou estorne os itens antes de importar uma NF-e."),
+                       kNfeNotice);
+        return std::nullopt;
+    }
+    QString path;
+    {
+        QFileDialog choose(parent, QStringLiteral("Importar NF-e (XML)"));
+        choose.setFileMode(QFileDialog::ExistingFile);
+        choose.setNameFilters({QStringLiteral("NF-e (*.xml *.XML)"), QStringLiteral("Todos os arquivos (*)")});
+        if (OpenModalScreen(choose) != QDialog::Accepted || choose.selectedFiles().isEmpty())
+            return std::nullopt;
+        path = choose.selectedFiles().first();
+    }
+    Invoice invoice;
+    try {
+        invoice = ReadInvoiceFile(path);
+    } catch (const ReadError &e) {
+        ShowMessageBox(kNfeAtencao, e.message, kNfeNotice);
+        return std::nullopt;
+    }
+    const Review review = PrepareReview(invoice);
+    if (!review.checks.refusal.isEmpty()) {
+        ShowMessageBox(kNfeAtencao, review.checks.refusal, kNfeNotice);
+        return std::nullopt;
+    }
+    if (!review.checks.warnings.isEmpty()
+        && ShowMessageBox(kNfeAtencao, review.checks.warnings.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nDeseja continuar?"),
+                          kNfeQuestion)
+               != QStringLiteral("S"))
+        return std::nullopt;
+    TFormImportaNFe screen(review, parent);
+    if (OpenModalScreen(screen) != QDialog::Accepted)
+        return std::nullopt;
+    const Review &r = screen.review();
+    FillReceiptLines(r, lines);
+    Imported out;
+    out.number = r.invoice.number;
+    out.date = IssueDate(r.invoice.issued);
+    out.observation = Observation(r.invoice.number, r.invoice.key);
+    out.supplier = r.supplier.value_or(0);
+    out.pending = PendingFrom(r);
+    return out;
+}
+
+bool RecordBeforeProcessing(const PendingInvoice &p)
+{
+    supplierinvoices::ProcessedInvoice record{p.key, p.number, p.supplier, CurrentUserName, {}};
+    for (const PendingInvoice::Choice &c : p.choices)
+        record.choices.append({c.supplierCode, c.product, c.factor});
+    try {
+        supplierinvoices::RecordProcessed(record);
+    } catch (const StatedRefusal &e) {
+        ShowMessageBox(kNfeAtencao, e.message() + QStringLiteral("\nA entrada não foi processada; nenhuma linha foi gravada."),
+                       kNfeNotice);
+        return false;
+    } catch (const vx::DbError &e) {
+        ShowMessageBox(kNfeAtencao, RefusalNotice(QStringLiteral("A entrada não foi processada; nenhuma linha foi gravada."), e),
+                       kNfeNotice);
+        return false;
+    }
+    return true;
+}
+
+void ForgetAfterNothingWritten(const PendingInvoice &p)
+{
+    try {
+        supplierinvoices::ForgetProcessed(p.key);
+    } catch (const vx::DbError &) {
+        // The key stays recorded: the invoice is refused again rather than ever written twice.
+    }
+}
+
+} // namespace nfe
