@@ -203,8 +203,18 @@ TEST_F(ExportTest, AFailedWriteKeepsTheOldFileWhole)
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = before;
     small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto s = exportWith("BitBtn1");
+    // Only once every row is read: the database engine's own files (the lock table of an engine
+    // shared between the workstation's programs) must not meet the limit.
+    auto s = std::make_unique<TFormExpExcel>();
+    vxtest::showAndActivate(s.get());
+    messages.answers.push_back(QStringLiteral("N"));
+    bool limited = false;
+    QObject::connect(vxtest::child<QProgressBar>(s, "ProgressBar1"), &QProgressBar::valueChanged, [&](int value) {
+        if (value == 100 && !limited)
+            limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    });
+    vxtest::child<QPushButton>(s, "BitBtn1")->click();
+    ASSERT_TRUE(limited);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previous);
 
