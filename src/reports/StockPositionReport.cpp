@@ -6,6 +6,7 @@
 #include "platform/Wiring.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -46,7 +47,13 @@ void PositionScreen::bindFrame(const char *printButton, const char *returnButton
 
 Progress PositionScreen::progress() const
 {
-    return [bar = m_progress](int done, int count) { StepProgress(bar, done, count); };
+    // (0, 0): a read runs aside; the program repaints meanwhile (user input stays queued).
+    return [bar = m_progress](int done, int count) {
+        if (count == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        else
+            StepProgress(bar, done, count);
+    };
 }
 
 void PositionScreen::done(int result)

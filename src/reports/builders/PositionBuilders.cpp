@@ -1,11 +1,13 @@
 #include "reports/builders/PositionBuilders.h"
 
 #include "platform/Locale.h"
-#include "reports/ReportFrame.h"
 #include "stock/LedgerRules.h"
 #include "stock/PositionRules.h"
 
 #include <QVector>
+
+#include <chrono>
+#include <future>
 
 namespace reports {
 
@@ -26,6 +28,15 @@ void step(const Progress &progress, int done, int count)
 {
     if (progress)
         progress(done, count);
+}
+
+// Waits for a read running on another attachment, telling `progress` (0, 0) about every 40 ms.
+template <class T>
+T awaitAside(std::future<T> &pending, const Progress &progress)
+{
+    while (pending.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+        step(progress, 0, 0);
+    return pending.get();
 }
 
 // ESTGERAL of a table's stored row as a number.
@@ -66,13 +77,13 @@ void RestrictProducts(vx::MemTable &products, const std::optional<QString> &grou
     });
 }
 
-ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile)
+ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile, const Progress &progress)
 {
     std::future<ledger::GroupedBalances> sums = ledger::GroupedBalances::ReadAside();
     ledger::ResetEstGeral();
     if (meanwhile)
         meanwhile();
-    return AwaitRepainting(sums);
+    return awaitAside(sums, progress);
 }
 
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, const Progress &progress)
@@ -111,7 +122,7 @@ void BuildInventoryRows(vx::MemTable &products, const InventoryFilter &filter, c
         LoadProducts(products, position::ProductSelection().reading(
                                    {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
                                     QStringLiteral("CLASSE"), QStringLiteral("ESTGERAL"), filter.unitColumn}));
-    });
+    }, progress);
     ApplyBalances(products, balances, progress);
     RestrictProducts(products, filter.group);
     products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
@@ -127,7 +138,7 @@ void BuildCountingRows(vx::MemTable &products, const CountingFilter &filter, con
                          .reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("LOCACAO"),
                                    QStringLiteral("UNIDADE"), QStringLiteral("FORNECEDOR"), QStringLiteral("MINIMO"),
                                    QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")}));
-    });
+    }, progress);
     ApplyBalances(products, balances, progress);
     RestrictProducts(products, filter.group, filter.withBalanceOnly);
     products.sortBy(kGroupColumn + (filter.byName ? QStringLiteral(";NOME") : QStringLiteral(";CODIGO")));
@@ -142,7 +153,7 @@ void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress)
                              QStringLiteral("ESTGERAL"), QStringLiteral("MINIMO"), QStringLiteral("CUSTO"),
                              QStringLiteral("CLASSE")});
         LoadProducts(products, withMinimum);
-    });
+    }, progress);
     StoreBalances(products, balances, progress);
     // The whole-number balances just stored decide who is below the minimum.
     const int current = products.columnIndex(QStringLiteral("ESTGERAL"));
@@ -161,7 +172,7 @@ void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const P
         expiring.reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
                           QStringLiteral("VALIDADE"), QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")});
         LoadProducts(products, expiring.orderedBy(position::ProductSelection::Order::GroupThenName));
-    });
+    }, progress);
     StoreBalances(products, balances, progress);
     // The expired products whose whole-number balance is not 0.
     const int current = products.columnIndex(QStringLiteral("ESTGERAL"));
@@ -189,7 +200,7 @@ void BuildQuickPositionRows(vx::MemTable &table, const QuickPositionFilter &filt
                          {QStringLiteral("FORNECEDOR"), QMetaType::Int, {}, {}},
                          {QStringLiteral("VALOR"), QMetaType::Double, {}, {}},
                          {QStringLiteral("IMPFISCAL"), QMetaType::QString, {}, {}}});
-    const QHash<QString, double> balances = AwaitRepainting(sums);
+    const QHash<QString, double> balances = awaitAside(sums, progress);
 
     const auto whole = [](const QVariant &v) -> QVariant {
         bool ok = false;

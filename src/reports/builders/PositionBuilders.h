@@ -20,7 +20,8 @@ struct ProductSelection;
 
 namespace reports {
 
-// Hears (done, count) as the rows go by.
+// Hears (done, count) as the rows go by, and (0, 0) about every 40 ms while a read runs on another
+// attachment: a screen repaints then, a builder never runs the event loop itself.
 using Progress = std::function<void(int done, int count)>;
 
 // Column the product rows carry beside the product's own: its group code in the one form every
@@ -39,8 +40,8 @@ void LoadProducts(vx::MemTable &products, const position::ProductSelection &sele
 void RestrictProducts(vx::MemTable &products, const std::optional<QString> &group, bool withBalanceOnly = false);
 // The recomputation's start: every product's ESTGERAL to 0, then the grouped ledger sums. The sums
 // are read on another attachment while the clearing and `meanwhile` (the report's own loading)
-// run here, so the two take the time of the longer. The wait repaints the program.
-ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile = {});
+// run here, so the two take the time of the longer. The wait is told to `progress` as (0, 0).
+ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile = {}, const Progress &progress = {});
 // Each product's balance into its ESTGERAL, in the table only.
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, const Progress &progress = {});
 // Each product's balance stored in its own row's ESTGERAL (whole units); the table takes the same
