@@ -8,7 +8,7 @@
 #include "platform/Seams.h"
 #include "reports/ExportRules.h"
 #include "reports/ExportScreen.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/BenchShop.h"
 
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "core/Session.h"
 #include "movements/MovementScreen.h"
 #include "platform/Seams.h"
-#include "stock/PostingRules.h"
+#include "data/PostingRules.h"
 #include "support/BenchShop.h"
 
 #include <QElapsedTimer>

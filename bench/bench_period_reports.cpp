@@ -21,7 +21,7 @@
 #include "reports/MovementCardReport.h"
 #include "reports/MovementListingReport.h"
 #include "reports/ProductBalanceReport.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 

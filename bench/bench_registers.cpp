@@ -5,7 +5,7 @@
 // moment. Runs on both database shapes: ours, and an older installation's (no keys, no indexes)
 // after the start-up step has given it the indexes; the same targets hold for both.
 // Usage: bench_registers [products] [ledger rows]
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "app/SearchIndexes.h"
 #include "core/Session.h"
 #include "core/DataModule.h"
@@ -15,7 +15,7 @@
 #include "platform/Seams.h"
 #include "registers/ProductLookup.h"
 #include "registers/ProductScreen.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 

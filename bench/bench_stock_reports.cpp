@@ -19,7 +19,7 @@
 #include "reports/InventoryReport.h"
 #include "reports/MinimumStockReport.h"
 #include "reports/QuickPositionReport.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 

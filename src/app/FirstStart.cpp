@@ -1,7 +1,7 @@
 #include "app/FirstStart.h"
 #include "core/DataModule.h"
 #include "platform/MessageScreen.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"

@@ -1,6 +1,6 @@
 #include "kits/KitListingReport.h"
 
-#include "kits/KitReportBuilders.h"
+#include "data/builders/KitReportBuilders.h"
 #include "platform/Seams.h"
 
 

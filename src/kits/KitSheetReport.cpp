@@ -1,6 +1,6 @@
 #include "kits/KitSheetReport.h"
 
-#include "kits/KitStore.h"
+#include "data/KitStore.h"
 #include "core/SqlHelpers.h"
 #include "platform/Seams.h"
 

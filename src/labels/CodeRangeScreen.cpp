@@ -3,7 +3,7 @@
 #include "core/DataModule.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

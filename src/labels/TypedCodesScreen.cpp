@@ -7,7 +7,7 @@
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QLineEdit>
 

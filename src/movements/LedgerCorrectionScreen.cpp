@@ -10,7 +10,7 @@
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 TFormAltLan::TFormAltLan(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAltLan>())
 {

@@ -3,9 +3,9 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
-#include "registers/PartyStore.h"
-#include "stock/LedgerRules.h"
-#include "stock/ProductStore.h"
+#include "data/PartyStore.h"
+#include "data/LedgerRules.h"
+#include "data/ProductStore.h"
 
 namespace movements {
 

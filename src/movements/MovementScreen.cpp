@@ -15,9 +15,9 @@
 #include "registers/ClientLookup.h"
 #include "registers/ProductLookup.h"
 #include "registers/SupplierLookup.h"
-#include "stock/LedgerRules.h"
-#include "stock/PostingRules.h"
-#include "stock/ProductStore.h"
+#include "data/LedgerRules.h"
+#include "data/PostingRules.h"
+#include "data/ProductStore.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderReport.h"
 #include "purchasing/PurchaseOrderRules.h"
-#include "registers/PartyStore.h"
-#include "registers/RegisterRules.h"
+#include "data/PartyStore.h"
+#include "data/RegisterRules.h"
 #include "registers/SupplierLookup.h"
 
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "registers/CleanUpRules.h"
 
 #include "core/DataScope.h"
-#include "registers/PartyStore.h"
-#include "stock/ProductStore.h"
-#include "stock/LedgerCleanUpRules.h"
+#include "data/PartyStore.h"
+#include "data/ProductStore.h"
+#include "data/LedgerCleanUpRules.h"
 
 #include <functional>
 

@@ -10,7 +10,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 
 TFormEstIni::TFormEstIni(std::function<void(const QString &)> positionRegister, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormEstIni>()), m_positionRegister(std::move(positionRegister))

@@ -1,7 +1,7 @@
 #include "registers/ProductScreen.h"
 #include "ui_ProductScreen.h"
 
-#include "core/Audit.h"
+#include "data/Audit.h"
 #include "core/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
@@ -12,12 +12,12 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "registers/GroupStore.h"
+#include "data/GroupStore.h"
 #include "registers/InitialStockScreen.h"
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 #include "registers/ProductLookup.h"
 #include "registers/ProductRules.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 
 #include <QFileDialog>
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 #include "platform/WorkstationFiles.h"
-#include "registers/PartyStore.h"
-#include "stock/ProductStore.h"
+#include "data/PartyStore.h"
+#include "data/ProductStore.h"
 
 #include <QDate>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "platform/MaskEdit.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PeriodRules.h"
-#include "stock/ProductStore.h"
+#include "data/LedgerRules.h"
+#include "data/PeriodRules.h"
+#include "data/ProductStore.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PeriodRules.h"
+#include "data/LedgerRules.h"
+#include "data/PeriodRules.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

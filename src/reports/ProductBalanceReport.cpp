@@ -7,7 +7,7 @@
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 
 #include <QComboBox>
 #include <QPushButton>

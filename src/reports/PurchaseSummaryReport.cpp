@@ -7,7 +7,7 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Report.h"
 #include "reports/ReportFrame.h"
-#include "reports/builders/PositionBuilders.h"
+#include "data/builders/PositionBuilders.h"
 
 #include <QDialog>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "users/LoginScreen.h"
-#include "core/Audit.h"
-#include "core/CompanyStore.h"
+#include "data/Audit.h"
+#include "data/CompanyStore.h"
 #include "core/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -11,7 +11,7 @@
 #include "platform/WorkstationFiles.h"
 #include "users/CredentialsForm.h"
 #include "users/UserRules.h"
-#include "users/UserStore.h"
+#include "data/UserStore.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "documents/StockDocumentRules.h"
 #include "platform/MemTable.h"
 #include "purchasing/PurchaseOrderRules.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "DocumentsSupport.h"
 
 #include <thread>

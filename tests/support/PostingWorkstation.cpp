@@ -7,7 +7,7 @@
 #include "core/Session.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
-#include "stock/PostingRules.h"
+#include "data/PostingRules.h"
 
 #include <QCoreApplication>
 #include <QMap>
