@@ -8,7 +8,7 @@
 #include "data/Schema.h"
 #include "app/SearchIndexes.h"
 #include "core/Session.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"

@@ -1,5 +1,5 @@
 #include "app/FirstStart.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "data/Schema.h"
 #include "platform/Errors.h"

@@ -3,7 +3,7 @@
 #include "app/CalendarScreen.h"
 #include "app/SearchIndexes.h"
 #include "data/Audit.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "data/Schema.h"
 #include "core/Session.h"

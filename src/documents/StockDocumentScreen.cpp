@@ -1,6 +1,6 @@
 #include "documents/StockDocumentScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageScreen.h"

@@ -1,7 +1,7 @@
 #include "kits/KitScreen.h"
 #include "ui_KitScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "kits/KitHelpScreen.h"

@@ -1,6 +1,6 @@
 #include "labels/CodeRangeScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/ProductStore.h"

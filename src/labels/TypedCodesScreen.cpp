@@ -1,7 +1,7 @@
 #include "labels/TypedCodesScreen.h"
 #include "ui_TypedCodesScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/Session.h"
 #include "labels/LabelLayoutRules.h"
 #include "platform/KeyHandling.h"

@@ -1,7 +1,7 @@
 #include "movements/LedgerCorrectionScreen.h"
 #include "ui_LedgerCorrectionScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "movements/LedgerLinesScreen.h"

@@ -1,7 +1,7 @@
 #include "movements/MovementScreen.h"
 #include "ui_MovementScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"

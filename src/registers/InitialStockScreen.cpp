@@ -1,7 +1,7 @@
 #include "registers/InitialStockScreen.h"
 #include "ui_InitialStockScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/Errors.h"

@@ -2,7 +2,7 @@
 #include "ui_ProductScreen.h"
 
 #include "data/Audit.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"

@@ -1,6 +1,6 @@
 #include "reports/ExitBalanceReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"

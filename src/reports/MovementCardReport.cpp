@@ -1,6 +1,6 @@
 #include "reports/MovementCardReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"

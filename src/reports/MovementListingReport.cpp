@@ -1,6 +1,6 @@
 #include "reports/MovementListingReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"

@@ -1,6 +1,6 @@
 #include "reports/ProductBalanceReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"

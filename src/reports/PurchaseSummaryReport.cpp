@@ -1,6 +1,6 @@
 #include "reports/PurchaseSummaryReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"

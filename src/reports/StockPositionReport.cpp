@@ -1,6 +1,6 @@
 #include "reports/StockPositionReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"

@@ -1,7 +1,7 @@
 #include "users/LoginScreen.h"
 #include "data/Audit.h"
 #include "data/CompanyStore.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"

@@ -1,6 +1,6 @@
 #include "data/Audit.h"
 #include "platform/ConnectionErrorScreen.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/PasswordHash.h"
 #include "data/Schema.h"
 #include "core/Session.h"

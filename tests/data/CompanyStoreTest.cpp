@@ -1,6 +1,6 @@
 // The company record: its first row is the record, whatever the table holds.
 #include "data/CompanyStore.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/MemTable.h"

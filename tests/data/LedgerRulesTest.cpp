@@ -1,7 +1,7 @@
 // The all-time balance of one product: sum of its entries minus sum of its exits.
 #include "data/LedgerFixture.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/Errors.h"
 #include "platform/MemTable.h"

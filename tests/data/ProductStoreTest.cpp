@@ -1,7 +1,7 @@
 // The products store: the one rule for a typed product code, and the read of a product by code.
 #include "data/LedgerFixture.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MemTable.h"
 #include "data/ProductStore.h"

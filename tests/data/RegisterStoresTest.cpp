@@ -6,7 +6,7 @@
 #include "data/PartyStore.h"
 #include "support/TestSupport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 
 namespace {
