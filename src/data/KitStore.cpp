@@ -23,6 +23,19 @@ bool KitExists(const QString &code)
     return fits(code) && Scalar(QStringLiteral("select first 1 id from kitmaster where codigo = ?"), {code}).isValid();
 }
 
+std::optional<KitHead> ReadKitHead(const QString &code)
+{
+    QueryScope q(QStringLiteral("select first 1 nome, valot from kitmaster where codigo = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return KitHead{q.text(QStringLiteral("NOME")), q.number(QStringLiteral("VALOT"))};
+}
+
+void WritePendingKits(vx::MemTable &set)
+{
+    WritePendingRows(set, QStringLiteral("KITMASTER"), QStringLiteral("ID"), QStringLiteral("KITMASTER"));
+}
+
 void InsertKit(const QString &code)
 {
     Exec(QStringLiteral("insert into kitmaster (id,codigo) values (GEN_ID(KITMASTER,1),?)"), {code});

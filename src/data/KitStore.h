@@ -2,6 +2,7 @@
 // kits (store): the kits (KITMASTER) and their component lines (KITPROD); the only place that
 // names those tables. Values are bound, never spliced.
 #include <QString>
+#include <optional>
 
 namespace vx {
 class MemTable;
@@ -13,6 +14,14 @@ namespace kits {
 void LoadKits(vx::MemTable &set);
 // Probe of the table itself (another workstation may have created the code meanwhile).
 bool KitExists(const QString &code);
+// A kit's name and total value (VALOT, 0 when null); none when no kit has the code.
+struct KitHead {
+    QString name;
+    double value = 0;
+};
+std::optional<KitHead> ReadKitHead(const QString &code);
+// Writes the pending rows of the kit set LoadKits read.
+void WritePendingKits(vx::MemTable &set);
 // A new kit row holding only ID and CODIGO.
 void InsertKit(const QString &code);
 // The kit row and its component lines, in one unit. The lines go only with the row: when the

@@ -204,6 +204,11 @@ LockedProduct LockProduct(const QString &code, fb::Connection *on)
     return p;
 }
 
+bool LineExists(qint64 id, fb::Connection *on)
+{
+    return Scalar(QStringLiteral("select 1 from estfic where id = ?"), {id}, on).isValid();
+}
+
 QHash<QString, LockedProduct> LockProducts(const QStringList &codes, fb::Connection *on)
 {
     QStringList ordered = codes;

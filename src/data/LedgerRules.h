@@ -173,6 +173,8 @@ struct LockedProduct {
 // the row as that posting committed it. Everything a posting reads to decide what it writes
 // (balance, MEDIO, the negative-stock check) is read after this.
 LockedProduct LockProduct(const QString &code, fb::Connection *on = nullptr);
+// Whether the ledger holds a line with this ID (a receipt line written before a crash).
+bool LineExists(qint64 id, fb::Connection *on = nullptr);
 // Several products (the components of a kit): each code once, in code order, so two
 // workstations moving overlapping kits never wait on each other. Returns them by code.
 QHash<QString, LockedProduct> LockProducts(const QStringList &codes, fb::Connection *on = nullptr);

@@ -95,4 +95,12 @@ void DeleteOrder(int number)
     });
 }
 
+void DeleteAllOrders()
+{
+    Exec(QStringLiteral("delete from compras"));
+    Exec(QStringLiteral("delete from CompPed"));
+}
+
+void WritePendingHeader(vx::MemTable &header) { WritePendingRows(header, QStringLiteral("compras")); }
+
 } // namespace purchasing

@@ -41,5 +41,9 @@ void WriteItem(int order, const QString &code, double quant, double cost, double
 void DeleteItem(int itemId);
 // Header and items go together.
 void DeleteOrder(int number);
+// Every order and every item (the clean-up).
+void DeleteAllOrders();
+// Writes the pending changes of a header LoadOrder or LoadFirstOrder read.
+void WritePendingHeader(vx::MemTable &header);
 
 } // namespace purchasing

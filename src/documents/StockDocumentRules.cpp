@@ -34,7 +34,7 @@ void writeLine(Direction direction, const Header &h, const QString &history, qin
 {
     const ledger::LockedProduct product = ledger::LockProduct(code, on);
     // Written before a crash that lost the list's update: the whole line is there already.
-    if (Scalar(QStringLiteral("select 1 from estfic where id = ?"), {ledgerId}, on).isValid())
+    if (ledger::LineExists(ledgerId, on))
         return;
     ledger::LineInsert line;
     line.drawnId(QStringLiteral("id"), ledgerId);

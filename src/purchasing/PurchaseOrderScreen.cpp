@@ -15,6 +15,7 @@
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderReport.h"
 #include "purchasing/PurchaseOrderRules.h"
+#include "data/OrderStore.h"
 #include "data/PartyStore.h"
 #include "data/RegisterRules.h"
 #include "registers/SupplierLookup.h"
@@ -195,7 +196,7 @@ bool TFormCompras::applyHeader()
     if (!m_form->hasRow())
         return true;
     try {
-        WritePendingRows(*m_header, QStringLiteral("compras"));
+        purchasing::WritePendingHeader(*m_header);
     } catch (const vx::DbError &e) {
         // What was typed stays on screen, pending, to be confirmed again.
         ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do pedido"), e), kNotice);
