@@ -1,6 +1,6 @@
 // The kit listing's builder read as data: its rows compared with a file of expected rows (see
 // reports/ExpectedRows.h), on both shapes.
-#include "kits/KitReportsSupport.h"
+#include "reports/KitReportsSupport.h"
 
 #include "data/builders/KitReportBuilders.h"
 #include "data/builders/ExpectedRows.h"

@@ -1,4 +1,4 @@
-#include "kits/KitSheetReport.h"
+#include "reports/KitSheetReport.h"
 
 #include "data/KitStore.h"
 #include "core/SqlHelpers.h"

@@ -1,7 +1,7 @@
 // The listing of every kit with its component block.
 #include "KitReportsSupport.h"
 
-#include "kits/KitListingReport.h"
+#include "reports/KitListingReport.h"
 
 using namespace vx::report;
 

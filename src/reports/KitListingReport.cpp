@@ -1,4 +1,4 @@
-#include "kits/KitListingReport.h"
+#include "reports/KitListingReport.h"
 
 #include "data/builders/KitReportBuilders.h"
 #include "platform/Seams.h"

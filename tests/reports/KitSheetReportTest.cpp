@@ -1,7 +1,7 @@
 // The composition sheet of one kit, run as the kit register runs it.
 #include "KitReportsSupport.h"
 
-#include "kits/KitSheetReport.h"
+#include "reports/KitSheetReport.h"
 
 #include <QProcess>
 
