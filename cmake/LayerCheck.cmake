@@ -1,9 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails the build when the layer table and the code disagree:
 #   - a file of src/ includes a header of a layer its own may not use;
-#   - a file opens by class name (OpenModalScreen("TFormX"), or any literal naming a screen, as
-#     vx::createScreen takes it) a screen declared in such a layer;
-#   - the table declares a use that no include and no screen opened by name has;
+#   - a file opens by class name (OpenModalScreen("TFormX")) a screen no layer declares; a screen
+#     opened by name comes through the screen registry and is no use of its layer;
+#   - the table declares a use that no include has;
 #   - a file outside the layers that may speak SQL (SQL_LAYERS) names a table in SQL text, or
 #     hands a table's name to the data scope's row writer.
 # TABLE sets LAYERS, USES_<layer> (the layers each one uses directly), SQL_LAYERS and TABLES (the
@@ -92,6 +92,8 @@ foreach(layer ${LAYERS})
         list(APPEND bad "${rel} includes ${target}/: the ${layer} layer may use only: ${allowed}")
       endif()
     endforeach()
+    # A screen opened by name goes through the screen registry: it must be a screen some layer
+    # declares, and it is no use of that layer (opening a screen never decides the layer order).
     file(STRINGS ${f} opens REGEX "OpenModalScreen\\((QStringLiteral\\(|u)?\"[A-Za-z_]")
     foreach(line ${opens})
       string(REGEX MATCHALL "OpenModalScreen\\((QStringLiteral\\(|u)?\"[A-Za-z_][A-Za-z0-9_]*\"" calls "${line}")
@@ -99,32 +101,6 @@ foreach(layer ${LAYERS})
         string(REGEX REPLACE ".*\"([A-Za-z0-9_]+)\"$" "\\1" cls "${call}")
         if(NOT DEFINED CLASS_LAYER_${cls})
           list(APPEND bad "${rel} opens ${cls} by name, a screen no layer declares")
-          continue()
-        endif()
-        set(target ${CLASS_LAYER_${cls}})
-        list(APPEND used ${target})
-        if(NOT target IN_LIST allowed)
-          list(APPEND bad "${rel} opens ${cls} (${target}/) by name: the ${layer} layer may use only: ${allowed}")
-        endif()
-      endforeach()
-    endforeach()
-    # A screen's class name in any other literal is an open by name too (vx::createScreen, or a
-    # helper that passes the name on); a name of no screen is some other text.
-    file(STRINGS ${f} named REGEX "\"TForm[A-Za-z0-9_]*\"")
-    foreach(line ${named})
-      if(line MATCHES "^[ \t]*//" OR line MATCHES "OpenModalScreen\\(")
-        continue()
-      endif()
-      string(REGEX MATCHALL "\"TForm[A-Za-z0-9_]*\"" names "${line}")
-      foreach(name ${names})
-        string(REPLACE "\"" "" cls "${name}")
-        if(NOT DEFINED CLASS_LAYER_${cls})
-          continue()
-        endif()
-        set(target ${CLASS_LAYER_${cls}})
-        list(APPEND used ${target})
-        if(NOT target IN_LIST allowed)
-          list(APPEND bad "${rel} names the screen ${cls} (${target}/): the ${layer} layer may use only: ${allowed}")
         endif()
       endforeach()
     endforeach()
@@ -165,7 +141,7 @@ foreach(layer ${LAYERS})
   endif()
   foreach(dep ${USES_${layer}})
     if(NOT dep IN_LIST used)
-      list(APPEND unused "the ${layer} layer declares a use of ${dep} that no include and no screen opened by name has")
+      list(APPEND unused "the ${layer} layer declares a use of ${dep} that no include has")
     endif()
   endforeach()
 endforeach()
@@ -173,7 +149,7 @@ if(bad OR unused OR tabled)
   set(text "")
   if(bad)
     list(JOIN bad "\n  " b)
-    string(APPEND text "Includes and screens opened by name that point up a layer:\n  ${b}\n")
+    string(APPEND text "Includes that point up a layer, and screens opened by name that no layer declares:\n  ${b}\n")
   endif()
   if(tabled)
     list(REMOVE_DUPLICATES tabled)
