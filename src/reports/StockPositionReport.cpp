@@ -47,13 +47,13 @@ void PositionScreen::bindFrame(const char *printButton, const char *returnButton
 
 Progress PositionScreen::progress() const
 {
-    // (0, 0): a read runs aside; the program repaints meanwhile (user input stays queued).
-    return [bar = m_progress](int done, int count) {
-        if (count == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        else
-            StepProgress(bar, done, count);
-    };
+    return [bar = m_progress](int done, int count) { StepProgress(bar, done, count); };
+}
+
+Waiting PositionScreen::waiting() const
+{
+    // User input stays queued while the program repaints.
+    return [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 void PositionScreen::done(int result)

@@ -30,12 +30,13 @@ void step(const Progress &progress, int done, int count)
         progress(done, count);
 }
 
-// Waits for a read running on another attachment, telling `progress` (0, 0) about every 40 ms.
+// Waits for a read running on another attachment, calling `waiting` about every 40 ms.
 template <class T>
-T awaitAside(std::future<T> &pending, const Progress &progress)
+T awaitAside(std::future<T> &pending, const Waiting &waiting)
 {
     while (pending.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
-        step(progress, 0, 0);
+        if (waiting)
+            waiting();
     return pending.get();
 }
 
@@ -77,13 +78,13 @@ void RestrictProducts(vx::MemTable &products, const std::optional<QString> &grou
     });
 }
 
-ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile, const Progress &progress)
+ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile, const Waiting &waiting)
 {
     std::future<ledger::GroupedBalances> sums = ledger::GroupedBalances::ReadAside();
     ledger::ResetEstGeral();
     if (meanwhile)
         meanwhile();
-    return awaitAside(sums, progress);
+    return awaitAside(sums, waiting);
 }
 
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, const Progress &progress)
@@ -115,20 +116,20 @@ void StoreBalances(vx::MemTable &products, const ledger::GroupedBalances &balanc
 
 // ---- the reports ----------------------------------------------------------------------------------
 
-void BuildInventoryRows(vx::MemTable &products, const InventoryFilter &filter, const Progress &progress)
+void BuildInventoryRows(vx::MemTable &products, const InventoryFilter &filter, const Progress &progress, const Waiting &waiting)
 {
     // The database keeps 0 in ESTGERAL: the balances live in the table only.
     const ledger::GroupedBalances balances = RecomputeBalances([&] {
         LoadProducts(products, position::ProductSelection().reading(
                                    {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
                                     QStringLiteral("CLASSE"), QStringLiteral("ESTGERAL"), filter.unitColumn}));
-    }, progress);
+    }, waiting);
     ApplyBalances(products, balances, progress);
     RestrictProducts(products, filter.group);
     products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
 }
 
-void BuildCountingRows(vx::MemTable &products, const CountingFilter &filter, const Progress &progress)
+void BuildCountingRows(vx::MemTable &products, const CountingFilter &filter, const Progress &progress, const Waiting &waiting)
 {
     const ledger::GroupedBalances balances = RecomputeBalances([&] {
         LoadProducts(products,
@@ -138,13 +139,13 @@ void BuildCountingRows(vx::MemTable &products, const CountingFilter &filter, con
                          .reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("LOCACAO"),
                                    QStringLiteral("UNIDADE"), QStringLiteral("FORNECEDOR"), QStringLiteral("MINIMO"),
                                    QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")}));
-    }, progress);
+    }, waiting);
     ApplyBalances(products, balances, progress);
     RestrictProducts(products, filter.group, filter.withBalanceOnly);
     products.sortBy(kGroupColumn + (filter.byName ? QStringLiteral(";NOME") : QStringLiteral(";CODIGO")));
 }
 
-void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress)
+void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress, const Waiting &waiting)
 {
     const ledger::GroupedBalances balances = RecomputeBalances([&] {
         position::ProductSelection withMinimum;
@@ -153,7 +154,7 @@ void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress)
                              QStringLiteral("ESTGERAL"), QStringLiteral("MINIMO"), QStringLiteral("CUSTO"),
                              QStringLiteral("CLASSE")});
         LoadProducts(products, withMinimum);
-    }, progress);
+    }, waiting);
     StoreBalances(products, balances, progress);
     // The whole-number balances just stored decide who is below the minimum.
     const int current = products.columnIndex(QStringLiteral("ESTGERAL"));
@@ -164,7 +165,7 @@ void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress)
     products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
 }
 
-void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const Progress &progress)
+void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const Progress &progress, const Waiting &waiting)
 {
     const ledger::GroupedBalances balances = RecomputeBalances([&] {
         position::ProductSelection expiring;
@@ -172,7 +173,7 @@ void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const P
         expiring.reading({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UNIDADE"),
                           QStringLiteral("VALIDADE"), QStringLiteral("ESTGERAL"), QStringLiteral("CLASSE")});
         LoadProducts(products, expiring.orderedBy(position::ProductSelection::Order::GroupThenName));
-    }, progress);
+    }, waiting);
     StoreBalances(products, balances, progress);
     // The expired products whose whole-number balance is not 0.
     const int current = products.columnIndex(QStringLiteral("ESTGERAL"));
@@ -180,7 +181,7 @@ void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const P
     products.sortBy(kGroupColumn + QStringLiteral(";NOME"));
 }
 
-void BuildQuickPositionRows(vx::MemTable &table, const QuickPositionFilter &filter, const Progress &progress)
+void BuildQuickPositionRows(vx::MemTable &table, const QuickPositionFilter &filter, const Progress &progress, const Waiting &waiting)
 {
     // The sums are read on another attachment while the products load here.
     std::future<QHash<QString, double>> sums = position::QuickBalancesAside();
@@ -200,7 +201,7 @@ void BuildQuickPositionRows(vx::MemTable &table, const QuickPositionFilter &filt
                          {QStringLiteral("FORNECEDOR"), QMetaType::Int, {}, {}},
                          {QStringLiteral("VALOR"), QMetaType::Double, {}, {}},
                          {QStringLiteral("IMPFISCAL"), QMetaType::QString, {}, {}}});
-    const QHash<QString, double> balances = awaitAside(sums, progress);
+    const QHash<QString, double> balances = awaitAside(sums, waiting);
 
     const auto whole = [](const QVariant &v) -> QVariant {
         bool ok = false;

@@ -20,9 +20,11 @@ struct ProductSelection;
 
 namespace reports {
 
-// Hears (done, count) as the rows go by, and (0, 0) about every 40 ms while a read runs on another
-// attachment: a screen repaints then, a builder never runs the event loop itself.
+// Hears (done, count) as the rows go by.
 using Progress = std::function<void(int done, int count)>;
+// Called about every 40 ms while a read runs on another attachment: a screen repaints there, a
+// builder never runs the event loop itself.
+using Waiting = std::function<void()>;
 
 // Column the product rows carry beside the product's own: its group code in the one form every
 // report compares, breaks and sorts on.
@@ -40,8 +42,8 @@ void LoadProducts(vx::MemTable &products, const position::ProductSelection &sele
 void RestrictProducts(vx::MemTable &products, const std::optional<QString> &group, bool withBalanceOnly = false);
 // The recomputation's start: every product's ESTGERAL to 0, then the grouped ledger sums. The sums
 // are read on another attachment while the clearing and `meanwhile` (the report's own loading)
-// run here, so the two take the time of the longer. The wait is told to `progress` as (0, 0).
-ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile = {}, const Progress &progress = {});
+// run here, so the two take the time of the longer. The wait calls `waiting`.
+ledger::GroupedBalances RecomputeBalances(const std::function<void()> &meanwhile = {}, const Waiting &waiting = {});
 // Each product's balance into its ESTGERAL, in the table only.
 void ApplyBalances(vx::MemTable &products, const ledger::GroupedBalances &balances, const Progress &progress = {});
 // Each product's balance stored in its own row's ESTGERAL (whole units); the table takes the same
@@ -57,7 +59,8 @@ struct InventoryFilter {
     std::optional<QString> group;              // none: every group
     QString unitColumn = QStringLiteral("CUSTO");   // "MEDIO", "CUSTO" or "VALOR"
 };
-void BuildInventoryRows(vx::MemTable &products, const InventoryFilter &filter, const Progress &progress = {});
+void BuildInventoryRows(vx::MemTable &products, const InventoryFilter &filter, const Progress &progress = {},
+                  const Waiting &waiting = {});
 
 // Counting sheet: the products of the group by group and then name or code.
 struct CountingFilter {
@@ -65,18 +68,21 @@ struct CountingFilter {
     bool byName = false;            // else by code
     bool withBalanceOnly = false;   // "Somente com saldos": a negative balance is one to count too
 };
-void BuildCountingRows(vx::MemTable &products, const CountingFilter &filter, const Progress &progress = {});
+void BuildCountingRows(vx::MemTable &products, const CountingFilter &filter, const Progress &progress = {},
+                  const Waiting &waiting = {});
 
 // Minimum stock: the products with a minimum, their whole-number balances stored in ESTGERAL;
 // those below their minimum, by group and name.
-void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress = {});
+void BuildMinimumStockRows(vx::MemTable &products, const Progress &progress = {},
+                  const Waiting &waiting = {});
 
 // Expiry: the products expiring from 1 January 2001 to `expiringBy`, their balances stored in
 // ESTGERAL; those whose whole-number balance is not 0, by group and name.
 struct ExpiryFilter {
     QDate expiringBy;
 };
-void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const Progress &progress = {});
+void BuildExpiryRows(vx::MemTable &products, const ExpiryFilter &filter, const Progress &progress = {},
+                  const Waiting &waiting = {});
 
 // Quick position: its own table, one row per product with a code and a name (CODIGO, NOME,
 // ESTGERAL, CUSTO, CLASSE and FORNECEDOR as whole numbers, VALOR, IMPFISCAL), by group and name.
@@ -85,7 +91,8 @@ struct QuickPositionFilter {
     std::optional<QString> group;
     bool inStockOnly = false;   // "Somente com estoque": a positive balance
 };
-void BuildQuickPositionRows(vx::MemTable &table, const QuickPositionFilter &filter, const Progress &progress = {});
+void BuildQuickPositionRows(vx::MemTable &table, const QuickPositionFilter &filter, const Progress &progress = {},
+                  const Waiting &waiting = {});
 
 // Product listing: the listing's columns of the group's products, by group and name or code.
 struct ListingFilter {
