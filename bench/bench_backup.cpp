@@ -3,7 +3,7 @@
 // `gbak -b` of the same file, measured alternately in the same run; the backup then restores
 // with every table's row count intact (the verify mode). Usage: bench_backup [products] [rows]
 #include "BackupJobs.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "support/BenchShop.h"
 
 #include <QDir>

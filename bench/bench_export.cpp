@@ -2,13 +2,13 @@
 // Target: the whole export (query, CSV text, file) takes at most 2x the bare grouped ledger
 // aggregate plus the bare product fetch, measured in the same run; the progress bar moves.
 // Usage: bench_export [products] [ledger rows]
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "reports/ExportRules.h"
 #include "reports/ExportScreen.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/BenchShop.h"
 
 #include <QElapsedTimer>

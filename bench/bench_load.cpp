@@ -1,7 +1,7 @@
 // Postings per second on one server with 1, 2 and 4 workstations posting at once (each a process
 // running the program's posting), beside a bare insert+commit into ESTFIC from one connection.
 // Starts its own Firebird server on 127.0.0.1 (scripts/fbserver). Usage: bench_load [movements]
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Locale.h"

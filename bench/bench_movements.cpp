@@ -5,13 +5,13 @@
 //   posting a kit of 10 components <= 10 x that bare insert with its commit.
 // The machine is shared, so each figure is a median, and the baseline is measured interleaved
 // with it. Usage: bench_movements [products] [ledger rows]
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "movements/MovementScreen.h"
 #include "platform/Seams.h"
-#include "stock/PostingRules.h"
+#include "data/PostingRules.h"
 #include "support/BenchShop.h"
 
 #include <QElapsedTimer>

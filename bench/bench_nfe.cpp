@@ -6,7 +6,7 @@
 // Usage: bench_nfe [products]
 #include "support/BenchShop.h"
 #include "core/DataScope.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "documents/NfeImportRules.h"
 #include "documents/NfeReader.h"
 #include "documents/NfeReviewScreen.h"

@@ -11,7 +11,7 @@
 // ours, and an older installation's (no keys, no indexes) after its first start has made them.
 // Usage: bench_period_reports [products] [ledger rows]
 #include "app/SearchIndexes.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Locale.h"
@@ -21,7 +21,7 @@
 #include "reports/MovementCardReport.h"
 #include "reports/MovementListingReport.h"
 #include "reports/ProductBalanceReport.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 

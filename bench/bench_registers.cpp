@@ -5,17 +5,17 @@
 // moment. Runs on both database shapes: ours, and an older installation's (no keys, no indexes)
 // after the start-up step has given it the indexes; the same targets hold for both.
 // Usage: bench_registers [products] [ledger rows]
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "app/SearchIndexes.h"
 #include "core/Session.h"
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
 #include "registers/ProductLookup.h"
 #include "registers/ProductScreen.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 

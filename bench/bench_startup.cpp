@@ -1,7 +1,7 @@
 // Start-to-connected time on an embedded database: data module, clean-up of code-less products
 // and the schema upgrade, as the main window runs them before the login. Target: <= 1 s.
-#include "core/Schema.h"
-#include "core/DataModule.h"
+#include "data/Schema.h"
+#include "data/DataModule.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 // a second core free part of their work hides behind the sum in wall time; processor time shows
 // what they cost in all. The median of five rounds by default: this machine is shared.
 // Usage: bench_stock_reports [products] [ledger rows] [rounds]
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"
@@ -19,7 +19,7 @@
 #include "reports/InventoryReport.h"
 #include "reports/MinimumStockReport.h"
 #include "reports/QuickPositionReport.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/BenchShop.h"
 #include "support/TestSupport.h"
 

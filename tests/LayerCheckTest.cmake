@@ -7,17 +7,18 @@ if(rc EQUAL 0)
 endif()
 set(expected
   "src/low/LowScreen.h includes high/: the low layer may use only: low"
-  "src/low/LowScreen.cpp opens TFormHigh (high/) by name: the low layer may use only: low"
   "src/low/LowScreen.cpp opens TFormNowhere by name, a screen no layer declares"
-  "src/low/LowScreen.cpp names the screen TFormHigh (high/): the low layer may use only: low"
-  "the mid layer declares a use of low that no include and no screen opened by name has")
+  "the mid layer declares a use of low that no include has"
+  "src/low/LowRules.cpp names the table SHELF: only mid may name a table"
+  "src/low/LowRules.cpp names the table BIN: only mid may name a table")
 foreach(e ${expected})
   string(FIND "${out}" "${e}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Not reported: ${e}\nThe check said: ${out}")
   endif()
 endforeach()
-foreach(e "TFormLow (" "the high layer declares")
+# A screen opened by name, up or down, comes through the registry.
+foreach(e "TFormLow (" "TFormHigh (" "the high layer declares" "src/mid/Mid.cpp names" "table SHELVES" "table RDB")
   string(FIND "${out}" "${e}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "Reported without a fault: ${e}\nThe check said: ${out}")

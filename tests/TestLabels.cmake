@@ -1,5 +1,5 @@
 # Labels and timeouts of the discovered tests. CTest runs this after each binary's discovery, with
-# VX_LIST (the variable holding the binary's test names), VX_PREFIX ("new.stock." …) and
+# VX_LIST (the variable holding the binary's test names), VX_PREFIX ("new.data." …) and
 # VX_LABELS (what every test of the binary is: "db", "tools").
 #
 #   quick   under two seconds and no server: the edit-build-test loop (./scripts/test quick)

@@ -1,6 +1,6 @@
 #include "BenchShop.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Locale.h"

@@ -2,10 +2,10 @@
 #include "AutoBackup.h"
 #include "app/CalendarScreen.h"
 #include "app/SearchIndexes.h"
-#include "core/Audit.h"
-#include "core/DataModule.h"
+#include "data/Audit.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "platform/Errors.h"
@@ -16,7 +16,7 @@
 #include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/WorkstationFiles.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 #include "users/LoginScreen.h"
 
 #include <QApplication>

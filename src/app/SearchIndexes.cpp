@@ -1,6 +1,6 @@
 #include "app/SearchIndexes.h"
 #include "core/DataScope.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "platform/Log.h"
 
 #include <QApplication>

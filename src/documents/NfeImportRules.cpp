@@ -1,12 +1,12 @@
 #include "documents/NfeImportRules.h"
 
-#include "core/CompanyStore.h"
+#include "data/CompanyStore.h"
 #include "documents/StockDocumentRules.h"
-#include "documents/SupplierCodeStore.h"
+#include "data/SupplierCodeStore.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
-#include "stock/BarcodeStore.h"
-#include "stock/ProductStore.h"
+#include "data/BarcodeStore.h"
+#include "data/ProductStore.h"
 
 namespace nfe {
 

@@ -3,7 +3,7 @@
 #include "core/DataScope.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
-#include "documents/SupplierCodeStore.h"
+#include "data/SupplierCodeStore.h"
 #include "platform/FormLayout.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"

@@ -1,16 +1,16 @@
 #include "documents/StockDocumentRules.h"
 
-#include "core/CompanyStore.h"
+#include "data/CompanyStore.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
-#include "purchasing/OrderStore.h"
-#include "registers/RegisterRules.h"
-#include "stock/LedgerRules.h"
-#include "stock/ProductStore.h"
+#include "data/OrderStore.h"
+#include "data/RegisterRules.h"
+#include "data/LedgerRules.h"
+#include "data/ProductStore.h"
 
 #include <QFile>
 #include <QJsonArray>

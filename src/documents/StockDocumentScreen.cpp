@@ -1,6 +1,6 @@
 #include "documents/StockDocumentScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageScreen.h"
@@ -15,14 +15,14 @@
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "purchasing/OrderListLookup.h"
-#include "purchasing/OrderStore.h"
+#include "data/OrderStore.h"
 #include "registers/ClientLookup.h"
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 #include "registers/ProductLookup.h"
-#include "registers/RegisterRules.h"
+#include "data/RegisterRules.h"
 #include "registers/SupplierLookup.h"
-#include "stock/LedgerRules.h"
-#include "stock/ProductStore.h"
+#include "data/LedgerRules.h"
+#include "data/ProductStore.h"
 
 #include <QComboBox>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 // kits: the rules of the kit register and the composition editor, as plain functions of texts
 // and the database, so they can be driven without the screens.
-#include "kits/KitStore.h"
+#include "data/KitStore.h"
 
 #include <QString>
 #include <optional>

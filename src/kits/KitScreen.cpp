@@ -1,7 +1,9 @@
 #include "kits/KitScreen.h"
+
+#include "data/KitStore.h"
 #include "ui_KitScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "kits/KitHelpScreen.h"
@@ -151,7 +153,7 @@ void TFormKit::BitBtn2Click()
     if (!m_form->post())
         return;
     try {
-        WritePendingRows(*m_set, QStringLiteral("KITMASTER"), QStringLiteral("ID"), QStringLiteral("KITMASTER"));
+        kits::WritePendingKits(*m_set);
     } catch (const vx::DbError &e) {
         ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do kit"), e), QStringLiteral("1"));
         return;

@@ -1,9 +1,9 @@
 #include "labels/CodeRangeScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

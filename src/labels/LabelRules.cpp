@@ -3,7 +3,7 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 namespace labels {
 

@@ -1,13 +1,13 @@
 #include "labels/TypedCodesScreen.h"
 #include "ui_TypedCodesScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/Session.h"
 #include "labels/LabelLayoutRules.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "movements/LedgerCorrectionScreen.h"
 #include "ui_LedgerCorrectionScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "movements/LedgerLinesScreen.h"
@@ -10,7 +10,7 @@
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 TFormAltLan::TFormAltLan(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAltLan>())
 {

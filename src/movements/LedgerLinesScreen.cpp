@@ -10,7 +10,7 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 
 #include <QHeaderView>
 

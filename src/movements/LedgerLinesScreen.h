@@ -1,7 +1,7 @@
 #pragma once
 // TFormAltLan2, "Altera Lancamento": the ledger lines chosen in TFormAltLan, each corrected or
 // deleted on its own; the list is read again from the database after every write.
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 
 #include <QDialog>
 #include <memory>

@@ -3,9 +3,10 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
-#include "registers/PartyStore.h"
-#include "stock/LedgerRules.h"
-#include "stock/ProductStore.h"
+#include "data/KitStore.h"
+#include "data/PartyStore.h"
+#include "data/LedgerRules.h"
+#include "data/ProductStore.h"
 
 namespace movements {
 
@@ -29,15 +30,14 @@ ProductShown ShowProduct(const QString &code)
 KitShown ShowKit(const QString &kitCode)
 {
     KitShown k;
-    // KITMASTER.CODIGO holds 10 characters; a longer code names no kit. The kits' store sits
-    // beside this layer, not below it.
+    // KITMASTER.CODIGO holds 10 characters; a longer code names no kit.
     if (kitCode.size() > 10)
         return k;
-    QueryScope q(QStringLiteral("select first 1 nome, valot from kitmaster where codigo = ?"), {kitCode});
-    k.found = q.next();
+    const std::optional<kits::KitHead> head = kits::ReadKitHead(kitCode);
+    k.found = head.has_value();
     if (k.found) {
-        k.name = QStringLiteral("[KIT] ") + q.text(QStringLiteral("NOME"));
-        k.value = vx::FormatFloat(QStringLiteral("0.0000"), q.number(QStringLiteral("VALOT")));
+        k.name = QStringLiteral("[KIT] ") + head->name;
+        k.value = vx::FormatFloat(QStringLiteral("0.0000"), head->value);
     }
     return k;
 }

@@ -3,7 +3,7 @@
 // and the database: the product or kit chosen, the names of supplier, cost centre and client.
 #include <QString>
 #include <QStringList>
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include <optional>
 
 namespace movements {

@@ -1,7 +1,7 @@
 #include "movements/MovementScreen.h"
 #include "ui_MovementScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
@@ -15,9 +15,9 @@
 #include "registers/ClientLookup.h"
 #include "registers/ProductLookup.h"
 #include "registers/SupplierLookup.h"
-#include "stock/LedgerRules.h"
-#include "stock/PostingRules.h"
-#include "stock/ProductStore.h"
+#include "data/LedgerRules.h"
+#include "data/PostingRules.h"
+#include "data/ProductStore.h"
 
 namespace {
 

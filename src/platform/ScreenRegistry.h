@@ -1,8 +1,8 @@
 #pragma once
 // vx::registerScreen, OpenModalScreen(className): the screens by class name.
 // A screen opens another without linking its class. The program registers them all at start;
-// tests register stand-ins. The build's layer check still holds such an open to the layer table:
-// a screen may open by name only screens of its own layer or of a layer it may use.
+// tests register stand-ins. Such an open is no use of the opened screen's layer: the build's layer
+// check only asks that some layer declares the screen.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "platform/MemTable.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

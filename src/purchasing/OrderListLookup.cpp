@@ -4,7 +4,7 @@
 #include "platform/FormLayout.h"
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
-#include "purchasing/OrderStore.h"
+#include "data/OrderStore.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "purchasing/PurchaseOrderReport.h"
 
 #include "purchasing/PurchaseOrderRules.h"
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 
 using namespace vx::report;
 

@@ -1,10 +1,10 @@
 #include "purchasing/PurchaseOrderRules.h"
 
-#include "core/CompanyStore.h"
+#include "data/CompanyStore.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/MemTable.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 namespace purchasing {
 

@@ -1,8 +1,8 @@
 #pragma once
 // purchasing: the rules of purchase orders (numbering, items, totals, the printed lines).
 // Plain functions of values and the database, so they can be driven without a screen.
-#include "purchasing/OrderStore.h"
-#include "registers/PartyStore.h"
+#include "data/OrderStore.h"
+#include "data/PartyStore.h"
 
 #include <QString>
 

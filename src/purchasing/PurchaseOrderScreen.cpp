@@ -1,6 +1,6 @@
 #include "purchasing/PurchaseOrderScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageScreen.h"
@@ -15,8 +15,9 @@
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderReport.h"
 #include "purchasing/PurchaseOrderRules.h"
-#include "registers/PartyStore.h"
-#include "registers/RegisterRules.h"
+#include "data/OrderStore.h"
+#include "data/PartyStore.h"
+#include "data/RegisterRules.h"
 #include "registers/SupplierLookup.h"
 
 #include <QGridLayout>
@@ -195,7 +196,7 @@ bool TFormCompras::applyHeader()
     if (!m_form->hasRow())
         return true;
     try {
-        WritePendingRows(*m_header, QStringLiteral("compras"));
+        purchasing::WritePendingHeader(*m_header);
     } catch (const vx::DbError &e) {
         // What was typed stays on screen, pending, to be confirmed again.
         ShowMessageBox(QStringLiteral("Atenção"), RefusalMessage(QStringLiteral("As alterações do pedido"), e), kNotice);

@@ -6,7 +6,7 @@
 #include "platform/MessageScreen.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/BarcodeStore.h"
+#include "data/BarcodeStore.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,17 +1,16 @@
 #include "registers/CleanUpRules.h"
 
 #include "core/DataScope.h"
-#include "registers/PartyStore.h"
-#include "stock/ProductStore.h"
-#include "stock/LedgerCleanUpRules.h"
+#include "data/OrderStore.h"
+#include "data/PartyStore.h"
+#include "data/ProductStore.h"
+#include "data/LedgerCleanUpRules.h"
 
 #include <functional>
 
 namespace registers {
 
 namespace {
-
-void run(const char *sql) { Exec(QString::fromLatin1(sql)); }
 
 // Same order as CleanUpGroups().
 const std::function<void()> kStatements[] = {
@@ -20,11 +19,7 @@ const std::function<void()> kStatements[] = {
         ledger::DeleteAllLines();
     },
     [] { ledger::ClearLedger(); },
-    // The orders' own store sits above the registers.
-    [] {
-        run("delete from compras");
-        run("delete from CompPed");
-    },
+    [] { purchasing::DeleteAllOrders(); },
     [] { parties::DeleteAll(parties::Kind::Client); },
     [] { parties::DeleteAll(parties::Kind::Supplier); },
 };

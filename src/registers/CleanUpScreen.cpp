@@ -1,7 +1,7 @@
 #include "registers/CleanUpScreen.h"
 #include "ui_CleanUpScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"

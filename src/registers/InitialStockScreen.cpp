@@ -1,7 +1,7 @@
 #include "registers/InitialStockScreen.h"
 #include "ui_InitialStockScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -11,7 +11,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 
 TFormEstIni::TFormEstIni(std::function<void(const QString &)> positionRegister, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormEstIni>()), m_positionRegister(std::move(positionRegister))

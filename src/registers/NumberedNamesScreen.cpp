@@ -1,7 +1,7 @@
 #include "registers/NumberedNamesScreen.h"
 #include "ui_NumberedNamesScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"

@@ -1,7 +1,7 @@
 #pragma once
 // NumberedNamesScreen: the groups (TFormTipos) and cost centres (TFormCCustos) register.
 // The screen never edits its working set: every write is a statement, then the set is read again.
-#include "registers/RegisterRules.h"
+#include "data/RegisterRules.h"
 
 #include <QDialog>
 #include <memory>

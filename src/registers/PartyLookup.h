@@ -2,7 +2,7 @@
 // PartyLookup: the client (TFormBusca) and supplier (TFormBuscaForne) lookups, "Busca".
 // One dialog, told apart by its setup. Whatever way it closes, SelectedCode holds the highlighted
 // code (empty for an empty list).
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 
 #include <QDialog>
 #include <QVector>

@@ -9,7 +9,7 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "registers/RegisterRules.h"
+#include "data/RegisterRules.h"
 
 #include <QLabel>
 #include <QLineEdit>

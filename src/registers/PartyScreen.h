@@ -4,7 +4,7 @@
 // after a lookup, the chosen row; the boxes edit its current row and "&Confirma / Alterar"
 // ("&Confirme") writes every pending row.
 #include "platform/BoundForm.h"
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 
 #include <QDialog>
 #include <QVector>

@@ -7,7 +7,7 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/ProductStore.h"
+#include "data/ProductStore.h"
 
 #include <QHeaderView>
 

@@ -3,7 +3,7 @@
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 
 #include <QSaveFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 // products: the rules of the product register as plain functions of texts and the database, so
 // they can be driven without the screen.
-#include "stock/ProductStore.h"   // NormaliseCode and the product reads every screen shares
+#include "data/ProductStore.h"   // NormaliseCode and the product reads every screen shares
 
 #include <QHash>
 #include <QImage>

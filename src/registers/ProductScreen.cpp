@@ -1,8 +1,8 @@
 #include "registers/ProductScreen.h"
 #include "ui_ProductScreen.h"
 
-#include "core/Audit.h"
-#include "core/DataModule.h"
+#include "data/Audit.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -12,14 +12,14 @@
 #include "platform/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "registers/GroupStore.h"
+#include "data/GroupStore.h"
 #include "registers/InitialStockScreen.h"
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 #include "registers/ProductLookup.h"
 #include "registers/BarcodeScreen.h"
 #include "registers/ProductRules.h"
-#include "stock/LedgerRules.h"
-#include "stock/PositionRules.h"
+#include "data/LedgerRules.h"
+#include "data/PositionRules.h"
 
 #include <QFileDialog>
 #include <QImage>

@@ -46,7 +46,7 @@ void TFormContar::BitBtn2Click()
         filter.group = ChosenGroup(SelectedCode(*ui->ComboBox1, kGroupsUnordered));
         filter.byName = RadioIndex(ui->RadioGroup1) == 1;
         filter.withBalanceOnly = RadioIndex(ui->RadioGroup4) == 0;
-        BuildCountingRows(m_products, filter, progress());
+        BuildCountingRows(m_products, filter, progress(), waiting());
         TFormConQui form(m_products, this);
         form.Preview();
     }

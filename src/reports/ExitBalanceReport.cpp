@@ -1,13 +1,13 @@
 #include "reports/ExitBalanceReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PeriodRules.h"
-#include "stock/PositionRules.h"
+#include "data/LedgerRules.h"
+#include "data/PeriodRules.h"
+#include "data/PositionRules.h"
 
 #include <QComboBox>
 #include <QPushButton>

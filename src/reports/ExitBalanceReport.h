@@ -6,7 +6,7 @@
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
-#include "reports/builders/LedgerBuilders.h"
+#include "data/builders/LedgerBuilders.h"
 
 class QRadioButton;
 

@@ -44,7 +44,7 @@ void TFormDatValid::BitBtn1Click()
     const QDate expiringBy = dates->first();
     {
         DisabledWhileRunning running(m_return);
-        BuildExpiryRows(m_products, {expiringBy}, progress());
+        BuildExpiryRows(m_products, {expiringBy}, progress(), waiting());
         TFormDatValidQ form(m_products, this);
         form.Run(ChosenOutput(ui->RadioGroup1Item0));
         m_products.clearFilter();

@@ -4,8 +4,8 @@
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/WorkstationFiles.h"
-#include "registers/PartyStore.h"
-#include "stock/ProductStore.h"
+#include "data/PartyStore.h"
+#include "data/ProductStore.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "reports/ExportScreen.h"
 #include "ui_ExportScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"

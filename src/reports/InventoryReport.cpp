@@ -84,7 +84,7 @@ void TFormInve::BitBtn2Click()
                                          : chosen == 2 ? TFormInvQui::Basis::SalePrice
                                                        : TFormInvQui::Basis::Cost;
         BuildInventoryRows(m_products, {ChosenGroup(SelectedCode(*ui->ComboBox1, kGroups)), TFormInvQui::UnitColumn(basis)},
-                           progress());
+                           progress(), waiting());
 
         TFormInvQui form(m_products, ui->MaskEdit2->maskedText(), basis, this);
         form.Preview();

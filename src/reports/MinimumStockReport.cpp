@@ -42,7 +42,7 @@ void TFormEstMin::BitBtn2Click()
 {
     {
         DisabledWhileRunning running(m_print);
-        BuildMinimumStockRows(m_products, progress());
+        BuildMinimumStockRows(m_products, progress(), waiting());
         TFormMinQui form(m_products, this);
         form.Preview();
     }

@@ -1,6 +1,6 @@
 #include "reports/MovementCardReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
@@ -8,9 +8,9 @@
 #include "platform/MaskEdit.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PeriodRules.h"
-#include "stock/ProductStore.h"
+#include "data/LedgerRules.h"
+#include "data/PeriodRules.h"
+#include "data/ProductStore.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

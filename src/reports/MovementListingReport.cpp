@@ -1,12 +1,12 @@
 #include "reports/MovementListingReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
-#include "stock/LedgerRules.h"
-#include "stock/PeriodRules.h"
+#include "data/LedgerRules.h"
+#include "data/PeriodRules.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "reports/PeriodFilterScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"

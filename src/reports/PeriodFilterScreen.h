@@ -3,7 +3,7 @@
 // period boxes, a selection list or option group, progress bar, "&Imprimir" and return), and
 // the column layout of their report forms.
 #include "reports/ReportFrame.h"
-#include "reports/builders/LedgerBuilders.h"
+#include "data/builders/LedgerBuilders.h"
 
 #include <QDialog>
 #include <QStringList>

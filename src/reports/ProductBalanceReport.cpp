@@ -1,13 +1,13 @@
 #include "reports/ProductBalanceReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "reports/PurchaseSummaryReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

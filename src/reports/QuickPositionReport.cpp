@@ -71,7 +71,7 @@ void TFormImpRap::BitBtn1Click()
     BuildQuickPositionRows(m_table,
                            {ChosenGroup(reports::SelectedCode(*ui->ComboBox1, kGroupsFourDigits)),
                             RadioIndex(ui->RadioGroup4) == 1},
-                           progress());
+                           progress(), waiting());
     TFormRapQui form(m_table, RadioIndex(ui->RadioGroup3) == 1 ? QStringLiteral("VENDA") : QStringLiteral("CUSTO"),
                      this);
     form.Run(ChosenOutput(ui->RadioGroup1Item0));

@@ -1,6 +1,6 @@
 #include "reports/RegisterListing.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

@@ -4,7 +4,7 @@
 // screen and one report form, told apart by their setup.
 #include "platform/MemTable.h"
 #include "platform/report/MemTableSource.h"
-#include "registers/PartyStore.h"
+#include "data/PartyStore.h"
 #include "reports/ReportFrame.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "reports/ReportFrame.h"
 
-#include "core/CompanyStore.h"
+#include "data/CompanyStore.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
-#include "registers/GroupStore.h"
-#include "registers/PartyStore.h"
+#include "data/GroupStore.h"
+#include "data/PartyStore.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"

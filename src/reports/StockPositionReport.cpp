@@ -1,11 +1,12 @@
 #include "reports/StockPositionReport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -47,6 +48,12 @@ void PositionScreen::bindFrame(const char *printButton, const char *returnButton
 Progress PositionScreen::progress() const
 {
     return [bar = m_progress](int done, int count) { StepProgress(bar, done, count); };
+}
+
+Waiting PositionScreen::waiting() const
+{
+    // User input stays queued while the program repaints.
+    return [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 void PositionScreen::done(int result)

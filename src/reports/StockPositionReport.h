@@ -6,7 +6,7 @@
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Report.h"
 #include "reports/ReportFrame.h"
-#include "reports/builders/PositionBuilders.h"
+#include "data/builders/PositionBuilders.h"
 
 #include <QDialog>
 #include <QSet>
@@ -35,6 +35,7 @@ protected:
     void bindFrame(const char *printButton, const char *returnButton);
     // The bar (when the screen has one) moving as a builder's rows go by.
     Progress progress() const;
+    Waiting waiting() const;
 
     QPushButton *m_print = nullptr;
     QPushButton *m_return = nullptr;

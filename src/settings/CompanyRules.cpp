@@ -1,5 +1,5 @@
 #include "settings/CompanyRules.h"
-#include "core/CompanyStore.h"
+#include "data/CompanyStore.h"
 
 namespace settings {
 

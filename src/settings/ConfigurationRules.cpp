@@ -1,5 +1,5 @@
 #include "settings/ConfigurationRules.h"
-#include "core/CompanyStore.h"
+#include "data/CompanyStore.h"
 #include "platform/MemTable.h"
 
 namespace settings {

@@ -1,7 +1,7 @@
 #include "users/LoginScreen.h"
-#include "core/Audit.h"
-#include "core/CompanyStore.h"
-#include "core/DataModule.h"
+#include "data/Audit.h"
+#include "data/CompanyStore.h"
+#include "data/DataModule.h"
 #include "core/PasswordHash.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -12,7 +12,7 @@
 #include "platform/WorkstationFiles.h"
 #include "users/CredentialsForm.h"
 #include "users/UserRules.h"
-#include "users/UserStore.h"
+#include "data/UserStore.h"
 
 #include <QApplication>
 #include <QGridLayout>

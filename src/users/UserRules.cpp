@@ -1,7 +1,7 @@
 #include "users/UserRules.h"
 #include "core/DataScope.h"
 #include "core/PasswordHash.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "core/SqlHelpers.h"
 
 #include "platform/Errors.h"

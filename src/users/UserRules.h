@@ -1,7 +1,7 @@
 #pragma once
 // users: the rules of the users table TRAMELA (login match, rights mask, user rows), as plain
 // functions of texts and the database.
-#include "users/UserStore.h"
+#include "data/UserStore.h"
 #include "platform/Errors.h"
 
 #include <QString>

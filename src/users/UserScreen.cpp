@@ -1,7 +1,7 @@
 #include "users/UserScreen.h"
 #include "ui_UserScreen.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "platform/BoundForm.h"

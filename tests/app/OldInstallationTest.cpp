@@ -4,7 +4,7 @@
 #include "app/AllScreens.h"
 #include "app/MainWindow.h"
 #include "core/DataScope.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "platform/Log.h"
 #include "core/Session.h"
 #include "platform/Paths.h"

@@ -1,8 +1,8 @@
 // scripts/server-setup in its private mode: a Firebird server of its own in a folder, on the
 // loopback address, reached by the program through the line the script prints.
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "core/Session.h"
 #include "platform/Paths.h"
 #include "platform/WorkstationFiles.h"

@@ -1,12 +1,12 @@
 // Supplier NF-e files read and matched to the shop's products: one case a file in nfe/, beside the
 // file of what it must give (lines, quantities, landed unit costs, refusals, warnings).
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "documents/NfeImportRules.h"
 #include "documents/NfeReader.h"
 #include "documents/StockDocumentRules.h"
-#include "documents/SupplierCodeStore.h"
+#include "data/SupplierCodeStore.h"
 #include "platform/MemTable.h"
-#include "stock/BarcodeStore.h"
+#include "data/BarcodeStore.h"
 #include "NfeSupport.h"
 
 #include <QDir>

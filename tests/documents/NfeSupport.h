@@ -1,8 +1,8 @@
 #pragma once
 // The shop the NF-e case files are read against.
-#include "core/Schema.h"
-#include "documents/SupplierCodeStore.h"
-#include "stock/BarcodeStore.h"
+#include "data/Schema.h"
+#include "data/SupplierCodeStore.h"
+#include "data/BarcodeStore.h"
 #include "DocumentsSupport.h"
 
 namespace nfetest {

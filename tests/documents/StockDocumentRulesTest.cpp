@@ -5,8 +5,8 @@
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "purchasing/PurchaseOrderRules.h"
-#include "stock/LedgerRules.h"
-#include "stock/PostingRules.h"
+#include "data/LedgerRules.h"
+#include "data/PostingRules.h"
 #include "DocumentsSupport.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/report/Render.h"
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderRules.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/ScreenDriver.h"
 #include "DocumentsSupport.h"
 

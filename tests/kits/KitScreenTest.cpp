@@ -2,7 +2,7 @@
 // button and the menu.
 #include "KitsSupport.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/Session.h"
 #include "kits/KitHelpScreen.h"
 #include "kits/KitItemsScreen.h"

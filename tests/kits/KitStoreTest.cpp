@@ -1,6 +1,6 @@
 // The kits store: kits and their lines by code, bound; a code longer than the column is no kit.
 #include "kits/KitRules.h"
-#include "kits/KitStore.h"
+#include "data/KitStore.h"
 #include "kits/KitsSupport.h"
 #include "platform/MemTable.h"
 

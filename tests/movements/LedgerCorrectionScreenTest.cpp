@@ -1,5 +1,5 @@
 // Choosing the product and period whose ledger lines are corrected.
-#include "stock/LedgerFixture.h"
+#include "data/LedgerFixture.h"
 
 #include "core/Session.h"
 #include "movements/LedgerCorrectionScreen.h"

@@ -1,10 +1,10 @@
 // Correcting and deleting ledger lines one by one.
-#include "stock/LedgerFixture.h"
+#include "data/LedgerFixture.h"
 
 #include "movements/LedgerLinesScreen.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
-#include "stock/LedgerRules.h"
+#include "data/LedgerRules.h"
 #include "support/ScreenDriver.h"
 
 #include <QHeaderView>

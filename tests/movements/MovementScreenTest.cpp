@@ -1,6 +1,6 @@
 // The movement screen driven as a user does: type the boxes, leave them, press the buttons,
 // answer the notices; then the rows in the database.
-#include "stock/LedgerFixture.h"
+#include "data/LedgerFixture.h"
 
 #include "core/Session.h"
 #include "movements/MovementScreen.h"

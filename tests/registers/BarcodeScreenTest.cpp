@@ -1,8 +1,8 @@
 // The extra barcodes of a product, edited from the product register as a user does.
 #include "ProductsSupport.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "registers/BarcodeScreen.h"
-#include "stock/BarcodeStore.h"
+#include "data/BarcodeStore.h"
 
 #include <QLabel>
 #include <QTableWidget>

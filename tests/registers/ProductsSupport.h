@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the product tests: small fixtures written straight to the database and
 // the register opened as the main window opens it.
-#include "stock/LedgerFixture.h"
+#include "data/LedgerFixture.h"
 #include "support/TestSupport.h"
 
 #include "registers/InitialStockScreen.h"

@@ -7,7 +7,6 @@
 
 #include "core/Session.h"
 #include "platform/ScreenRegistry.h"
-#include "registers/ProductLookup.h"
 
 #include <QLineEdit>
 
@@ -119,8 +118,11 @@ TEST_F(MovementCard, CodeBoxFindsTheProductOrSaysSo)
 // period is next.
 TEST_F(MovementCard, LocalizarFillsTheChosenProductAndMovesToThePeriod)
 {
-    vx::registerScreen(u"TFormLcPro"_qs, [](QWidget *parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<TFormLcPro>(parent);
+    // The lookup lives in a sibling layer: a stand-in opened under its class name.
+    int asked = 0;
+    vx::registerScreen(u"TFormLcPro"_qs, [&asked](QWidget *parent) -> std::unique_ptr<QDialog> {
+        ++asked;
+        return std::make_unique<QDialog>(parent);
     });
     const struct {
         QString chosen, code, name;
@@ -137,13 +139,14 @@ TEST_F(MovementCard, LocalizarFillsTheChosenProductAndMovesToThePeriod)
         vxtest::child<QLineEdit>(screen, "Edit3")->setFocus();
         vxtest::child<QLineEdit>(screen, "Edit1")->setText(u"000011"_qs);
         vxtest::child<QLineEdit>(screen, "Edit2")->setText(u"DIGITADO ANTES"_qs);
-        modals.handlers.erase(u"TFormLcPro"_qs);
-        modals.on(u"TFormLcPro"_qs, [&c](QDialog &) {
+        asked = 0;
+        modals.handlers.erase(u"QDialog"_qs);
+        modals.on(u"QDialog"_qs, [&c](QDialog &) {
             SelectedCode = c.chosen;
             return int(QDialog::Rejected);
         });
         QTest::mouseClick(vxtest::child<QPushButton>(screen, "BitBtn1"), Qt::LeftButton);
-        EXPECT_EQ(modals.opened.count(u"TFormLcPro"_qs), 1);
+        EXPECT_EQ(asked, 1);
         EXPECT_EQ(vxtest::child<QLineEdit>(screen, "Edit1")->text(), c.code);
         EXPECT_EQ(vxtest::child<QLineEdit>(screen, "Edit2")->text(), c.name);
         EXPECT_EQ(QApplication::focusWidget(), vxtest::child<vx::MaskEdit>(screen, "MaskEdit1"));

@@ -3,7 +3,7 @@
 #include "reports/PeriodReportFixture.h"
 
 #include "reports/ProductBalanceReport.h"
-#include "stock/PeriodRules.h"
+#include "data/PeriodRules.h"
 
 #include <QComboBox>
 #include <QRadioButton>

@@ -61,7 +61,7 @@ TEST_F(ReportFrame, SelectionListsShowCodeSeparatorAndName)
         EXPECT_EQ(entriesOf(box), c.entries) << c.entries.first().toStdString();
         EXPECT_TRUE(box.isEditable());
         EXPECT_EQ(box.currentIndex(), 0);
-        EXPECT_EQ(SelectedCode(box, *c.list), c.entries.first().left(c.list->codeMask.size()));
+        EXPECT_EQ(reports::SelectedCode(box, *c.list), c.entries.first().left(c.list->codeMask.size()));
         // The list was read and its query closed: no transaction stays open behind the screen.
         EXPECT_FALSE(dm().query(QString::fromLatin1(c.query)).isActive());
     }
@@ -69,13 +69,13 @@ TEST_F(ReportFrame, SelectionListsShowCodeSeparatorAndName)
     QComboBox box;
     FillSelectionList(box, kGroups);
     box.setCurrentIndex(2);
-    EXPECT_EQ(SelectedCode(box, kGroups), u"000012"_qs);
-    EXPECT_FALSE(IsAllCode(SelectedCode(box, kGroups)));
+    EXPECT_EQ(reports::SelectedCode(box, kGroups), u"000012"_qs);
+    EXPECT_FALSE(IsAllCode(reports::SelectedCode(box, kGroups)));
     box.setCurrentIndex(0);
-    EXPECT_TRUE(IsAllCode(SelectedCode(box, kGroups)));
+    EXPECT_TRUE(IsAllCode(reports::SelectedCode(box, kGroups)));
     // The box is editable: the report takes whatever text it shows.
     box.setEditText(u"000003"_qs);
-    EXPECT_EQ(SelectedCode(box, kGroups), u"000003"_qs);
+    EXPECT_EQ(reports::SelectedCode(box, kGroups), u"000003"_qs);
 }
 
 TEST_F(ReportFrame, DateErrorsAreToldAsEachScreenTellsThem)

@@ -3,11 +3,11 @@
 //   vx_posting_workstation DATABASE COUNT SEED KIT_EVERY
 // Posts COUNT movements of products 000001–000004 (entries and exits) and, every KIT_EVERY of
 // them, one exit of kit 000901 besides. Prints "NET code quantity" per code at the end.
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
 #include "platform/Locale.h"
-#include "stock/PostingRules.h"
+#include "data/PostingRules.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -1,7 +1,7 @@
 // A workstation of the crash test: takes the single-instance lock as the program does, and
 // processes a 50-line goods receipt (or the lines its journal kept) through the program's rules.
 //   vx_receipt_workstation ROOT DATABASE DOCUMENT
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/Session.h"
 #include "documents/StockDocumentRules.h"
 #include "platform/Locale.h"

@@ -2,7 +2,7 @@
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/PasswordHash.h"
-#include "core/Schema.h"
+#include "data/Schema.h"
 #include "core/Session.h"
 #include "platform/Paths.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures shared by every test binary: a real Firebird database per test (copied from a
 // template made once per binary), a temporary file root, and doubles for the seams.
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Seams.h"
 #include "support/Typing.h"

@@ -1,7 +1,7 @@
 #include "AutoBackup.h"
 #include "BackupJobs.h"
 
-#include "core/Audit.h"
+#include "data/Audit.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Paths.h"

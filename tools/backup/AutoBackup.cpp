@@ -1,6 +1,6 @@
 #include "AutoBackup.h"
 
-#include "core/DataModule.h"
+#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Errors.h"

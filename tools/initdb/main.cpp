@@ -1,7 +1,7 @@
 // vardenix-initdb: creates a new database file with every table of the system, its rows and a
 // first master user. It never overwrites an existing file.
-#include "core/Schema.h"
-#include "core/DataModule.h"
+#include "data/Schema.h"
+#include "data/DataModule.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
