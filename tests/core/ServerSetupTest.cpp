@@ -267,6 +267,8 @@ TEST_F(ServerSetupTest, TheWorkstationsGetTheShopsUserAndSysdbasPasswordStaysOnT
 // the workstations still get the shop's user.
 TEST_F(ServerSetupTest, ManterSenhaKeepsTheDefaultWithAWarning)
 {
+    if (vxtest::testingOldShape())
+        GTEST_SKIP() << "the same old-shaped file on either shape: run once";
     ASSERT_TRUE(m_server.isValid());
     const QString setupBanco = m_root.filePath(QStringLiteral("nenhum/SetupBanco.Ini"));
     const QString existing = m_root.filePath(QStringLiteral("loja.fdb"));
@@ -284,6 +286,8 @@ TEST_F(ServerSetupTest, ManterSenhaKeepsTheDefaultWithAWarning)
 // asks; a weak one (a default, or under twelve characters) is named so either way.
 TEST_F(ServerSetupTest, SysdbasPasswordFromTheWorkstationsIsReplacedUnlessKeptAndWeakOnesAreNamed)
 {
+    if (vxtest::testingOldShape())
+        GTEST_SKIP() << "the same old-shaped file on either shape: run once";
     struct Case { const char *password; bool keep; bool kept; const char *says; } cases[] = {
         {"masterkey", false, false, "era fraca"},
         {"1234", false, false, "era fraca"},
@@ -433,6 +437,8 @@ TEST_F(ServerSetupTest, TheShopsUserUpgradesAndWorksOnAnEncryptedServerThatOpens
 // A database a previous setup gave to SYSDBA becomes the shop user's, and the old file stays.
 TEST_F(ServerSetupTest, ADatabaseOfSysdbaIsRebuiltAsTheShopsAndTheOldFileKept)
 {
+    if (vxtest::testingOldShape())
+        GTEST_SKIP() << "the same old-shaped file on either shape: run once";
     ASSERT_TRUE(m_server.isValid());
     const QDir data(QDir(m_server.path()).filePath(QStringLiteral("data")));
     ASSERT_TRUE(data.mkpath(QStringLiteral(".")));
@@ -455,6 +461,8 @@ TEST_F(ServerSetupTest, ADatabaseOfSysdbaIsRebuiltAsTheShopsAndTheOldFileKept)
 // Nothing is written, changed or owned through a link planted where the script writes.
 TEST_F(ServerSetupTest, ALinkInPlaceOfAFileItWritesIsRefused)
 {
+    if (vxtest::testingOldShape())
+        GTEST_SKIP() << "the same old-shaped file on either shape: run once";
     const QString existing = m_root.filePath(QStringLiteral("loja.fdb"));
     ASSERT_TRUE(QFile::copy(vxtest::oldTemplateDatabase(), existing));
     const char *planted[] = {"estacao/SetupBanco.Ini", "srv/data/ESTFBTRAMELA22.FDB", "srv/backup-home/Tramela/Estoque/SetupBanco.Ini"};
@@ -488,6 +496,8 @@ TEST_F(ServerSetupTest, ALinkInPlaceOfAFileItWritesIsRefused)
 // write it is not installed, and the one an earlier run installed goes.
 TEST_F(ServerSetupTest, TheNightlyBackupIsNotInstalledForAProgramOthersCanChange)
 {
+    if (vxtest::testingOldShape())
+        GTEST_SKIP() << "the same old-shaped file on either shape: run once";
     ASSERT_TRUE(m_server.isValid());
     QTemporaryDir writable;
     ASSERT_TRUE(QFile::setPermissions(writable.path(), QFileDevice::Permissions(0x7777)));
