@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <sys/stat.h>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -519,6 +520,17 @@ TEST_F(ServerSetupTest, TheNightlyBackupIsNotInstalledForAProgramOthersCanChange
     EXPECT_TRUE(run.out.contains(QStringLiteral("não foi instalado"))) << run.out.toStdString();
     EXPECT_FALSE(QFile::exists(service));
     EXPECT_FALSE(QFile::exists(timer));
+
+    // A sticky folder open to all (as /tmp is) holds the program safely: nobody else can replace it.
+    QTemporaryDir sticky;
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
+    const QString kept = QDir(sticky.path()).filePath(QStringLiteral("vardenix-backup"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_BACKUP_PROGRAM), kept));
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0755), 0);
+    const ScriptRun inSticky = runScript(args, kept);
+    ASSERT_EQ(inSticky.exitCode, 0) << inSticky.out.toStdString() << inSticky.err.toStdString();
+    EXPECT_FALSE(inSticky.out.contains(QStringLiteral("não foi instalado"))) << inSticky.out.toStdString();
+    EXPECT_TRUE(QFile::exists(service));
 }
 
 TEST_F(ServerSetupTest, RefusesWhatItCannotDoWithoutChangingAnything)
