@@ -401,4 +401,18 @@ void createDatabase(const QString &path, const QString &user, const QString &pas
         throw makeError(st);
 }
 
+void setForcedWrites(const QString &path, const QString &user, const QString &password, bool on)
+{
+    prepareProcess();
+    QByteArray dpb = connectionBlock(user, password, QStringLiteral("UTF8"));
+    appendInt(dpb, isc_dpb_force_write, on ? 1 : 0);
+    const QByteArray file = path.toUtf8();
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    if (isc_attach_database(st, short(file.size()), file.constData(), &db, short(dpb.size()), dpb.constData()))
+        throw makeError(st);
+    if (isc_detach_database(st, &db))
+        throw makeError(st);
+}
+
 }  // namespace fb

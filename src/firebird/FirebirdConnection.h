@@ -167,4 +167,8 @@ private:
 void createDatabase(const QString &path, const QString &user, const QString &password,
                     const QString &defaultCharset = QStringLiteral("UTF8"));
 
+// Writes to the file through the system's cache (off) or straight to the disk (on, the default of a
+// new file). Needs the file's owner or SYSDBA and no other attachment. Throws Error.
+void setForcedWrites(const QString &path, const QString &user, const QString &password, bool on);
+
 }  // namespace fb

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 #include "core/DataScope.h"
+#include "firebird/FirebirdConnection.h"
 #include "platform/MessageScreen.h"
 #include "core/PasswordHash.h"
 #include "data/Schema.h"
@@ -63,6 +64,14 @@ void createOldShape(const QString &path, bool demo)
     db.close();
 }
 
+// The copies the tests work on write through the system's cache: a test waits for its statements,
+// not for the disk, and a killed workstation's writes are still in the cache for the next process.
+// The program's own files keep the engine's default (straight to the disk).
+void writeThroughTheCache(const QString &path)
+{
+    fb::setForcedWrites(path, TLogon::connectionUser(), TLogon::connectionPassword(), false);
+}
+
 void createTemplate(const QString &path, bool demo, DatabaseShape shape)
 {
     UseMinimalPasswordHashCost(true);
@@ -73,6 +82,7 @@ void createTemplate(const QString &path, bool demo, DatabaseShape shape)
     else
         Schema::createDatabase(path, TLogon::connectionUser(), TLogon::connectionPassword(), kMasterName, kMasterPassword, demo);
     vx::setClock({});
+    writeThroughTheCache(path);
 }
 } // namespace
 
@@ -131,6 +141,7 @@ QString oldTemplateDatabase()
         Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000001', ?)"),
              {QString::fromUtf8("AÇÚCAR REFINADO")}, &db);
         db.close();
+        writeThroughTheCache(file);
         return file;
     }();
     return path;
