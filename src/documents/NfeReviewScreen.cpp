@@ -20,8 +20,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString kNfeAtencao = QStringLiteral("Atenção");
@@ -89,8 +92,7 @@ TFormImportaNFe::TFormImportaNFe(const nfe::Review &review, QWidget *parent) : Q
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
-    m_grid->setColumnWidth(ColDescription, 260);
-    m_grid->setColumnWidth(ColName, 220);
+    m_grid->setWordWrap(false);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         vx::runGuarded([&] { factorTyped(item); });
@@ -126,6 +128,7 @@ TFormImportaNFe::TFormImportaNFe(const nfe::Review &review, QWidget *parent) : Q
     wire.click("BtnCancelar", [this] { reject(); });
 
     refresh();
+    fitColumns();
     // The first item still without a product is where the user starts.
     int first = 0;
     for (int i = 0; i < m_review.lines.size(); ++i)
@@ -176,6 +179,8 @@ void TFormImportaNFe::refresh()
                 m_grid->setItem(row, col, cell);
             }
             cell->setText(texts[col]);
+            if (col == ColDescription || col == ColName || col == ColCode)
+                cell->setToolTip(texts[col]);
             Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
             if (col == ColFactor && !l.leftOut)
                 flags |= Qt::ItemIsEditable;
@@ -205,6 +210,32 @@ void TFormImportaNFe::refresh()
         totals += QStringLiteral("    Não é mercadoria: %1").arg(moneyText(m_review.notGoods()));
     m_totals->setText(totals);
     m_status->setText(m_review.blocker());
+}
+
+// Each column but the two descriptions as wide as its caption and its widest text (a long
+// supplier code cut at 16 characters); the descriptions share what is left. Cut texts show whole
+// as a tip. So at the dialog's first size the factor, my quantity and my cost are in view
+// without scrolling, whatever the invoice holds.
+void TFormImportaNFe::fitColumns()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    const QFontMetrics fm(m_grid->font());
+    const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + fm.horizontalAdvance(u'0');
+    const int widest = fm.horizontalAdvance(QString(16, u'0'));
+    for (int col = 0; col < ColumnCount; ++col) {
+        if (col == ColDescription || col == ColName) {
+            header->setSectionResizeMode(col, QHeaderView::Stretch);
+            continue;
+        }
+        int text = 0;
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            if (const QTableWidgetItem *cell = m_grid->item(row, col))
+                text = std::max(text, fm.horizontalAdvance(cell->text()));
+        // What the factor may become when typed: "12,5".
+        if (col == ColFactor)
+            text = std::max(text, fm.horizontalAdvance(QStringLiteral("000,00")));
+        header->resizeSection(col, std::max(header->sectionSizeHint(col), std::min(text, widest) + margin));
+    }
 }
 
 void TFormImportaNFe::factorTyped(QTableWidgetItem *item)

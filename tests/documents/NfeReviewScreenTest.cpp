@@ -11,6 +11,8 @@
 #include "NfeSupport.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace partiestest;
@@ -378,6 +380,36 @@ TEST_F(NfeReviewScreenTest, AKeyProcessedMeanwhileElsewhereIsRefusedAtProcessing
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("já foi processada"))) << messages.calls[0].text.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where nfiscal = 3003")).toInt(), 0);
     EXPECT_EQ(s->lines().count(), 1);
+}
+
+// At its first size the review shows the factor, my quantity and my cost without scrolling, and
+// every caption and every text but the descriptions whole, even beside a long supplier code.
+TEST_F(NfeReviewScreenTest, TheGridFitsTheDialogAtItsFirstSize)
+{
+    for (const char *file : {"discount-freight.xml", "sem-gtin.xml"}) {
+        SCOPED_TRACE(file);
+        nfe::Review r = nfe::PrepareReview(nfe::ReadInvoiceFile(nfetest::kCasesDir + u'/' + QString::fromLatin1(file)));
+        r.invoice.items[0].code = QStringLiteral("COD-FORNECEDOR-MUITO-LONGO-0123456789-0123456789");
+        TFormImportaNFe d(r);
+        vxtest::showAndActivate(&d);
+        settle();
+        if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/nfe-review-") + QString::fromLatin1(file) + QStringLiteral(".png"));
+        auto *grid = child<QTableWidget>(&d, "GridItens");
+        QHeaderView *header = grid->horizontalHeader();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        for (int col : {TFormImportaNFe::ColFactor, TFormImportaNFe::ColMyQuantity, TFormImportaNFe::ColMyCost, TFormImportaNFe::ColTotal})
+            EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col), grid->viewport()->width()) << col;
+        const QFontMetrics fm(grid->font());
+        for (int col = 0; col < TFormImportaNFe::ColumnCount; ++col) {
+            EXPECT_GE(header->sectionSize(col), header->sectionSizeHint(col)) << header->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+            if (col == TFormImportaNFe::ColDescription || col == TFormImportaNFe::ColName)
+                continue;
+            for (int row = col == TFormImportaNFe::ColCode ? 1 : 0; row < grid->rowCount(); ++row)
+                EXPECT_LT(fm.horizontalAdvance(grid->item(row, col)->text()), header->sectionSize(col)) << grid->item(row, col)->text().toStdString();
+        }
+        EXPECT_GT(header->sectionSize(TFormImportaNFe::ColDescription), fm.horizontalAdvance(QString(12, u'M')));
+    }
 }
 
 } // namespace
