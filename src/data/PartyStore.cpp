@@ -73,6 +73,21 @@ void DeleteAll(Kind kind) { Exec(QStringLiteral("delete from %1").arg(table(kind
 
 void WritePending(vx::MemTable &set, Kind kind) { WritePendingRows(set, table(kind)); }
 
+int WriteNewRow(vx::MemTable &set, Kind kind)
+{
+    const int row = set.currentRow();
+    int code = set.integer(QStringLiteral("CODIGO"));
+    RunInTransaction([&] {
+        code = set.integer(QStringLiteral("CODIGO"));
+        if (code <= 0 || CodeExists(kind, code))
+            code = HighestCode(kind) + 1;
+        set.setValue(row, QStringLiteral("CODIGO"), code);
+        ApplyPendingRows(set, table(kind), QStringLiteral("ID"), generator(kind));
+    });
+    set.acceptChanges();
+    return code;
+}
+
 void LoadFirstByName(vx::MemTable &set, Kind kind)
 {
     LoadTable(set, QStringLiteral("select first 20 * from %1 order by nome").arg(table(kind)));

@@ -37,6 +37,9 @@ void DeleteById(Kind kind, int id);
 void DeleteAll(Kind kind);
 // Writes the pending rows of a set loaded by LoadRows (WritePendingRows).
 void WritePending(vx::MemTable &set, Kind kind);
+// Writes the current row, appended to a set loaded by LoadRows, as a new row: under its CODIGO,
+// or the next free code when another workstation took that one meanwhile. Returns the code.
+int WriteNewRow(vx::MemTable &set, Kind kind);
 
 // The lookups: the first 20 by name, or the first 25 whose column holds `pattern` (LIKE).
 enum class SearchBy { Name, Address };

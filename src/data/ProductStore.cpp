@@ -90,6 +90,35 @@ void LoadAll(vx::MemTable &set)
 
 void WritePending(vx::MemTable &set) { WritePendingRows(set, QStringLiteral("PRODUTOS")); }
 
+QString FreeCode(const QString &wanted)
+{
+    const QString code = wanted.trimmed();
+    if (!code.isEmpty() && code.size() <= 14 && !CodeExists(code))
+        return code;
+    // Six-digit codes only: a barcode used as a code must not set the numbering.
+    const QVariant last = Scalar(QStringLiteral("select max(codigo) from produtos where char_length(codigo) = 6 "
+                                                "and codigo between '000000' and '999999'"));
+    int next = last.isValid() ? last.toString().toInt() + 1 : 1;
+    QString free;
+    do
+        free = vx::FormatFloat(QStringLiteral("000000"), next++);
+    while (CodeExists(free));
+    return free;
+}
+
+QString WriteNewRow(vx::MemTable &set)
+{
+    const int row = set.currentRow();
+    QString code;
+    RunInTransaction([&] {
+        code = FreeCode(set.text(QStringLiteral("CODIGO")));
+        set.setValue(row, QStringLiteral("CODIGO"), code);
+        ApplyPendingRows(set, QStringLiteral("PRODUTOS"), QStringLiteral("ID"), QStringLiteral("PRODUTO"));
+    });
+    set.acceptChanges();
+    return code;
+}
+
 void SetCostAndPrice(const QString &code, double cost, double price, fb::Connection *on)
 {
     // Three decimals, as every ledger writer writes a cost.

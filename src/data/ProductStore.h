@@ -63,6 +63,12 @@ QHash<QString, int> TextColumnWidths();
 void LoadAll(vx::MemTable &set);
 // Writes the pending rows of a set loaded by LoadAll (WritePendingRows).
 void WritePending(vx::MemTable &set);
+// `wanted` when no product has it (a barcode the product is to be known by), else the next free
+// six-digit code. Codes longer than the column's 14 characters are not wanted.
+QString FreeCode(const QString &wanted);
+// Writes the current row, appended to a set loaded by LoadAll, as a new product: under its
+// CODIGO, or FreeCode's answer when another workstation took that code meanwhile. Returns the code.
+QString WriteNewRow(vx::MemTable &set);
 // What a receipt writes when no average can be worked out: the cost paid and the sale price,
 // to three decimals as the ledger writers write them.
 void SetCostAndPrice(const QString &code, double cost, double price, fb::Connection *on = nullptr);

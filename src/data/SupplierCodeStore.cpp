@@ -1,7 +1,6 @@
 #include "data/SupplierCodeStore.h"
 
 #include "core/DataScope.h"
-#include "platform/Locale.h"
 #include "platform/Seams.h"
 
 #include <QSet>
@@ -96,43 +95,6 @@ std::optional<int> SupplierByDocument(const QString &digits)
         }
     }
     return found;
-}
-
-int RegisterSupplier(const NewSupplier &s)
-{
-    int code = 0;
-    RunInTransaction([&] {
-        code = Scalar(QStringLiteral("select coalesce(max(codigo), 0) + 1 from fornecedor")).toInt();
-        Exec(QStringLiteral("insert into fornecedor (id, codigo, nome, endereco, cidade, estado, cep, cnpj, estadual) "
-                            "values (GEN_ID(FORNE,1), ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {code, s.name.left(40), s.address.left(40), s.city.left(20), s.state.left(2), s.cep.left(9), s.cnpj.left(20),
-              s.stateRegistration.left(18)});
-    });
-    return code;
-}
-
-QString RegisterProduct(const NewProduct &p)
-{
-    QString code = p.code.trimmed().left(14);
-    RunInTransaction([&] {
-        const auto taken = [](const QString &c) {
-            return Scalar(QStringLiteral("select first 1 1 from produtos where codigo = ?"), {c}).isValid();
-        };
-        if (code.isEmpty() || taken(code)) {
-            // Six-digit codes only: a barcode used as a code must not set the numbering.
-            const QVariant last = Scalar(QStringLiteral("select max(codigo) from produtos where char_length(codigo) = 6 "
-                                                        "and codigo between '000000' and '999999'"));
-            int next = last.isValid() ? last.toString().toInt() + 1 : 1;
-            do
-                code = vx::FormatFloat(QStringLiteral("000000"), next++);
-            while (taken(code));
-        }
-        Exec(QStringLiteral("insert into produtos (id, codigo, nome, extendida, unidade, ncm, fornecedor, custo, medio, valor) "
-                            "values (GEN_ID(PRODUTO,1), ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-             {code, p.name.left(40), p.extended.left(60), p.unit.left(2), p.ncm.left(8), p.supplier ? QVariant(p.supplier) : QVariant(),
-              p.cost});
-    });
-    return code;
 }
 
 } // namespace supplierinvoices

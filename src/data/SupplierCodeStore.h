@@ -1,8 +1,7 @@
 #pragma once
 // supplierinvoices (store): what this shop learnt from its suppliers' NF-e files: which product
 // of the shop each supplier code is (with the factor, my units per the supplier's unit), and which
-// invoices were already processed into a receipt. Also the supplier and product rows an invoice
-// makes, pre-filled from it.
+// invoices were already processed into a receipt.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -56,21 +55,5 @@ QHash<QString, ProductBrief> ProductsByCodes(const QStringList &codes);
 // The registered supplier whose CNPJ (or CPF) has these digits, compared digits only; the
 // lowest code when there are several.
 std::optional<int> SupplierByDocument(const QString &digits);
-
-// A new supplier under the next free code, its columns from the invoice (already in the
-// system's characters, cut to the columns). Returns the code.
-struct NewSupplier {
-    QString name, address, city, state, cep, cnpj, stateRegistration;
-};
-int RegisterSupplier(const NewSupplier &supplier);
-
-// A new product with `code`, or the next free six-digit code when `code` is empty or taken.
-// Returns the code written.
-struct NewProduct {
-    QString code, name, extended, unit, ncm;
-    int supplier = 0;
-    double cost = 0;
-};
-QString RegisterProduct(const NewProduct &product);
 
 } // namespace supplierinvoices

@@ -273,9 +273,9 @@ Review PrepareReview(const Invoice &invoice)
     return r;
 }
 
-void MatchLines(Review &r)
+void MatchLines(Review &r, std::optional<int> supplier)
 {
-    r.supplier = supplierinvoices::SupplierByDocument(r.invoice.issuer.document());
+    r.supplier = supplier ? supplier : supplierinvoices::SupplierByDocument(r.invoice.issuer.document());
     r.supplierName.clear();
     const QHash<QString, supplierinvoices::RememberedCode> remembered =
         r.supplier ? supplierinvoices::RememberedFor(*r.supplier) : QHash<QString, supplierinvoices::RememberedCode>();

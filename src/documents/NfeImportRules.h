@@ -83,8 +83,9 @@ struct Review {
 // Reads the company, the processed keys, the supplier and the matches (the supplier's remembered
 // codes; then the product whose code or extra barcode is the item's valid cEAN or cEANTrib).
 Review PrepareReview(const Invoice &invoice);
-// Matches the lines again, after the supplier was registered.
-void MatchLines(Review &review);
+// Matches the lines again, after the supplier was registered: against `supplier` when given,
+// else the registered supplier whose CNPJ/CPF is the issuer's.
+void MatchLines(Review &review, std::optional<int> supplier = std::nullopt);
 // The user's choice for a line; false when there is no such product.
 bool ChooseProduct(Review &review, int line, const QString &code);
 // The user's factor for a line (my units per the supplier's unit); false when it is not above 0.

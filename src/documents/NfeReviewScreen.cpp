@@ -8,6 +8,7 @@
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
 #include "platform/MessageScreen.h"
+#include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"
@@ -19,8 +20,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString kNfeAtencao = QStringLiteral("Atenção");
@@ -88,8 +92,7 @@ TFormImportaNFe::TFormImportaNFe(const nfe::Review &review, QWidget *parent) : Q
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
-    m_grid->setColumnWidth(ColDescription, 260);
-    m_grid->setColumnWidth(ColName, 220);
+    m_grid->setWordWrap(false);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         vx::runGuarded([&] { factorTyped(item); });
@@ -125,6 +128,7 @@ TFormImportaNFe::TFormImportaNFe(const nfe::Review &review, QWidget *parent) : Q
     wire.click("BtnCancelar", [this] { reject(); });
 
     refresh();
+    fitColumns();
     // The first item still without a product is where the user starts.
     int first = 0;
     for (int i = 0; i < m_review.lines.size(); ++i)
@@ -175,6 +179,8 @@ void TFormImportaNFe::refresh()
                 m_grid->setItem(row, col, cell);
             }
             cell->setText(texts[col]);
+            if (col == ColDescription || col == ColName || col == ColCode)
+                cell->setToolTip(texts[col]);
             Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
             if (col == ColFactor && !l.leftOut)
                 flags |= Qt::ItemIsEditable;
@@ -204,6 +210,32 @@ void TFormImportaNFe::refresh()
         totals += QStringLiteral("    Não é mercadoria: %1").arg(moneyText(m_review.notGoods()));
     m_totals->setText(totals);
     m_status->setText(m_review.blocker());
+}
+
+// Each column but the two descriptions as wide as its caption and its widest text (a long
+// supplier code cut at 16 characters); the descriptions share what is left. Cut texts show whole
+// as a tip. So at the dialog's first size the factor, my quantity and my cost are in view
+// without scrolling, whatever the invoice holds.
+void TFormImportaNFe::fitColumns()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    const QFontMetrics fm(m_grid->font());
+    const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + fm.horizontalAdvance(u'0');
+    const int widest = fm.horizontalAdvance(QString(16, u'0'));
+    for (int col = 0; col < ColumnCount; ++col) {
+        if (col == ColDescription || col == ColName) {
+            header->setSectionResizeMode(col, QHeaderView::Stretch);
+            continue;
+        }
+        int text = 0;
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            if (const QTableWidgetItem *cell = m_grid->item(row, col))
+                text = std::max(text, fm.horizontalAdvance(cell->text()));
+        // What the factor may become when typed: "12,5".
+        if (col == ColFactor)
+            text = std::max(text, fm.horizontalAdvance(QStringLiteral("000,00")));
+        header->resizeSection(col, std::max(header->sectionSizeHint(col), std::min(text, widest) + margin));
+    }
 }
 
 void TFormImportaNFe::factorTyped(QTableWidgetItem *item)
@@ -246,22 +278,25 @@ void TFormImportaNFe::RegisterClick()
     const int line = currentLine();
     if (line < 0 || !mayRegister(kProductRight))
         return;
-    const nfe::Item &item = m_review.itemOf(m_review.lines[line]);
+    const nfe::ReviewLine &l = m_review.lines[line];
+    const nfe::Item &item = m_review.itemOf(l);
     const nfe::ProductDraft d = nfe::DraftProduct(item);
-    const QString question =
-        QStringLiteral("Cadastrar o produto com os dados do item %1?\n\nCódigo: %2\nProduto: %3\nUnidade: %4\nNCM: %5")
-            .arg(item.number)
-            .arg(d.code.isEmpty() ? QStringLiteral("o próximo código livre") : d.code, d.name, d.unit, d.ncm);
-    if (ShowMessageBox(QStringLiteral("Cadastrar Produto"), question, kNfeQuestion) != QStringLiteral("S"))
+    // The cost of one of my units at the factor shown, as the line will have it once chosen.
+    nfe::ReviewLine chosen = l;
+    chosen.base = item.quantity;
+    chosen.factor = m_review.shownFactor(l);
+    QVariantMap values{{QStringLiteral("CODIGO"), d.code},   {QStringLiteral("NOME"), d.name},
+                       {QStringLiteral("EXTENDIDA"), d.extended}, {QStringLiteral("UNIDADE"), d.unit},
+                       {QStringLiteral("NCM"), d.ncm},       {QStringLiteral("CUSTO"), double(m_review.unitCostMilli(chosen)) / 1000.0},
+                       {QStringLiteral("MEDIO"), 0.0},       {QStringLiteral("VALOR"), 0.0}};
+    if (m_review.supplier)
+        values.insert(QStringLiteral("FORNECEDOR"), *m_review.supplier);
+    // The user reviews the product in its register and saves it there.
+    const QVariant code = vx::openToInsert(QStringLiteral("TFormProd"), this, values);
+    if (!code.isValid())
         return;
-    QString code;
-    try {
-        code = supplierinvoices::RegisterProduct({d.code, d.name, d.extended, d.unit, d.ncm, m_review.supplier.value_or(0), 0});
-    } catch (const vx::DbError &e) {
-        ShowMessageBox(kNfeAtencao, RefusalNotice(QStringLiteral("O produto não foi cadastrado."), e), kNfeNotice);
-        return;
-    }
-    nfe::ChooseProduct(m_review, line, code);
+    if (!nfe::ChooseProduct(m_review, line, code.toString()))
+        ShowMessageBox(kNfeAtencao, QStringLiteral("Produto não localizado"), kNfeNotice);
     refresh();
 }
 
@@ -279,17 +314,19 @@ void TFormImportaNFe::SupplierClick()
     if (m_review.supplier || !mayRegister(kPartyRight))
         return;
     const nfe::SupplierDraft d = nfe::DraftSupplier(m_review.invoice.issuer);
-    const QString question = QStringLiteral("Cadastrar o fornecedor com os dados da NF-e?\n\n%1\n%2\n%3 - %4  CEP %5\nCNPJ/CPF %6  IE %7")
-                                 .arg(d.name, d.address, d.city, d.state, d.cep, d.cnpj, d.stateRegistration);
-    if (ShowMessageBox(QStringLiteral("Cadastrar Fornecedor"), question, kNfeQuestion) != QStringLiteral("S"))
+    // The user reviews the supplier in its register and saves it there.
+    const QVariant code = vx::openToInsert(QStringLiteral("TFormForne"), this,
+                                           {{QStringLiteral("NOME"), d.name},
+                                            {QStringLiteral("ENDERECO"), d.address},
+                                            {QStringLiteral("CIDADE"), d.city},
+                                            {QStringLiteral("ESTADO"), d.state},
+                                            {QStringLiteral("CEP"), d.cep},
+                                            {QStringLiteral("CNPJ"), d.cnpj},
+                                            {QStringLiteral("ESTADUAL"), d.stateRegistration}});
+    if (!code.isValid())
         return;
-    try {
-        supplierinvoices::RegisterSupplier({d.name, d.address, d.city, d.state, d.cep, d.cnpj, d.stateRegistration});
-    } catch (const vx::DbError &e) {
-        ShowMessageBox(kNfeAtencao, RefusalNotice(QStringLiteral("O fornecedor não foi cadastrado."), e), kNfeNotice);
-        return;
-    }
-    nfe::MatchLines(m_review);
+    // The supplier just saved, even where the user corrected the CNPJ the invoice gave.
+    nfe::MatchLines(m_review, code.toInt());
     refresh();
 }
 

@@ -36,6 +36,7 @@ public:
 
 private:
     void refresh();
+    void fitColumns();
     void factorTyped(QTableWidgetItem *item);
     int currentLine() const;
 

@@ -5,6 +5,8 @@
 // check only asks that some layer declares the screen.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,17 @@ void clearScreens();
 
 // Creates the screen; null when the class is not registered.
 std::unique_ptr<QDialog> createScreen(const QString &className, QWidget *parent);
+
+// A register opened to insert one row with its boxes already filled (values by column name): it
+// opens no lookup, writes nothing until its confirm command, and that command writes the row and
+// closes the screen, accepted, telling the row's code. Closed any other way, nothing was written.
+// The values the opener gave; empty for a screen opened the ordinary way.
+QVariantMap insertValues(const QDialog &screen);
+// The register tells the code of the row it wrote.
+void setInsertedCode(QDialog &screen, const QVariant &code);
+// Opens `className` so; the code of the row written, or an invalid value when none was (the user
+// gave up, or no such screen is registered).
+QVariant openToInsert(const QString &className, QWidget *parent, const QVariantMap &values);
 
 } // namespace vx
 

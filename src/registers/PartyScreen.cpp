@@ -7,6 +7,7 @@
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
+#include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/RegisterRules.h"
@@ -103,8 +104,57 @@ bool PartyScreen::makeCurrent(int code)
 
 void PartyScreen::FormShow()
 {
+    if (const QVariantMap values = vx::insertValues(*this); !values.isEmpty()) {
+        startInsert(values);
+        return;
+    }
     BitBtn3Click();
     m_code->setText(currentCodeText(m_setup.lookupCodeMask));
+}
+
+// The row is new and in the working set only: nothing reaches the table before the confirm
+// command, so leaving the screen any other way leaves nothing behind. The code is the next free
+// one, taken again at writing if another workstation took it meanwhile; the commands that move to
+// or look for other rows are off.
+void PartyScreen::startInsert(const QVariantMap &values)
+{
+    m_inserting = true;
+    m_form->cancel();
+    m_set->append();
+    const int code = parties::HighestCode(m_setup.kind) + 1;
+    m_set->setValue(kCodigo, code);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (m_set->hasColumn(it.key()) && it.key().compare(kCodigo, Qt::CaseInsensitive) != 0
+            && it.key().compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+            m_set->setValue(it.key(), it.value());
+    m_form->show();
+    m_code->setText(QString::number(code));
+    m_code->setEnabled(false);
+    for (const char *b : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn6"})
+        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(b)))
+            button->setEnabled(false);
+    m_form->box(QString::fromLatin1(m_setup.fields.first().column))->setFocus(Qt::OtherFocusReason);
+}
+
+void PartyScreen::confirmInsert()
+{
+    DBEdit1Exit();
+    if (!m_form->post())
+        return;
+    m_set->setValue(kOperador, CurrentUserName);
+    int code = 0;
+    try {
+        code = parties::WriteNewRow(*m_set, m_setup.kind);
+    } catch (const vx::DbError &e) {
+        ShowMessageBox(QStringLiteral("Atenção"), RefusalNotice(QStringLiteral("O %1 não foi cadastrado.").arg(m_setup.noun), e),
+                       QStringLiteral("1"));
+        return;
+    }
+    m_inserting = false;
+    vx::setInsertedCode(*this, code);
+    if (m_setup.successMessage)
+        ShowMessageBox(QStringLiteral("Atenção"), QStringLiteral("Comando executado com sucesso"), QStringLiteral("1"));
+    accept();
 }
 
 void PartyScreen::BitBtn3Click()
@@ -149,6 +199,8 @@ void PartyScreen::BitBtn2Click()
 
 void PartyScreen::Edit1Exit()
 {
+    if (m_inserting)
+        return;
     QString text = m_code->text();
     double number = 0;
     const bool isNumber = vx::TryStrToFloat(text, number);
@@ -214,6 +266,10 @@ void PartyScreen::DBEdit1Exit()
 
 void PartyScreen::BitBtn7Click()
 {
+    if (m_inserting) {
+        confirmInsert();
+        return;
+    }
     if (m_set->currentRow() < 0) {
         ShowMessageBox(QStringLiteral("Atenção"),
                        QStringLiteral("Nenhum %1 escolhido: digite o código e tecle ENTER.").arg(m_setup.noun),

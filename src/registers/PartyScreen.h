@@ -2,11 +2,13 @@
 // PartyScreen: the client register (TFormCliente) and the supplier register (TFormForne) are
 // one screen, told apart by their setup. The working set holds either the whole table or,
 // after a lookup, the chosen row; the boxes edit its current row and "&Confirma / Alterar"
-// ("&Confirme") writes every pending row.
+// ("&Confirme") writes every pending row. Opened to insert a row another screen filled in
+// (vx::openToInsert), it shows that row alone and the confirm command writes it and closes.
 #include "platform/BoundForm.h"
 #include "data/PartyStore.h"
 
 #include <QDialog>
+#include <QVariantMap>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -64,11 +66,14 @@ private:
     void showCount();
     QString currentCodeText(const QString &mask) const;
     bool makeCurrent(int code);
+    void startInsert(const QVariantMap &values);
+    void confirmInsert();
 
     PartySetup m_setup;
     vx::MemTable *m_set;
     vx::BoundForm *m_form;
     std::optional<int> m_only;           // the one code the set holds after a lookup
+    bool m_inserting = false;            // opened to insert one row filled in by another screen
     QLineEdit *m_code = nullptr;
     QLabel *m_operator = nullptr;
     QLabel *m_count = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
+#include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/GroupStore.h"
@@ -293,6 +294,8 @@ void TFormProd::Edit1Enter()
 
 void TFormProd::Edit1Exit(Qt::FocusReason reason)
 {
+    if (m_inserting)
+        return;
     ui->Edit1->setText(ui->Edit1->text().trimmed());
     if (ui->Edit1->text().isEmpty()) {
         // Only the user leaves an empty box to close the screen; the screen's own focus moves
@@ -453,6 +456,10 @@ void TFormProd::BarcodesClick()
 
 void TFormProd::BitBtn8Click()
 {
+    if (m_inserting) {
+        confirmInsert();
+        return;
+    }
     if (ui->Edit1->text().trimmed().isEmpty()) {
         ShowMessageBox(kTitle, QStringLiteral("|      Falta informar o codigo do produto.        |"), kNotice);
         return;
@@ -503,6 +510,55 @@ void TFormProd::BitBtn8Click()
     m_created = QStringLiteral("N");
 }
 
+// The product is new and in the working set only: nothing reaches the table before
+// "&Confirme/Atualizar", so leaving the screen any other way leaves nothing behind. Its code is the
+// one asked for when free (a barcode), else the next six-digit code, taken again at writing; the
+// commands that move to, look for or change other products, and those that need the product
+// written (photo, barcodes), are off.
+void TFormProd::startInsert(const QVariantMap &values)
+{
+    m_inserting = true;
+    m_form->cancel();
+    m_set->append();
+    const QString code = products::FreeCode(values.value(col("CODIGO")).toString());
+    m_set->setValue(col("CODIGO"), code);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (m_set->hasColumn(it.key()) && it.key().compare(col("CODIGO"), Qt::CaseInsensitive) != 0
+            && it.key().compare(col("ID"), Qt::CaseInsensitive) != 0)
+            m_set->setValue(it.key(), it.value());
+    m_form->show();
+    ui->Edit1->setText(code);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->Edit1, ui->BitBtn1, ui->BitBtn2, ui->BitBtn3, ui->BitBtn4, ui->BitBtn5,
+                                                       ui->BitBtn7, ui->BtnCodBarras, ui->DBNavigator1, ui->DBGrid1})
+        w->setEnabled(false);
+    showLists();
+    showAverageCost();
+    showMargin();
+    showStockFigure();
+    ui->DBEdit2->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormProd::confirmInsert()
+{
+    if (!m_form->post())
+        return;
+    QString code;
+    try {
+        code = products::WriteNewRow(*m_set);
+    } catch (const vx::DbError &e) {
+        ShowMessageBox(kTitle,
+                       RefusalNotice(QStringLiteral("O produto não foi cadastrado."), e)
+                           + QStringLiteral("\nOs valores digitados foram mantidos: corrija e confirme novamente."),
+                       kNotice);
+        return;
+    }
+    m_inserting = false;
+    WriteAuditLine(QStringLiteral("Alt/Cad Produto"));
+    // No initial stock is offered: what brought the product in (a receipt) gives it its stock.
+    vx::setInsertedCode(*this, code);
+    done(QDialog::Accepted);
+}
+
 void TFormProd::openInitialStock(const QString &code)
 {
     SelectedCode = code;
@@ -516,6 +572,10 @@ void TFormProd::openInitialStock(const QString &code)
 
 void TFormProd::FormShow()
 {
+    if (const QVariantMap values = vx::insertValues(*this); !values.isEmpty()) {
+        startInsert(values);
+        return;
+    }
     TFormLcPro lookup(this);
     OpenModalScreen(lookup);
     m_set->locate(col("CODIGO"), SelectedCode);

@@ -2,9 +2,12 @@
 // TFormProd, ".:  Cadastro de Produto  :.": the product register.
 // Every product is held in a working set; the boxes edit its current row and
 // "&Confirme/Atualizar" writes the pending changes back. The code box finds a product by its code
-// or creates it, and the stock shown is summed from the ledger.
+// or creates it, and the stock shown is summed from the ledger. Opened to insert a product
+// another screen filled in (vx::openToInsert), it shows that product alone, unsaved, and
+// "&Confirme/Atualizar" writes it and closes.
 #include <QDialog>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 
 namespace vx {
@@ -60,6 +63,8 @@ private:
     void showCount();
     void openInitialStock(const QString &code);
     QString currentCode() const;
+    void startInsert(const QVariantMap &values);
+    void confirmInsert();
 
     std::unique_ptr<Ui::TFormProd> ui;
     vx::MemTable *m_set;
@@ -68,4 +73,5 @@ private:
     bool m_closed = false;
     bool m_syncing = false;
     bool m_fillingLists = false;
+    bool m_inserting = false;   // opened to insert one product filled in by another screen
 };

@@ -7,6 +7,8 @@
 #include "data/SupplierCodeStore.h"
 #include "platform/MemTable.h"
 #include "data/BarcodeStore.h"
+#include "data/PartyStore.h"
+#include "data/ProductStore.h"
 #include "NfeSupport.h"
 
 #include <QDir>
@@ -277,7 +279,15 @@ TEST_F(NfeMatchTest, AnUnknownSupplierIsRegisteredFromTheInvoiceAndThenMatches)
     EXPECT_EQ(d.city, QStringLiteral("SÃO JOSÉ DOS CAMPOS"));
     EXPECT_EQ(d.cep, QStringLiteral("12227-000"));
     EXPECT_EQ(d.cnpj, QStringLiteral("11.222.333/0001-81"));
-    const int code = supplierinvoices::RegisterSupplier({d.name, d.address, d.city, d.state, d.cep, d.cnpj, d.stateRegistration});
+    // Written as the supplier register writes a new row.
+    vx::MemTable set;
+    parties::LoadRows(set, parties::Kind::Supplier, 0);
+    set.append();
+    const QVariantList draft{d.name, d.address, d.city, d.state, d.cep, d.cnpj, d.stateRegistration};
+    const char *columns[] = {"NOME", "ENDERECO", "CIDADE", "ESTADO", "CEP", "CNPJ", "ESTADUAL"};
+    for (int c = 0; c < 7; ++c)
+        set.setValue(QString::fromLatin1(columns[c]), draft[c]);
+    const int code = parties::WriteNewRow(set, parties::Kind::Supplier);
     EXPECT_EQ(code, 6);
     EXPECT_EQ(rows(QStringLiteral("select nome, cidade, estado, cnpj, estadual from fornecedor where codigo = ?"), {code}),
               (QList<QVariantList>{{d.name, QStringLiteral("SÃO JOSÉ DOS CAMPOS"), QStringLiteral("SP"),
@@ -295,12 +305,26 @@ TEST_F(NfeMatchTest, AProductIsRegisteredFromAnItemWithItsBarcodeAsCode)
     EXPECT_EQ(d.code, QString());
     EXPECT_EQ(d.unit, QStringLiteral("KG"));
     EXPECT_EQ(d.ncm, QStringLiteral("04015010"));
-    EXPECT_EQ(supplierinvoices::RegisterProduct({d.code, d.name, d.extended, d.unit, d.ncm, 3, 0}), QStringLiteral("000031"));
+    EXPECT_EQ(products::FreeCode(d.code), QStringLiteral("000031"));
+    vx::MemTable set;
+    products::LoadAll(set);
+    set.append();
+    set.setValue(QStringLiteral("NOME"), d.name);
+    set.setValue(QStringLiteral("UNIDADE"), d.unit);
+    set.setValue(QStringLiteral("NCM"), d.ncm);
+    set.setValue(QStringLiteral("FORNECEDOR"), 3);
+    EXPECT_EQ(products::WriteNewRow(set), QStringLiteral("000031"));
     const nfe::Invoice box = nfe::ReadInvoiceFile(nfetest::kCasesDir + QStringLiteral("/box-of-12.xml"));
     const nfe::ProductDraft b = nfe::DraftProduct(box.items[0]);
     EXPECT_EQ(b.code, QStringLiteral("7899900001032"));   // the unit EAN, not the box's GTIN-14
-    // Taken already (the fixture's product): the next code instead.
-    EXPECT_EQ(supplierinvoices::RegisterProduct({b.code, b.name, b.extended, b.unit, b.ncm, 3, 0}), QStringLiteral("000032"));
+    // Taken already (the fixture's product): the next code instead; free, the EAN itself.
+    EXPECT_EQ(products::FreeCode(b.code), QStringLiteral("000032"));
+    EXPECT_EQ(products::FreeCode(QStringLiteral("7899900009996")), QStringLiteral("7899900009996"));
+    // Taken by another workstation between the register's proposal and its writing.
+    set.append();
+    set.setValue(QStringLiteral("CODIGO"), QStringLiteral("000031"));
+    set.setValue(QStringLiteral("NOME"), b.name);
+    EXPECT_EQ(products::WriteNewRow(set), QStringLiteral("000032"));
     EXPECT_EQ(rows(QStringLiteral("select nome, unidade, ncm, fornecedor from produtos where codigo = '000031'")),
               (QList<QVariantList>{{QStringLiteral("QUEIJO MINAS FRESCAL KG"), QStringLiteral("KG"), QStringLiteral("04015010"), 3}}));
 }

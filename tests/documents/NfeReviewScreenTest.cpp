@@ -4,10 +4,15 @@
 #include "documents/StockDocumentScreen.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
+#include "platform/ScreenRegistry.h"
+#include "registers/ProductScreen.h"
+#include "registers/SupplierScreen.h"
 #include "support/ScreenDriver.h"
 #include "NfeSupport.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace partiestest;
@@ -24,8 +29,32 @@ protected:
         OperatorRights = 127;
         CurrentUserName = QStringLiteral("ADMIN");
         m_lastLedgerId = scalar(QStringLiteral("select coalesce(max(id), 0) from estfic")).toLongLong();
+        // The registers the review opens by name, as the program registers them.
+        vx::registerScreen(QStringLiteral("TFormForne"), [](QWidget *p) -> std::unique_ptr<QDialog> { return std::make_unique<TFormForne>(p); });
+        vx::registerScreen(QStringLiteral("TFormProd"), [](QWidget *p) -> std::unique_ptr<QDialog> { return std::make_unique<TFormProd>(p); });
+    }
+    void TearDown() override
+    {
+        vx::clearScreens();
+        NfeFixture::TearDown();
     }
     qint64 m_lastLedgerId = 0;
+    // A register the review opened: on screen as the user sees it, its boxes as filled in; then
+    // `press` is clicked (none: left open) and the screen's result returned.
+    std::function<int(QDialog &)> inRegister(std::map<QString, QString> *boxes, const QString &press)
+    {
+        return [boxes, press](QDialog &d) {
+            vxtest::showAndActivate(&d);
+            settle();
+            for (QLineEdit *e : d.findChildren<QLineEdit *>())
+                if (e->objectName().startsWith(QStringLiteral("DBEdit")) || e->objectName() == QStringLiteral("Edit1"))
+                    (*boxes)[e->objectName()] = e->text();
+            if (!press.isEmpty())
+                buttonFor(&d, press)->click();
+            settle();
+            return d.result();
+        };
+    }
     std::unique_ptr<TFormNFEntrada> openReceipt()
     {
         auto s = std::make_unique<TFormNFEntrada>();
@@ -154,9 +183,12 @@ TEST_F(NfeReviewScreenTest, AnImportedInvoicePostsWhatTheSameLinesTypedByHandPos
 TEST_F(NfeReviewScreenTest, LinesWithoutProductAndAnUnknownSupplierAreSettledOnTheReview)
 {
     auto s = openReceipt();
-    // First an unknown supplier invoicing another shop: a warning, then the supplier registered.
+    // First an unknown supplier invoicing another shop: a warning, then the supplier registered
+    // in its register, pre-filled from the invoice, saved with one click.
     pickFile(QStringLiteral("unknown-supplier.xml"));
     int confirmRefusals = 0;
+    std::map<QString, QString> supplierBoxes;
+    answer(QStringLiteral("TFormForne"), inRegister(&supplierBoxes, QStringLiteral("&Confirme")));
     answer(QStringLiteral("TFormImportaNFe"), [&](QDialog &d) {
         EXPECT_TRUE(child<QLabel>(&d, "LabelFornecedor")->text().contains(QStringLiteral("não cadastrado")));
         buttonFor(&d, QStringLiteral("&Confirmar"))->click();
@@ -166,18 +198,31 @@ TEST_F(NfeReviewScreenTest, LinesWithoutProductAndAnUnknownSupplierAreSettledOnT
         buttonFor(&d, QStringLiteral("&Confirmar"))->click();
         return d.result();
     });
-    // Go on despite the warning; register the supplier.
+    // Go on despite the warning.
     messages.decide = [](const vx::MessageCall &c) { return c.mode == QStringLiteral("2") ? QStringLiteral("S") : QStringLiteral("N"); };
     buttonFor(s.get(), QStringLiteral("Importar NF-e (XML)"))->click();
     settle();
     EXPECT_EQ(confirmRefusals, 1);
-    ASSERT_EQ(messages.calls.size(), 3u) << messages.texts().join(u'\n').toStdString();
+    ASSERT_EQ(messages.calls.size(), 2u) << messages.texts().join(u'\n').toStdString();
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("não é a empresa")));
     EXPECT_TRUE(messages.calls[1].text.contains(QStringLiteral("cadastre-o")));
-    EXPECT_TRUE(messages.calls[2].text.contains(QStringLiteral("SÃO JOSÉ DOS CAMPOS")));
+    EXPECT_EQ(supplierBoxes, (std::map<QString, QString>{{QStringLiteral("Edit1"), QStringLiteral("6")},
+                                                         {QStringLiteral("DBEdit1"), QStringLiteral("ARMAZÉM FICTÍCIO DO VALE — COMÉRCIO DE A")},
+                                                         {QStringLiteral("DBEdit2"), QStringLiteral("AVENIDA DAS AMENDOEIRAS, 1500 - JARDIM S")},
+                                                         {QStringLiteral("DBEdit3"), QStringLiteral("SÃO JOSÉ DOS CAMPOS")},
+                                                         {QStringLiteral("DBEdit4"), QStringLiteral("SP")},
+                                                         {QStringLiteral("DBEdit5"), QStringLiteral("12227-000")},
+                                                         {QStringLiteral("DBEdit6"), QStringLiteral("11.222.333/0001-81")},
+                                                         {QStringLiteral("DBEdit7"), QStringLiteral("645987321115")},
+                                                         {QStringLiteral("DBEdit8"), QString()},
+                                                         {QStringLiteral("DBEdit9"), QString()},
+                                                         {QStringLiteral("DBEdit10"), QString()},
+                                                         {QStringLiteral("DBEdit11"), QString()},
+                                                         {QStringLiteral("DBEdit12"), QString()}}));
     EXPECT_EQ(box(*s, "Edit6")->text(), QStringLiteral("6"));
-    EXPECT_EQ(scalar(QStringLiteral("select nome from fornecedor where codigo = 6")).toString(),
-              QStringLiteral("ARMAZÉM FICTÍCIO DO VALE — COMÉRCIO DE A"));
+    EXPECT_EQ(rows(QStringLiteral("select nome, cidade, cnpj, operador from fornecedor where codigo = 6")),
+              (QList<QVariantList>{{QStringLiteral("ARMAZÉM FICTÍCIO DO VALE — COMÉRCIO DE A"), QStringLiteral("SÃO JOSÉ DOS CAMPOS"),
+                                    QStringLiteral("11.222.333/0001-81"), QStringLiteral("ADMIN")}}));
     ASSERT_EQ(s->lines().count(), 1);
     buttonFor(s.get(), QStringLiteral("&Processar entrada"))->click();
     settle();
@@ -190,6 +235,8 @@ TEST_F(NfeReviewScreenTest, LinesWithoutProductAndAnUnknownSupplierAreSettledOnT
         SelectedCode = QStringLiteral("000001");
         return int(QDialog::Accepted);
     });
+    std::map<QString, QString> productBoxes;
+    answer(QStringLiteral("TFormProd"), inRegister(&productBoxes, QStringLiteral("&Confirme/Atualizar")));
     answer(QStringLiteral("TFormImportaNFe"), [&](QDialog &d) {
         auto *grid = child<QTableWidget>(&d, "GridItens");
         EXPECT_EQ(grid->item(0, TFormImportaNFe::ColProduct)->text(), QStringLiteral("(escolher)"));
@@ -206,6 +253,7 @@ TEST_F(NfeReviewScreenTest, LinesWithoutProductAndAnUnknownSupplierAreSettledOnT
         grid->selectRow(1);
         buttonFor(&d, QStringLiteral("Cadastrar &Produto"))->click();
         EXPECT_EQ(grid->item(1, TFormImportaNFe::ColProduct)->text(), QStringLiteral("000031"));
+        EXPECT_EQ(grid->item(1, TFormImportaNFe::ColName)->text(), QStringLiteral("QUEIJO MINAS FRESCAL KG"));
         grid->selectRow(2);
         buttonFor(&d, QStringLiteral("&Deixar Fora / Incluir"))->click();
         EXPECT_EQ(grid->item(2, TFormImportaNFe::ColProduct)->text(), QStringLiteral("(fora)"));
@@ -215,11 +263,18 @@ TEST_F(NfeReviewScreenTest, LinesWithoutProductAndAnUnknownSupplierAreSettledOnT
     buttonFor(s.get(), QStringLiteral("Importar NF-e (XML)"))->click();
     settle();
     ASSERT_EQ(s->lines().count(), 2) << messages.texts().join(u'\n').toStdString() << modals.opened.join(u' ').toStdString();
+    EXPECT_EQ(productBoxes[QStringLiteral("Edit1")], QStringLiteral("000031"));
+    EXPECT_EQ(productBoxes[QStringLiteral("DBEdit2")], QStringLiteral("QUEIJO MINAS FRESCAL KG"));
+    EXPECT_EQ(productBoxes[QStringLiteral("DBEdit6")], QStringLiteral("04015010"));
+    EXPECT_EQ(productBoxes[QStringLiteral("DBEdit7")], QStringLiteral("KG"));
     EXPECT_EQ(s->lines().value(0, QStringLiteral("CODIGO")).toString(), QStringLiteral("000001"));
     EXPECT_DOUBLE_EQ(s->lines().value(0, QStringLiteral("QUANTIDADE")).toDouble(), 12);
     EXPECT_EQ(s->lines().value(1, QStringLiteral("CODIGO")).toString(), QStringLiteral("000031"));
-    EXPECT_EQ(rows(QStringLiteral("select nome, unidade, ncm, fornecedor from produtos where codigo = '000031'")),
-              (QList<QVariantList>{{QStringLiteral("QUEIJO MINAS FRESCAL KG"), QStringLiteral("KG"), QStringLiteral("04015010"), 3}}));
+    EXPECT_EQ(rows(QStringLiteral("select nome, unidade, ncm, fornecedor, custo from produtos where codigo = '000031'")),
+              (QList<QVariantList>{{QStringLiteral("QUEIJO MINAS FRESCAL KG"), QStringLiteral("KG"), QStringLiteral("04015010"), 3,
+                                    s->lines().value(1, QStringLiteral("VALOR")).toDouble()}}));
+    // Registered from the invoice, the product gets its stock from the receipt: no initial stock.
+    EXPECT_FALSE(modals.opened.contains(QStringLiteral("TFormEstIni")));
     // Nothing remembered until processed; then both choices, the left-out item not.
     EXPECT_FALSE(scalar(QStringLiteral("select count(*) from fornecedor_codigo where fornecedor = 3 and codigo = 'BEB-001'")).toInt());
     buttonFor(s.get(), QStringLiteral("&Processar entrada"))->click();
@@ -228,6 +283,81 @@ TEST_F(NfeReviewScreenTest, LinesWithoutProductAndAnUnknownSupplierAreSettledOnT
                                   "and codigo in ('BEB-001', '000002', 'SA-4004') order by codigo")),
               (QList<QVariantList>{{QStringLiteral("000002"), QStringLiteral("000031"), 1.0},
                                    {QStringLiteral("BEB-001"), QStringLiteral("000001"), 6.0}}));
+}
+
+// Opened from the review, a register shows the invoice's data in a row not yet written: leaving it
+// without its confirm command writes nothing and leaves the review as it was.
+TEST_F(NfeReviewScreenTest, ARegisterOpenedFromTheReviewAndLeftWritesNothing)
+{
+    struct Case {
+        const char *file, *registerClass, *reviewButton, *leave, *table;
+        int row;
+        const char *product;   // what the review shows for the row afterwards
+    };
+    const Case cases[] = {
+        {"unknown-supplier.xml", "TFormForne", "Cadastrar &Fornecedor", "&Retornar", "fornecedor", 0, "7899900001018"},
+        {"unknown-supplier.xml", "TFormForne", "Cadastrar &Fornecedor", "", "fornecedor", 0, "7899900001018"},   // Esc
+        {"sem-gtin.xml", "TFormProd", "Cadastrar &Produto", "&Retornar", "produtos", 1, "(escolher)"},
+        {"sem-gtin.xml", "TFormProd", "Cadastrar &Produto", "", "produtos", 1, "(escolher)"},
+    };
+    messages.decide = [](const vx::MessageCall &c) { return c.mode == QStringLiteral("2") ? QStringLiteral("S") : QStringLiteral("N"); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.registerClass) + " " + c.leave);
+        const QString table = QString::fromLatin1(c.table);
+        const int before = scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+        auto s = openReceipt();
+        pickFile(QString::fromLatin1(c.file));
+        std::map<QString, QString> boxes;
+        const QString leave = QString::fromLatin1(c.leave);
+        answer(QString::fromLatin1(c.registerClass), [&](QDialog &d) {
+            inRegister(&boxes, leave)(d);
+            if (leave.isEmpty())
+                pressKey(&d, Qt::Key_Escape);
+            settle();
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        });
+        QString productShown, supplierShown;
+        answer(QStringLiteral("TFormImportaNFe"), [&](QDialog &d) {
+            auto *grid = child<QTableWidget>(&d, "GridItens");
+            grid->selectRow(c.row);
+            buttonFor(&d, QString::fromLatin1(c.reviewButton))->click();
+            productShown = grid->item(c.row, TFormImportaNFe::ColProduct)->text();
+            supplierShown = child<QLabel>(&d, "LabelFornecedor")->text();
+            return int(QDialog::Rejected);
+        });
+        buttonFor(s.get(), QStringLiteral("Importar NF-e (XML)"))->click();
+        settle();
+        EXPECT_EQ(modals.opened.count(QString::fromLatin1(c.registerClass)), 1);
+        EXPECT_FALSE(boxes[QStringLiteral("DBEdit1")].isEmpty() && boxes[QStringLiteral("DBEdit2")].isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
+        EXPECT_EQ(productShown, QString::fromLatin1(c.product));
+        if (table == QStringLiteral("fornecedor")) {
+            EXPECT_TRUE(supplierShown.contains(QStringLiteral("não cadastrado")));
+        }
+        EXPECT_TRUE(s->lines().isEmpty());
+        modals.opened.clear();
+        messages.clear();
+    }
+}
+
+// Without the right of the register, neither register opens.
+TEST_F(NfeReviewScreenTest, TheRegistersOpenOnlyWithTheirRight)
+{
+    OperatorRights = 127 & ~1 & ~16;
+    auto s = openReceipt();
+    pickFile(QStringLiteral("unknown-supplier.xml"));
+    messages.decide = [](const vx::MessageCall &c) { return c.mode == QStringLiteral("2") ? QStringLiteral("S") : QStringLiteral("N"); };
+    answer(QStringLiteral("TFormImportaNFe"), [&](QDialog &d) {
+        buttonFor(&d, QStringLiteral("Cadastrar &Fornecedor"))->click();
+        buttonFor(&d, QStringLiteral("Cadastrar &Produto"))->click();
+        return int(QDialog::Rejected);
+    });
+    buttonFor(s.get(), QStringLiteral("Importar NF-e (XML)"))->click();
+    settle();
+    EXPECT_EQ(messages.texts().count(QStringLiteral("Acesso não autorizado")), 2) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(modals.opened.contains(QStringLiteral("TFormForne")));
+    EXPECT_FALSE(modals.opened.contains(QStringLiteral("TFormProd")));
 }
 
 TEST_F(NfeReviewScreenTest, AKeyProcessedMeanwhileElsewhereIsRefusedAtProcessingAndNothingIsWritten)
@@ -250,6 +380,36 @@ TEST_F(NfeReviewScreenTest, AKeyProcessedMeanwhileElsewhereIsRefusedAtProcessing
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("já foi processada"))) << messages.calls[0].text.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from estfic where nfiscal = 3003")).toInt(), 0);
     EXPECT_EQ(s->lines().count(), 1);
+}
+
+// At its first size the review shows the factor, my quantity and my cost without scrolling, and
+// every caption and every text but the descriptions whole, even beside a long supplier code.
+TEST_F(NfeReviewScreenTest, TheGridFitsTheDialogAtItsFirstSize)
+{
+    for (const char *file : {"discount-freight.xml", "sem-gtin.xml"}) {
+        SCOPED_TRACE(file);
+        nfe::Review r = nfe::PrepareReview(nfe::ReadInvoiceFile(nfetest::kCasesDir + u'/' + QString::fromLatin1(file)));
+        r.invoice.items[0].code = QStringLiteral("COD-FORNECEDOR-MUITO-LONGO-0123456789-0123456789");
+        TFormImportaNFe d(r);
+        vxtest::showAndActivate(&d);
+        settle();
+        if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/nfe-review-") + QString::fromLatin1(file) + QStringLiteral(".png"));
+        auto *grid = child<QTableWidget>(&d, "GridItens");
+        QHeaderView *header = grid->horizontalHeader();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        for (int col : {TFormImportaNFe::ColFactor, TFormImportaNFe::ColMyQuantity, TFormImportaNFe::ColMyCost, TFormImportaNFe::ColTotal})
+            EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col), grid->viewport()->width()) << col;
+        const QFontMetrics fm(grid->font());
+        for (int col = 0; col < TFormImportaNFe::ColumnCount; ++col) {
+            EXPECT_GE(header->sectionSize(col), header->sectionSizeHint(col)) << header->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+            if (col == TFormImportaNFe::ColDescription || col == TFormImportaNFe::ColName)
+                continue;
+            for (int row = col == TFormImportaNFe::ColCode ? 1 : 0; row < grid->rowCount(); ++row)
+                EXPECT_LT(fm.horizontalAdvance(grid->item(row, col)->text()), header->sectionSize(col)) << grid->item(row, col)->text().toStdString();
+        }
+        EXPECT_GT(header->sectionSize(TFormImportaNFe::ColDescription), fm.horizontalAdvance(QString(12, u'M')));
+    }
 }
 
 } // namespace
