@@ -197,7 +197,7 @@ TFormContagem::TFormContagem(QWidget *parent) : QDialog(parent)
     readLayout->addWidget(m_notice);
     auto *lists = new QHBoxLayout;
     auto *linesBox = new QVBoxLayout;
-    linesBox->addWidget(new QLabel(QStringLiteral("Últimas leituras (todas as estações):"), read));
+    linesBox->addWidget(new QLabel(QStringLiteral("Últimas leituras:"), read));
     m_lines = grid(read, "GridLinhas", {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Qtd."),
                                         QStringLiteral("Lido"), QStringLiteral("Estação")});
     linesBox->addWidget(m_lines);
@@ -363,7 +363,11 @@ void TFormContagem::EditLeituraEnter()
     m_product->setText(s.name);
     m_running->setText(quantityText(s.running));
     m_notice->setText(QStringLiteral("%1 +%2").arg(s.code, quantityText(s.quantity)));
-    refreshLines();
+    // The new line goes on top at once; the other workstations' lines come with the next reload.
+    m_lines->insertRow(0);
+    setRow(m_lines, 0, {s.code, s.name, quantityText(s.quantity), s.typed, s.workstation}, s.id);
+    while (m_lines->rowCount() > kShownLines)
+        m_lines->removeRow(m_lines->rowCount() - 1);
 }
 
 void TFormContagem::flashUnknown(const QString &text)

@@ -131,6 +131,7 @@ Scan write(int number, const Resolved &r, fb::Connection *on)
     s.code = r.code;
     s.name = r.name;
     s.quantity = r.quantity;
+    s.workstation = stationName();
     s.id = nextReadingId(on);
     const QDateTime at = vx::now();
     if (!r.reason.isEmpty()) {
@@ -227,24 +228,22 @@ Parsed ParseReading(const QString &typed)
 
 Scan Record(int number, const QString &typed, fb::Connection *on)
 {
-    const Count count = countOrRefuse(number, on);
-    if (count.posted)
-        throw StatedRefusal(postedText(count) + QStringLiteral(" Nada foi registrado nela."));
     const Parsed p = ParseReading(typed);
-    Resolved r;
-    if (!p.error.isEmpty()) {
-        r.typed = typed.trimmed().left(kReadWidth);
-        r.quantity = 0;
-        r.reason = p.error.left(kReasonWidth);
-    } else if (p.code.isEmpty()) {
+    if (p.error.isEmpty() && p.code.isEmpty())
         throw StatedRefusal(QStringLiteral("Leia ou digite um código."));
-    } else {
-        r = resolve(count, typed, p.quantity, p.code, on);
-    }
     Scan s;
+    // The count is read under its lock and the reading resolved in the same unit: one round of
+    // statements per reading, as short as a lookup keystroke.
     RunInTransaction(
         [&] {
-            lockOpenCount(number, on);
+            const Count count = lockOpenCount(number, on);
+            Resolved r;
+            if (!p.error.isEmpty()) {
+                r.typed = typed.trimmed().left(kReadWidth);
+                r.reason = p.error.left(kReasonWidth);
+            } else {
+                r = resolve(count, typed, p.quantity, p.code, on);
+            }
             s = write(number, r, on);
         },
         // Every reading takes the count's lock for a moment: workstations reading at once meet there.
@@ -478,7 +477,9 @@ Posted Post(int number, Uncounted rule, fb::Connection *on)
         [&] {
             out = {};
             const Count count = lockOpenCount(number, &c);
-            const Review r = review(count, rule, &c, false);
+            // The balances are read on an attachment of their own while this unit reads the
+            // products: both see what is committed, as a read in this unit would.
+            const Review r = review(count, rule, &c, on == nullptr);
             // The generator moved past the ledger once, then every line draws its id inline.
             ledger::NextFreeLineId(&c);
             const QString history = History(number);

@@ -57,6 +57,7 @@ struct Scan {
     double quantity = 0;         // what this reading adds (a box barcode's factor included)
     double running = 0;          // the product's count so far, every workstation's readings
     QString reason;              // why it went to the unknown list
+    QString workstation;         // where it was read
 };
 
 // Records one reading into an open count: a product code (as the register stores it: "12" is

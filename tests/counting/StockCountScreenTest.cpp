@@ -11,7 +11,12 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
+#include "data/builders/StockCountBuilders.h"
+#include "platform/report/Render.h"
+
 #include <QCheckBox>
+#include <QFile>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +146,42 @@ TEST_F(StockCountScreenTest, WithoutAMastersPasswordNothingIsPosted)
     messages.answers = {QStringLiteral("S")};
     QTest::mouseClick(child<QPushButton>(screen, "BtnLancar"), Qt::LeftButton);
     EXPECT_TRUE(stockcount::ByNumber(number)->posted);
+}
+
+TEST_F(StockCountScreenTest, TheReviewPrintsEveryProductWithItsDifferenceAndTheTotalValue)
+{
+    const int number = stockcount::Open(QDate(2025, 12, 20), QString());
+    stockcount::Record(number, QStringLiteral("8*000001"));
+    TFormContagem screen;
+    vxtest::showAndActivate(&screen);
+    QTest::keyClicks(child<QLineEdit>(screen, "EditLeitura"), QStringLiteral("999"));
+    QTest::keyClick(child<QLineEdit>(screen, "EditLeitura"), Qt::Key_Return);
+    child<QTabWidget>(screen, "Abas")->setCurrentIndex(1);
+    QTest::mouseClick(child<QPushButton>(screen, "BtnRevisar"), Qt::LeftButton);
+
+    vx::MemTable rows;
+    reports::FillCountReview(rows, stockcount::BuildReview(number, stockcount::Uncounted::Keep), {});
+    TFormContagemQui form(rows, QStringLiteral("Contagem n. %1").arg(number), &screen);
+    const vx::report::Document doc = form.report().layout();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList texts = doc.pages[0].texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Revisão da Contagem de Estoque")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("FEIJÃO CARIOCA")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("não contado")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("-20,00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("VALOR TOTAL DAS DIFERENÇAS: -20,00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("2 produtos listados, 1 com diferença")));
+
+    const QString pdf = m_root.filePath(QStringLiteral("contagem.pdf"));
+    ASSERT_TRUE(vx::report::writePdf(doc, pdf));
+    // A look at the screen and the page, when asked for.
+    if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QFile::copy(pdf, QString::fromLocal8Bit(dir) + QStringLiteral("/contagem.pdf"));
+        child<QTabWidget>(screen, "Abas")->setCurrentIndex(0);
+        screen.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/contagem-leitura.png"));
+        child<QTabWidget>(screen, "Abas")->setCurrentIndex(1);
+        screen.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/contagem-revisao.png"));
+    }
 }
 
 } // namespace
