@@ -33,6 +33,7 @@
 #include "reports/KitListingReport.h"
 #include "reports/KitSheetReport.h"
 #include "reports/MinimumStockReport.h"
+#include "counting/StockCountScreen.h"
 #include "reports/MovementCardReport.h"
 #include "reports/MovementListingReport.h"
 #include "reports/PriceTableReport.h"
@@ -96,6 +97,7 @@ void RegisterScreens()
     add<TFormInve>("TFormInve");
     add<TFormEstMin>("TFormEstMin");
     add<TFormContar>("TFormContar");
+    add<TFormContagem>("TFormContagem");
     add<TFormImpRap>("TFormImpRap");
     add<TFormListGeral>("TFormListGeral");
     add<TFormVenda>("TFormVenda");

@@ -61,10 +61,10 @@ GroupedBalances GroupedBalances::Read()
 }
 
 QHash<QString, double> ReadGroupedSums(fb::Connection &connection, const QString &sql, const QString &entries,
-                                       const QString &exits)
+                                       const QString &exits, const QVariantList &params)
 {
     QHash<QString, double> out;
-    QueryScope q(sql, {}, &connection);
+    QueryScope q(sql, params, &connection);
     while (q.next())
         out.insert(q.text(QStringLiteral("codigo")), SumValue(q.value(entries)) - SumValue(q.value(exits)));
     return out;
@@ -77,6 +77,19 @@ std::future<GroupedBalances> GroupedBalances::ReadAside()
         out.m_balance = ReadGroupedSums(connection, kGroupedSumsSql, QStringLiteral("tent"), QStringLiteral("tsai"));
         return out;
     });
+}
+
+GroupedBalances GroupedBalances::ReadDated(const QDate &day, fb::Connection *on)
+{
+    GroupedBalances out;
+    out.m_balance = ReadGroupedSums(on ? *on : SystemConnection(), kDatedGroupedSumsSql, QStringLiteral("tent"),
+                                    QStringLiteral("tsai"), {kWindowStart, day});
+    return out;
+}
+
+std::future<GroupedBalances> GroupedBalances::ReadDatedAside(const QDate &day)
+{
+    return ::ReadAside([day](fb::Connection &connection) { return ReadDated(day, &connection); });
 }
 
 GroupedBalances GroupedBalances::ResetAndRead()

@@ -30,7 +30,7 @@ namespace ledger {
 double SumValue(const QVariant &sum);
 // Each code's entries less exits from a query grouped by CODIGO, read on `connection`.
 QHash<QString, double> ReadGroupedSums(fb::Connection &connection, const QString &sql, const QString &entries,
-                                       const QString &exits);
+                                       const QString &exits, const QVariantList &params = {});
 
 // A stock compared with 0 as the screens show it ("0.#", one decimal): one that shows as 0 is
 // none. Quantities are DOUBLE, so 0,1 + 0,2 - 0,3 adds up to a remainder, never exactly 0; every
@@ -64,10 +64,20 @@ double LotBalance(const QString &code, const QString &lot, const QDate &today);
 inline const QString kGroupedSumsSql = QStringLiteral(
     "Select codigo, sum(saida) as tsai, sum(entrada) as tent from estfic group by codigo PLAN (ESTFIC NATURAL)");
 
+// The dated-window rule for every code at once: each code's rows from 1 January 2001 to `day`
+// inclusive (a row dated that day is before the end of it). Two marks: the dates.
+inline const QString kDatedGroupedSumsSql =
+    QStringLiteral("Select codigo, sum(saida) as tsai, sum(entrada) as tent from estfic where ( data between ? and ?) "
+                   "group by codigo PLAN (ESTFIC NATURAL)");
+
 class GroupedBalances {
 public:
     // Reads the grouped sums.
     static GroupedBalances Read();
+    // Every code's dated-window balance at the end of `day`, on `on` when given (a posting's unit).
+    static GroupedBalances ReadDated(const QDate &day, fb::Connection *on = nullptr);
+    // The same read on an attachment of its own in another thread.
+    static std::future<GroupedBalances> ReadDatedAside(const QDate &day);
     // The same read on an attachment of its own in another thread (see ReadAside): the caller
     // loads what it prints in the same time.
     static std::future<GroupedBalances> ReadAside();

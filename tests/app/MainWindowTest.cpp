@@ -273,7 +273,7 @@ TEST_F(ShellTest, RibbonHasEveryTabGroupAndCaption)
         {"Rel Estoque", "Relatorios",
          {"Posição do Estoque Atual", "Balancete mensal p/mês", "Estoque  por Fornecedor", " Saida  Centro de Custo",
           "Saida por Cliente", "Ficha de Movimento", "Listagem dos Produtos", "Relatorio de Entrada", "Relatorio de Saida",
-          "Estoque Minimo", "Inventário", "Contar Estoque"},
+          "Estoque Minimo", "Inventário", "Contar Estoque", "Contagem de Estoque"},
          "Sair do Sistema"},
         {"Relatórios ", "Relatórios",
          {"Etiqueta Argoxs", "Etiquetas Cod Barra (Grandes)", "&Z-Etiquetas Cod Barra (Pequenas)", "Listagem de Fornecedor",
