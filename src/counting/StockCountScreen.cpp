@@ -145,8 +145,10 @@ TFormContagem::TFormContagem(QWidget *parent) : QDialog(parent)
     dateLabel->setBuddy(m_date);
     m_group = new QComboBox(head);
     m_group->setObjectName(QStringLiteral("ComboGrupo"));
+    m_group->setEditable(true);
     auto *groupLabel = new QLabel(QStringLiteral("&Grupo:"), head);
-    groupLabel->setBuddy(m_group);
+    groupLabel->setBuddy(m_group->lineEdit());
+    m_group->lineEdit()->setAccessibleName(QStringLiteral("Grupo"));
     headLayout->addWidget(countsLabel);
     headLayout->addWidget(m_counts, 1);
     headLayout->addSpacing(20);
@@ -289,6 +291,7 @@ TFormContagem::TFormContagem(QWidget *parent) : QDialog(parent)
         });
 
     vx::runGuarded([this] {
+        stockcount::EnsureTables();
         FillSelectionList(*m_group, kGroupsUnordered);
         loadCounts(0);
     });

@@ -7,6 +7,7 @@
 #include "data/LedgerRules.h"
 #include "data/PositionRules.h"
 #include "data/ProductStore.h"
+#include "data/SchemaOwnTables.h"
 #include "firebird/FirebirdConnection.h"
 #include "platform/Locale.h"
 #include "platform/Seams.h"
@@ -172,6 +173,12 @@ std::optional<double> quantityOf(const QString &text)
 } // namespace
 
 // ---------------------------------------------------------------- the count
+
+void EnsureTables()
+{
+    if (!Scalar(QStringLiteral("select first 1 1 from rdb$relations where rdb$relation_name = 'CONTAGEM_DESCONHECIDO'")).isValid())
+        Schema::CreateOwnTables();
+}
 
 int Open(const QDate &date, const QString &group, fb::Connection *on)
 {

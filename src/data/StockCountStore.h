@@ -31,6 +31,10 @@ struct Count {
     int postedLines = 0;
 };
 
+// The count's tables, made at start-up; made here too when the start-up's upgrade did not reach
+// them (a screen opened on a database nothing upgraded yet).
+void EnsureTables();
+
 // Opens a new count; returns its number, drawn from a generator (two workstations never get the
 // same one). `group` is any stored form of a group code, or empty (or all zeros) for every product.
 int Open(const QDate &date, const QString &group, fb::Connection *on = nullptr);
