@@ -49,7 +49,7 @@ set(vx_slow
   "^BackupJobsTest\\.AMillionRowLedgerRoundTripsIntact$"
   "^BackupJobsTest\\.ReplacingTheLiveDatabaseKeepsASafetyCopyFirst$"
   "^AutoBackupTest\\.FourHundredDays"
-  "^Screens/HostileInputTest\\."
+  "^HostileInputTest\\."
   "^ConnectionSettingsTest\\."
   "^CredentialCheckTest\\.TheWaitGrowsWithEachFurtherFailure$")
 
