@@ -202,13 +202,6 @@ void LoadTable(vx::MemTable &table, const QString &sql, const QVariantList &para
     table.load(rows);
 }
 
-void LoadWorkingSet(vx::MemTable &set, const QString &queryName, const QString &sql)
-{
-    if (g_database)
-        g_database->keepStatement(queryName, sql);
-    LoadTable(set, sql);
-}
-
 // ---------------------------------------------------------------- transactions
 
 TransactionScope::TransactionScope(fb::Connection *connection)

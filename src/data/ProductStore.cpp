@@ -1,5 +1,4 @@
 #include "data/ProductStore.h"
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
@@ -85,7 +84,7 @@ QHash<QString, int> TextColumnWidths()
 
 void LoadAll(vx::MemTable &set)
 {
-    LoadWorkingSet(set, QStringLiteral("produtos"), QStringLiteral("Select * from Produtos order by codigo"));
+    LoadTable(set, QStringLiteral("Select * from Produtos order by codigo"));
 }
 
 void WritePending(vx::MemTable &set) { WritePendingRows(set, QStringLiteral("PRODUTOS")); }
@@ -98,9 +97,11 @@ void SetCostAndPrice(const QString &code, double cost, double price, fb::Connect
 }
 
 namespace {
-// The shared query keeps the statement the system's lookup leaves there; it is not run.
-void recordSearch(const QString &statement) { DataModule().query(QStringLiteral("Pesquisa")).setSql(statement); }
+QString g_lastSearch;
+void recordSearch(const QString &statement) { g_lastSearch = statement; }
 } // namespace
+
+QString LastSearchStatement() { return g_lastSearch; }
 
 void LoadFirstByName(vx::MemTable &set)
 {
