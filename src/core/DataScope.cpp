@@ -1,5 +1,6 @@
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
+#include "firebird/RowStatements.h"
 #include "platform/MemTable.h"
 
 #include <ibase.h>
@@ -55,15 +56,6 @@ public:
 
 private:
     fb::Statement &m_st;
-};
-
-class ConnectionWriter : public vx::MemTable::Writer {
-public:
-    explicit ConnectionWriter(fb::Connection &c) : m_c(c) {}
-    qint64 execute(const QString &sql, const QVariantList &values) override { return Exec(sql, values, &m_c); }
-
-private:
-    fb::Connection &m_c;
 };
 
 } // namespace
@@ -267,8 +259,25 @@ void RunInTransaction(const std::function<void()> &unit, int attempts, fb::Conne
 
 void ApplyPendingRows(vx::MemTable &set, const QString &table, const QString &keyColumn, const QString &generator)
 {
-    ConnectionWriter writer(SystemConnection());
-    set.applyUpdates(writer, table, keyColumn, generator);
+    const int key = set.columnIndex(keyColumn);
+    if (key < 0)
+        throw vx::DbError(QStringLiteral("Coluna %1 ausente").arg(keyColumn));
+    QStringList names;
+    for (const vx::MemTable::Column &c : set.columns())
+        names << c.name;
+    fb::Connection &c = SystemConnection();
+    for (const vx::MemTable::PendingRow &r : set.pendingRows(key)) {
+        if (r.appended) {
+            const fb::RowStatement insert = fb::InsertRowStatement(table, names, r.values, key, generator);
+            if (!insert.sql.isEmpty())
+                Exec(insert.sql, insert.values, &c);
+            continue;
+        }
+        const fb::RowStatement update = fb::UpdateRowStatement(table, names, r.values, r.changed, key, r.key);
+        if (!update.sql.isEmpty() && Exec(update.sql, update.values, &c) == 0)
+            throw vx::RowGone(QStringLiteral("O registro %1 = %2 foi excluído por outra estação.").arg(names[key], r.key.toString()),
+                              r.key);
+    }
 }
 
 void WritePendingRows(vx::MemTable &set, const QString &table, const QString &keyColumn, const QString &generator)
