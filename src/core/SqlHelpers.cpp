@@ -6,13 +6,6 @@
 
 using namespace vx;
 
-QString QuotedSql(const QString &text)
-{
-    QString s = text;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
-
 QString IsDateSN(const QString &text)
 {
     QDate d;

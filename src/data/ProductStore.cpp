@@ -1,6 +1,5 @@
 #include "data/ProductStore.h"
 #include "core/DataScope.h"
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "data/LedgerRules.h"
 
@@ -97,26 +96,27 @@ void SetCostAndPrice(const QString &code, double cost, double price, fb::Connect
 }
 
 namespace {
-QString g_lastSearch;
-void recordSearch(const QString &statement) { g_lastSearch = statement; }
+SearchRead g_lastSearch;
+void runLookup(vx::MemTable &set, const QString &sql, const QVariantList &values = {})
+{
+    g_lastSearch = {sql, values};
+    LoadTable(set, sql, values);
+}
 } // namespace
 
-QString LastSearchStatement() { return g_lastSearch; }
+SearchRead LastSearch() { return g_lastSearch; }
 
 void LoadFirstByName(vx::MemTable &set)
 {
-    const QString sql = QStringLiteral("Select  first 20 * from Produtos \norder by nome");
-    recordSearch(sql);
-    LoadTable(set, sql);
+    runLookup(set, QStringLiteral("Select  first 20 * from Produtos \norder by nome"));
 }
 
 void Search(vx::MemTable &set, bool byCode, const QString &pattern)
 {
     const QString column = byCode ? QStringLiteral("CODIGO") : QStringLiteral("NOME");
-    recordSearch(QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE %1 LIKE ").arg(column) + QuotedSql(pattern));
     // Cast, so that a pattern longer than the column is no truncation error but matches nothing.
-    LoadTable(set, QStringLiteral("select first 25 * from produtos where %1 like cast(? as varchar(1000))").arg(column),
-              {pattern.left(1000)});
+    runLookup(set, QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE %1 LIKE cast(? as varchar(1000))").arg(column),
+               {pattern.left(1000)});
 }
 
 std::pair<QString, QString> CodeRange()

@@ -4,6 +4,7 @@
 // so a code typed on any screen finds the same product.
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -70,8 +71,12 @@ void SetCostAndPrice(const QString &code, double cost, double price, fb::Connect
 // The lookup: the first 20 by name, or the first 25 whose name or code holds `pattern` (LIKE).
 void LoadFirstByName(vx::MemTable &set);
 void Search(vx::MemTable &set, bool byCode, const QString &pattern);
-// The system's own statement for the lookup's last list, as its search query kept it.
-QString LastSearchStatement();
+// What the lookup's last list asked for: its statement and the values bound to it.
+struct SearchRead {
+    QString sql;
+    QVariantList values;
+};
+SearchRead LastSearch();
 
 // The lowest and the highest product code (empty texts without products).
 std::pair<QString, QString> CodeRange();

@@ -4,12 +4,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(HelpersTest, SqlTexts)
-{
-    EXPECT_EQ(QuotedSql(QStringLiteral("d'agua")), QStringLiteral("'d''agua'"));
-    EXPECT_EQ(QuotedSql(QString()), QStringLiteral("''"));
-}
-
 TEST(HelpersTest, YesNoAnswers)
 {
     struct { const char *text; const char *date; const char *number; } cases[] = {

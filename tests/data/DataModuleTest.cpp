@@ -4,7 +4,6 @@
 #include "core/PasswordHash.h"
 #include "data/Schema.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/WorkstationFiles.h"
@@ -169,9 +168,8 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
     EXPECT_EQ(stored(QStringLiteral("empresa as varchar(40) character set octets) from empresa")), company);
     EXPECT_EQ(scalar(QStringLiteral("Select empresa from empresa")).toString(), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
 
-    // The system's own SQL text carries its values as literals; the house binds others.
-    Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', ")
-                       + QuotedSql(QString::fromUtf8("PÃO FRANCÊS")) + u')');
+    // A literal in the statement's text travels as a bound value does.
+    Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', 'PÃO FRANCÊS')"));
     Exec(QStringLiteral("insert into produtos (id, codigo, nome, memo) values (GEN_ID(PRODUTO,1), '000003', ?, ?)"),
          {QString::fromUtf8("PÃO FRANCÊS"), QString::fromUtf8("€ ‰ “aspas”")}, &dm().connection());
     for (const char *code : {"000002", "000003"}) {
@@ -185,11 +183,12 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
 
     // Keys written by the old workstations are found by literal and by parameter.
     const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
-    EXPECT_EQ(rows(QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar)),
+    EXPECT_EQ(rows(QStringLiteral("select codigo, nome from produtos where nome = 'AÇÚCAR REFINADO'")),
               (QList<QVariantList>{{QStringLiteral("000001"), sugar}}));
     EXPECT_EQ(scalar(QStringLiteral("select codigo from produtos where nome = ?"), {sugar}).toString(), QStringLiteral("000001"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from produtos where nome like ?"), {QString::fromUtf8("%PÃO%")}).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT first 25 codigo FROM PRODUTOS WHERE NOME LIKE ") + QuotedSql(QString::fromUtf8("%ÇÚ%")))
+    EXPECT_EQ(scalar(QStringLiteral("SELECT first 25 codigo FROM PRODUTOS WHERE NOME LIKE cast(? as varchar(1000))"),
+                     {QString::fromUtf8("%ÇÚ%")})
                   .toString(),
               QStringLiteral("000001"))
         << "the lookups' search";
@@ -203,8 +202,8 @@ TEST_F(OldDatabaseTest, ReadsAsideDecodeTheOldTextAlike)
 {
     const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
     std::future<QStringList> aside = ReadAside([sugar](fb::Connection &c) {
-        // The value as a literal, as the system's own SQL text carries it.
-        QueryScope q(QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar), {}, &c);
+        // The value as a literal in the text, and bound.
+        QueryScope q(QStringLiteral("select codigo, nome from produtos where nome = 'AÇÚCAR REFINADO' and nome = ?"), {sugar}, &c);
         QStringList found;
         while (q.next())
             found << q.text(QStringLiteral("CODIGO")) << q.text(QStringLiteral("NOME"));
@@ -225,7 +224,7 @@ TEST_F(OldDatabaseTest, OpeningAndUpgradingChangesNoRowsText)
     EXPECT_EQ(rows(sql), before);
     EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
     // The columns the upgrade adds hold the same code page as the rest.
-    Exec(QStringLiteral("update produtos set extendida = ") + QuotedSql(QString::fromUtf8("Açúcar de cana")));
+    Exec(QStringLiteral("update produtos set extendida = ?"), {QString::fromUtf8("Açúcar de cana")});
     EXPECT_EQ(stored(QStringLiteral("extendida as varchar(60) character set octets) from produtos")), win1252("Açúcar de cana"));
 }
 
@@ -237,7 +236,7 @@ TEST_F(StartupTest, DatabasesOfThisProgramStayUtf8)
     logon.DataModuleCreate();
     ASSERT_TRUE(logon.isConnected());
     EXPECT_EQ(logon.connection().charset(), QStringLiteral("UTF8"));
-    Exec(QStringLiteral("update empresa set empresa = ") + QuotedSql(QString::fromUtf8("Ação 日本")));
+    Exec(QStringLiteral("update empresa set empresa = ?"), {QString::fromUtf8("Ação 日本")});
     EXPECT_EQ(Scalar(QStringLiteral("select cast(empresa as varchar(40) character set octets) from empresa"), {}, &logon.connection())
                   .toByteArray(),
               QString::fromUtf8("Ação 日本").toUtf8());
