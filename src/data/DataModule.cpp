@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
+#include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <ibase.h>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -109,7 +109,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
     const QString path = onServer ? databaseName.mid(colon + 1) : databaseName;
     const QString raw = error.message().simplified();
     const QString low = raw.toLower();
-    if (error.has(isc_wrong_ods) || low.contains(QStringLiteral("unsupported on-disk structure")))
+    if (fb::Is(error, fb::ErrorKind::OlderOnDiskFormat) || low.contains(QStringLiteral("unsupported on-disk structure")))
         return QStringLiteral(
                    "O banco de dados %1 não pôde ser aberto: o arquivo foi feito por uma versão mais antiga do "
                    "Firebird, que esta instalação não abre.\n\n"
@@ -121,7 +121,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                    "(O Firebird desta instalação restaura backups de versões antigas.)\n\n"
                    "Mensagem do banco de dados: %3")
             .arg(databaseName, path, raw);
-    const bool missing = onServer ? error.has(isc_io_error)
+    const bool missing = onServer ? fb::Is(error, fb::ErrorKind::FileUnreadable)
                                         && (low.contains(QStringLiteral("no such file"))
                                             || low.contains(QStringLiteral("cannot find the file")))
                                   : !QFile::exists(databaseName);
@@ -154,8 +154,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                    "vardenix-backup --restaurar ARQUIVO.fbk --destino %2")
             .arg(databaseName, path);
     const QString where = onServer ? QStringLiteral(" no servidor") : QString();
-    if (error.has(isc_bad_db_format) || error.has(isc_db_corrupt) || error.has(isc_bad_checksum) || error.has(isc_bug_check)
-        || error.has(isc_io_read_err) || low.contains(QStringLiteral("not a valid database"))
+    if (fb::Is(error, fb::ErrorKind::Damaged) || low.contains(QStringLiteral("not a valid database"))
         || low.contains(QStringLiteral("corrupt")))
         return QStringLiteral(
                    "O banco de dados %1 não pôde ser aberto: o arquivo%2 não é um banco de dados do Firebird ou está "
@@ -168,8 +167,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                    "3. Sem backup, um técnico pode tentar recuperá-lo numa cópia com o gfix do Firebird "
                    "(gfix -v -full e gfix -mend).%4")
             .arg(databaseName, where, path, engineWords);
-    if (error.has(isc_already_opened) || error.has(isc_lock_dir_access) || error.has(isc_shutdown)
-        || error.has(isc_shutinprog) || low.contains(QStringLiteral("already opened"))
+    if (fb::Is(error, fb::ErrorKind::InUse) || low.contains(QStringLiteral("already opened"))
         || low.contains(QStringLiteral("resource busy")) || low.contains(QStringLiteral("being used by another process")))
         return QStringLiteral(
                    "O banco de dados %1 não pôde ser aberto: outro programa o está usando%2 e não o divide com "
