@@ -1,4 +1,4 @@
-#include "BackupJobs.h"
+#include "backup/BackupJobs.h"
 
 #include "data/DataModule.h"
 #include "core/DataScope.h"
