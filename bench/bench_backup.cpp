@@ -2,7 +2,7 @@
 // Target: our backup (through the service manager, streamed to this workstation) takes <= 1.3x
 // `gbak -b` of the same file, measured alternately in the same run; the backup then restores
 // with every table's row count intact (the verify mode). Usage: bench_backup [products] [rows]
-#include "BackupJobs.h"
+#include "backup/BackupJobs.h"
 #include "data/DataModule.h"
 #include "support/BenchShop.h"
 

@@ -1,5 +1,5 @@
 #include "app/MainWindow.h"
-#include "AutoBackup.h"
+#include "backup/AutoBackup.h"
 #include "app/CalendarScreen.h"
 #include "app/SearchIndexes.h"
 #include "data/Audit.h"

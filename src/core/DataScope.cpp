@@ -1,8 +1,8 @@
 #include "core/DataScope.h"
+#include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
+#include "firebird/RowStatements.h"
 #include "platform/MemTable.h"
-
-#include <ibase.h>
 
 #include <QElapsedTimer>
 
@@ -55,15 +55,6 @@ public:
 
 private:
     fb::Statement &m_st;
-};
-
-class ConnectionWriter : public vx::MemTable::Writer {
-public:
-    explicit ConnectionWriter(fb::Connection &c) : m_c(c) {}
-    qint64 execute(const QString &sql, const QVariantList &values) override { return Exec(sql, values, &m_c); }
-
-private:
-    fb::Connection &m_c;
 };
 
 } // namespace
@@ -202,13 +193,6 @@ void LoadTable(vx::MemTable &table, const QString &sql, const QVariantList &para
     table.load(rows);
 }
 
-void LoadWorkingSet(vx::MemTable &set, const QString &queryName, const QString &sql)
-{
-    if (g_database)
-        g_database->keepStatement(queryName, sql);
-    LoadTable(set, sql);
-}
-
 // ---------------------------------------------------------------- transactions
 
 TransactionScope::TransactionScope(fb::Connection *connection)
@@ -274,8 +258,25 @@ void RunInTransaction(const std::function<void()> &unit, int attempts, fb::Conne
 
 void ApplyPendingRows(vx::MemTable &set, const QString &table, const QString &keyColumn, const QString &generator)
 {
-    ConnectionWriter writer(SystemConnection());
-    set.applyUpdates(writer, table, keyColumn, generator);
+    const int key = set.columnIndex(keyColumn);
+    if (key < 0)
+        throw vx::DbError(QStringLiteral("Coluna %1 ausente").arg(keyColumn));
+    QStringList names;
+    for (const vx::MemTable::Column &c : set.columns())
+        names << c.name;
+    fb::Connection &c = SystemConnection();
+    for (const vx::MemTable::PendingRow &r : set.pendingRows(key)) {
+        if (r.appended) {
+            const fb::RowStatement insert = fb::InsertRowStatement(table, names, r.values, key, generator);
+            if (!insert.sql.isEmpty())
+                Exec(insert.sql, insert.values, &c);
+            continue;
+        }
+        const fb::RowStatement update = fb::UpdateRowStatement(table, names, r.values, r.changed, key, r.key);
+        if (!update.sql.isEmpty() && Exec(update.sql, update.values, &c) == 0)
+            throw vx::RowGone(QStringLiteral("O registro %1 = %2 foi excluído por outra estação.").arg(names[key], r.key.toString()),
+                              r.key);
+    }
 }
 
 void WritePendingRows(vx::MemTable &set, const QString &table, const QString &keyColumn, const QString &generator)
@@ -291,7 +292,7 @@ int LockTimeoutSeconds() { return g_lockTimeout; }
 
 bool IsConflict(const vx::DbError &e)
 {
-    if (e.has(isc_update_conflict) || e.has(isc_deadlock) || e.has(isc_lock_conflict) || e.has(isc_lock_timeout))
+    if (fb::Is(e, fb::ErrorKind::Conflict))
         return true;
     const QString low = e.message().toLower();
     return low.contains(QStringLiteral("lock conflict")) || low.contains(QStringLiteral("deadlock"))
@@ -300,10 +301,8 @@ bool IsConflict(const vx::DbError &e)
 
 bool IsConnectionLost(const vx::DbError &e)
 {
-    for (long code : {long(isc_network_error), long(isc_net_read_err), long(isc_net_write_err), long(isc_lost_db_connection),
-                      long(isc_conn_lost), long(isc_shutdown), long(isc_att_shutdown)})
-        if (e.has(code))
-            return true;
+    if (fb::Is(e, fb::ErrorKind::ConnectionLost))
+        return true;
     const QString low = e.message().toLower();
     return low.contains(QStringLiteral("network")) || low.contains(QStringLiteral("connection"));
 }
@@ -314,7 +313,7 @@ QString RefusalReason(const vx::DbError &e)
         return e.message();
     if (dynamic_cast<const vx::RowGone *>(&e))
         return QStringLiteral("O registro foi excluído por outra estação.");
-    if (e.has(isc_lock_timeout))
+    if (fb::Is(e, fb::ErrorKind::LockTimeout))
         return QStringLiteral("O registro está sendo alterado em outra estação, que ainda não terminou. "
                               "Aguarde um instante e tente novamente.");
     if (IsConflict(e))
@@ -322,14 +321,14 @@ QString RefusalReason(const vx::DbError &e)
     if (IsConnectionLost(e))
         return QStringLiteral("A conexão com o banco de dados falhou.");
     const QString low = e.message().toLower();
-    if (e.has(isc_string_truncation) || low.contains(QStringLiteral("truncation")))
+    if (fb::Is(e, fb::ErrorKind::Truncation) || low.contains(QStringLiteral("truncation")))
         return QStringLiteral("Um dos campos tem mais caracteres do que o permitido.");
-    if (e.has(isc_unique_key_violation) || e.has(isc_no_dup))
+    if (fb::Is(e, fb::ErrorKind::DuplicateKey))
         return QStringLiteral("Já existe um registro com esse código.");
-    if (e.has(isc_convert_error) || e.has(isc_arith_except) || low.contains(QStringLiteral("conversion error"))
+    if (fb::Is(e, fb::ErrorKind::Conversion) || low.contains(QStringLiteral("conversion error"))
         || low.contains(QStringLiteral("numeric overflow")))
         return QStringLiteral("Um dos campos tem um valor inválido.");
-    if (e.has(isc_not_valid) || e.has(isc_check_constraint) || low.contains(QStringLiteral("validation error"))
+    if (fb::Is(e, fb::ErrorKind::NotValid) || low.contains(QStringLiteral("validation error"))
         || low.contains(QStringLiteral("check constraint")))
         return QStringLiteral("Um dos valores não é aceito pelo banco de dados.");
     return QStringLiteral("O banco de dados recusou a gravação.");

@@ -33,8 +33,6 @@ public:
     virtual fb::Connection &systemConnection() = 0;
     // Another attachment to the same database with the same login, made on the caller's thread.
     virtual std::function<std::shared_ptr<fb::Connection>()> attachmentMaker() = 0;
-    // A working set's statement, kept under the shared query's name and left closed.
-    virtual void keepStatement(const QString &queryName, const QString &sql) = 0;
 };
 void InstallSystemDatabase(SystemDatabase *database);   // null: none
 SystemDatabase *InstalledSystemDatabase();
@@ -141,10 +139,6 @@ auto ReadAside(Read read) -> std::future<decltype(read(std::declval<fb::Connecti
         return read(*connection);
     });
 }
-
-// Puts `sql` into the named shared query (left closed, so no transaction stays open) and loads
-// the working set from the same statement.
-void LoadWorkingSet(vx::MemTable &set, const QString &queryName, const QString &sql);
 
 // Writes the pending rows of a working set to `table` in one unit (RunInTransaction), then
 // accepts them. A row gone from the table throws vx::RowGone; nothing of the unit is kept.

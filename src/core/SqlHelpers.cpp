@@ -6,39 +6,6 @@
 
 using namespace vx;
 
-QString QuotedSql(const QString &text)
-{
-    QString s = text;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
-
-QString FloatToSqlText(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= vx::LargestAmount)
-        throw vx::ConversionError(QStringLiteral("O valor %1 é maior do que o banco de dados aceita.").arg(value));
-    const QString s = FormatFloat(QStringLiteral("0.000"), value);
-    return s.left(s.size() - 4) + u'.' + s.right(3);
-}
-
-QString DateToSqlText(const QString &dateText)
-{
-    const QDate d = StrToDate(dateText);
-    return QuotedSql(QStringLiteral("%1/%2/%3")
-                         .arg(d.month(), 2, 10, QChar(u'0'))
-                         .arg(d.day(), 2, 10, QChar(u'0'))
-                         .arg(d.year(), 4, 10, QChar(u'0')));
-}
-
-QString DateToSqlTextSep(const QString &dateText)
-{
-    // The '/' of the mask stands for the workstation's date separator.
-    const QDate d = StrToDate(dateText);
-    QString s = FormatDate(QStringLiteral("mm/dd/yyyy"), d);
-    s.replace(u'/', DateSeparator);
-    return QuotedSql(s);
-}
-
 QString IsDateSN(const QString &text)
 {
     QDate d;
@@ -85,5 +52,3 @@ QString StripAccents(const QString &text)
     }
     return s;
 }
-
-QString IntToSqlText(qint64 value) { return QuotedSql(QString::number(value)); }

@@ -39,7 +39,7 @@ int NegativeStockSwitch(fb::Connection *on)
     return Scalar(QStringLiteral("select first 1 scl1 from empresa"), {}, on).toInt();
 }
 
-void LoadCompany(vx::MemTable &copy) { LoadWorkingSet(copy, QStringLiteral("Empresa"), QStringLiteral("select * from empresa")); }
+void LoadCompany(vx::MemTable &copy) { LoadTable(copy, QStringLiteral("select * from empresa")); }
 
 void WriteCompany(const QStringList &columns, const QVariantList &values)
 {

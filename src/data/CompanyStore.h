@@ -36,7 +36,7 @@ QString CompanyName();
 // SCL1 of the first row; 0 when null or without a row.
 int NegativeStockSwitch(fb::Connection *on = nullptr);
 
-// The whole record into a screen's working copy (the "Empresa" query keeps the text, closed).
+// The whole record into a screen's working copy; no select stays open.
 void LoadCompany(vx::MemTable &copy);
 // Writes the given columns of the one row in one unit. A database without the row gets it,
 // rather than the values vanishing into an UPDATE of nothing. Refusals reach the caller.

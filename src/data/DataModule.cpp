@@ -1,9 +1,9 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
+#include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "platform/Errors.h"
-#include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Seams.h"
@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <ibase.h>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -23,222 +22,10 @@
 
 using vx::DbError;
 
-// ---------------------------------------------------------------- NamedQuery
-
-NamedQuery::NamedQuery(QString name, QString initialSql) : m_name(std::move(name)), m_sql(std::move(initialSql)) {}
-NamedQuery::~NamedQuery() = default;
-
-void NamedQuery::attach(fb::Connection *connection)
-{
-    close();
-    m_connection = connection;
-}
-
-void NamedQuery::setSql(const QString &sql)
-{
-    close();
-    m_sql = sql;
-}
-
-void NamedQuery::close()
-{
-    // Closing ends a transaction of the statement's own; a failure there changes nothing the
-    // caller could act on.
-    if (m_statement) {
-        try {
-            m_statement->close();
-        } catch (const vx::Error &) {
-        }
-    }
-    m_statement.reset();
-    m_columns.clear();
-    m_active = false;
-    m_eof = m_empty = true;
-    m_row = -1;
-}
-
-void NamedQuery::open()
-{
-    close();
-    if (!m_connection)
-        throw DbError(NotConnectedMessage());
-    auto st = std::make_unique<fb::Statement>(*m_connection, ActiveTransaction(*m_connection));
-    st->prepare(m_sql);
-    st->execute();
-    m_statement = std::move(st);
-    for (int i = 0; i < m_statement->columnCount(); ++i)
-        m_columns.insert(m_statement->columnName(i).toUpper(), i);
-    m_active = true;
-    m_row = -1;
-    m_eof = false;
-    try {
-        next();
-    } catch (...) {
-        close();
-        throw;
-    }
-    m_empty = m_eof;
-}
-
-void NamedQuery::execSql()
-{
-    close();
-    if (!m_connection)
-        throw DbError(NotConnectedMessage());
-    Exec(m_sql, {}, m_connection);
-}
-
-void NamedQuery::next()
-{
-    if (!m_active || m_eof)
-        return;
-    if (m_statement->next()) {
-        ++m_row;
-        return;
-    }
-    m_eof = true;
-}
-
-void NamedQuery::first()
-{
-    if (!m_active)
-        return open();
-    if (m_row > 0 || m_eof)
-        open();
-}
-
-int NamedQuery::indexOf(const QString &field) const { return m_columns.value(field.toUpper(), -1); }
-
-QStringList NamedQuery::columnNames() const
-{
-    QStringList names;
-    if (m_statement)
-        for (int i = 0; i < m_statement->columnCount(); ++i)
-            names << m_statement->columnName(i);
-    return names;
-}
-
-// Fields the data module adds to some queries: lookups into another table and one calculated
-// value. They are read for the current row, so the lookup needs no query of its own kept open.
-namespace {
-struct Derived {
-    const char *query, *field;
-};
-const Derived kDerived[] = {{"Produtos", "NOMEFORNE"}, {"COMPPED", "NOME"}, {"COMPPED", "TOTAL"}, {"KitProd", "VALOR"}};
-
-bool isDerived(const QString &query, const QString &field)
-{
-    for (const Derived &d : kDerived)
-        if (query == QLatin1String(d.query) && field.compare(QLatin1String(d.field), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-} // namespace
-
-bool NamedQuery::hasField(const QString &f) const { return indexOf(f) >= 0 || isDerived(m_name, f); }
-
-QVariant NamedQuery::derivedValue(const QString &field, bool *known) const
-{
-    *known = isDerived(m_name, field) && indexOf(field) < 0;
-    if (!*known || (m_eof && m_empty))
-        return {};
-    const QString f = field.toUpper();
-    auto lookup = [this](const QString &sql, const QVariant &key) -> QVariant {
-        return key.isNull() ? QVariant() : Scalar(sql, {key}, m_connection);
-    };
-    if (m_name == QStringLiteral("Produtos"))
-        return lookup(QStringLiteral("select first 1 nome from fornecedor where codigo = ?"), value(QStringLiteral("FORNECEDOR")));
-    if (m_name == QStringLiteral("KitProd"))
-        return lookup(QStringLiteral("select first 1 valor from produtos where codigo = ?"), value(QStringLiteral("CODPROD")));
-    if (f == QStringLiteral("NOME"))
-        return lookup(QStringLiteral("select first 1 nome from produtos where codigo = ?"), value(QStringLiteral("CODIGO")));
-    // COMPPED.Total: quantity times cost, 0 when either is missing.
-    const QVariant quant = value(QStringLiteral("QUANT")), cost = value(QStringLiteral("CUSTO"));
-    return quant.isNull() || cost.isNull() ? 0.0 : quant.toDouble() * cost.toDouble();
-}
-
-QString NamedQuery::displayFormat(const QString &field) const
-{
-    const QString f = field.toUpper();
-    if (m_name == QStringLiteral("Produtos") && (f == QStringLiteral("VALOR") || f == QStringLiteral("CUSTO") || f == QStringLiteral("MEDIO")))
-        return QStringLiteral("0.00");
-    if (m_name == QStringLiteral("COMPPED") && (f == QStringLiteral("IPI") || f == QStringLiteral("ICM")))
-        return QStringLiteral("0.00");
-    if (m_name == QStringLiteral("KitProd") && f == QStringLiteral("VALOR"))
-        return QStringLiteral("0.00");
-    return {};
-}
-
-QString NamedQuery::displayText(const QString &field) const
-{
-    const QVariant v = value(field);
-    if (v.isNull())
-        return {};
-    const QString mask = displayFormat(field);
-    if (!mask.isEmpty())
-        return vx::FormatFloat(mask, v.toDouble());
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return vx::FloatToStr(v.toDouble());
-    case QMetaType::QDate:
-        return vx::DateToStr(v.toDate());
-    default:
-        return v.toString();
-    }
-}
-
-QVariant NamedQuery::value(const QString &field) const
-{
-    if (!m_active)
-        throw DbError(m_name + QStringLiteral(": Cannot perform this operation on a closed dataset"));
-    bool derived = false;
-    if (QVariant v = derivedValue(field, &derived); derived)
-        return v;
-    const int i = indexOf(field);
-    if (i < 0)
-        throw DbError(m_name + QStringLiteral(": Field '") + field + QStringLiteral("' not found"));
-    if (m_eof && m_empty)
-        return {};
-    return m_statement->isNull(i) ? QVariant() : m_statement->value(i);
-}
-
-bool NamedQuery::isNull(const QString &f) const { return value(f).isNull(); }
-
-QString NamedQuery::text(const QString &f) const
-{
-    const QVariant v = value(f);
-    return v.isNull() ? QString() : v.toString();
-}
-
-double NamedQuery::number(const QString &f) const { return value(f).toDouble(); }
-int NamedQuery::integer(const QString &f) const { return value(f).toInt(); }
-
 // ---------------------------------------------------------------- TLogon
 
 namespace {
 TLogon *g_current = nullptr;
-
-const char *const kQueries[][2] = {
-    {"Atualiza", ""}, {"Atualiza2", ""}, {"Atualiza3", ""},
-    {"Pesquisa", ""}, {"Pesquisa2", ""}, {"PesqBusca", ""},
-    {"QGeraId", "select * from GERAID"},
-    {"TabLogs", "select * from LOGS"},
-    {"Clientes", "Select * from Clientes"},
-    {"Fornecedor", "select * from fornecedor"},
-    {"Produtos", "select * from produtos"},
-    {"Tipos", "select * from tipos"},
-    {"Empresa", "Select * from empresa"},
-    {"Tramela", "select * from Tramela"},
-    {"EstFic", "select * from estfic"},
-    {"ForneProd", "select * from Forneprod"},
-    {"COMPPED", "select * from COMPPED"},
-    {"COMPRAS", "select * from COMPRAS"},
-    {"KitProd", "select * from kitprod"},
-    {"KitMaster", "select * from kitMaster"},
-    {"Navegar", "select codigo from produtos"},
-    {"Genero", "select * from Genero"},
-};
 
 // First line of a small settings file, as read; empty when the file is missing or empty.
 QStringList readLines(const QString &path) { return vx::ReadWorkstationLines(path); }
@@ -265,10 +52,6 @@ bool holdsWindows1252Text(fb::Connection &c)
 
 TLogon::TLogon() : m_connection(std::make_unique<fb::Connection>())
 {
-    for (const auto &q : kQueries) {
-        auto nq = std::make_unique<NamedQuery>(QString::fromLatin1(q[0]), QString::fromLatin1(q[1]));
-        m_queries.emplace(nq->name(), std::move(nq));
-    }
     g_current = this;
     InstallSystemDatabase(this);
 }
@@ -276,7 +59,6 @@ TLogon::TLogon() : m_connection(std::make_unique<fb::Connection>())
 TLogon::~TLogon()
 {
     close();
-    m_queries.clear();
     if (g_current == this)
         g_current = nullptr;
     if (InstalledSystemDatabase() == this)
@@ -303,8 +85,6 @@ std::function<std::shared_ptr<fb::Connection>()> TLogon::attachmentMaker()
     };
 }
 
-void TLogon::keepStatement(const QString &queryName, const QString &sql) { sharedQuery(queryName).setSql(sql); }
-
 TLogon *TLogon::current() { return g_current; }
 
 TLogon &DataModule()
@@ -329,7 +109,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
     const QString path = onServer ? databaseName.mid(colon + 1) : databaseName;
     const QString raw = error.message().simplified();
     const QString low = raw.toLower();
-    if (error.has(isc_wrong_ods) || low.contains(QStringLiteral("unsupported on-disk structure")))
+    if (fb::Is(error, fb::ErrorKind::OlderOnDiskFormat) || low.contains(QStringLiteral("unsupported on-disk structure")))
         return QStringLiteral(
                    "O banco de dados %1 não pôde ser aberto: o arquivo foi feito por uma versão mais antiga do "
                    "Firebird, que esta instalação não abre.\n\n"
@@ -341,7 +121,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                    "(O Firebird desta instalação restaura backups de versões antigas.)\n\n"
                    "Mensagem do banco de dados: %3")
             .arg(databaseName, path, raw);
-    const bool missing = onServer ? error.has(isc_io_error)
+    const bool missing = onServer ? fb::Is(error, fb::ErrorKind::FileUnreadable)
                                         && (low.contains(QStringLiteral("no such file"))
                                             || low.contains(QStringLiteral("cannot find the file")))
                                   : !QFile::exists(databaseName);
@@ -374,8 +154,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                    "vardenix-backup --restaurar ARQUIVO.fbk --destino %2")
             .arg(databaseName, path);
     const QString where = onServer ? QStringLiteral(" no servidor") : QString();
-    if (error.has(isc_bad_db_format) || error.has(isc_db_corrupt) || error.has(isc_bad_checksum) || error.has(isc_bug_check)
-        || error.has(isc_io_read_err) || low.contains(QStringLiteral("not a valid database"))
+    if (fb::Is(error, fb::ErrorKind::Damaged) || low.contains(QStringLiteral("not a valid database"))
         || low.contains(QStringLiteral("corrupt")))
         return QStringLiteral(
                    "O banco de dados %1 não pôde ser aberto: o arquivo%2 não é um banco de dados do Firebird ou está "
@@ -388,8 +167,7 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
                    "3. Sem backup, um técnico pode tentar recuperá-lo numa cópia com o gfix do Firebird "
                    "(gfix -v -full e gfix -mend).%4")
             .arg(databaseName, where, path, engineWords);
-    if (error.has(isc_already_opened) || error.has(isc_lock_dir_access) || error.has(isc_shutdown)
-        || error.has(isc_shutinprog) || low.contains(QStringLiteral("already opened"))
+    if (fb::Is(error, fb::ErrorKind::InUse) || low.contains(QStringLiteral("already opened"))
         || low.contains(QStringLiteral("resource busy")) || low.contains(QStringLiteral("being used by another process")))
         return QStringLiteral(
                    "O banco de dados %1 não pôde ser aberto: outro programa o está usando%2 e não o divide com "
@@ -407,32 +185,6 @@ QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error
 
 fb::Connection &TLogon::connection() const { return *m_connection; }
 bool TLogon::isConnected() const { return m_connection->isOpen(); }
-
-bool TLogon::hasQuery(const QString &name) const { return m_queries.count(name) > 0; }
-
-NamedQuery &TLogon::query(const QString &name)
-{
-    auto it = m_queries.find(name);
-    if (it == m_queries.end())
-        throw DbError(QStringLiteral("Unknown query ") + name);
-    return *it->second;
-}
-
-NamedQuery &TLogon::sharedQuery(const QString &name)
-{
-    static const char *const known[] = {"ATUALIZA2", "ATUALIZA3", "PESQUISA", "EMPRESA", "PRODUTOS", "TIPOS",
-                                        "CLIENTES", "ESTFIC", "FORNECEDOR", "FORNEPROD", "TRAMELA", "COMPRAS",
-                                        "COMPPED", "KITPROD", "KITMASTER", "NAVEGAR", "GENERO"};
-    static const char *const names[] = {"Atualiza2", "Atualiza3", "Pesquisa", "Empresa", "Produtos", "Tipos",
-                                        "Clientes", "EstFic", "Fornecedor", "ForneProd", "Tramela", "COMPRAS",
-                                        "COMPPED", "KitProd", "KitMaster", "Navegar", "Genero"};
-    const QString upper = name.toUpper();
-    QString chosen = QStringLiteral("Atualiza");
-    for (size_t i = 0; i < std::size(known); ++i)
-        if (upper == QLatin1String(known[i]))
-            chosen = QString::fromLatin1(names[i]);
-    return query(chosen);
-}
 
 QString TLogon::connectionUser()
 {
@@ -523,15 +275,11 @@ bool TLogon::open(const QString &databaseName)
     }
     m_lastError.clear();
     m_openProblem.clear();
-    for (auto &[name, q] : m_queries)
-        q->attach(m_connection.get());
     return true;
 }
 
 void TLogon::close()
 {
-    for (auto &[name, q] : m_queries)
-        q->attach(nullptr);
     m_connection->close();
 }
 
@@ -550,20 +298,4 @@ void TLogon::DataModuleCreate()
         return;
     if (!open(local))
         throw DbError(m_openProblem);
-}
-
-// ---------------------------------------------------------------- shared helpers
-
-void CloseSharedQueries()
-{
-    TLogon *dm = TLogon::current();
-    if (!dm)
-        return;
-    for (const char *n : {"Pesquisa", "Atualiza", "Atualiza3", "Atualiza2", "Produtos", "Clientes", "Fornecedor",
-                          "EstFic", "Tramela"}) {
-        try {
-            dm->query(QString::fromLatin1(n)).close();
-        } catch (...) {
-        }
-    }
 }

@@ -1,70 +1,16 @@
 #pragma once
-// TLogon, NamedQuery, CloseSharedQueries: the data module.
-// It owns the one database connection and the fixed set of named queries that keep the text of
-// the statements screens loaded their working sets from.
+// TLogon: the data module. It owns the one database connection.
 #include "core/DataScope.h"
 #include "platform/Errors.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <map>
 #include <memory>
 
 namespace fb {
 class Connection;
-class Statement;
 } // namespace fb
-
-// One named query: holds its SQL text while closed, like the system's query components.
-// A SELECT keeps a Firebird transaction open until the query is cleared, so close() clears it.
-class NamedQuery {
-public:
-    NamedQuery(QString name, QString initialSql);
-    ~NamedQuery();
-
-    const QString &name() const { return m_name; }
-    const QString &sql() const { return m_sql; }
-    void setSql(const QString &sql);          // closes first
-
-    void open();                              // runs the SELECT, cursor on the first row; throws DbError
-    void execSql();                           // runs a statement without result set; throws DbError
-    void close();
-
-    bool isActive() const { return m_active; }
-    bool eof() const { return !m_active || m_eof; }
-    bool isEmpty() const { return !m_active || m_empty; }
-    void next();                              // throws DbError when a fetch fails
-    void first();                             // back to the first row (re-runs the SELECT when needed)
-
-    QStringList columnNames() const;             // of the open statement
-    bool hasField(const QString &field) const;   // derived fields of the data module included
-    QVariant value(const QString &field) const;  // throws DbError for an unknown field
-    bool isNull(const QString &field) const;
-    QString text(const QString &field) const;    // null -> ""
-    double number(const QString &field) const;   // null -> 0
-    int integer(const QString &field) const;     // null -> 0
-    // The value as the data module shows it: "0.00" for prices and costs, see displayFormat().
-    QString displayText(const QString &field) const;
-    QString displayFormat(const QString &field) const;
-
-    void attach(fb::Connection *connection);
-
-private:
-    QVariant derivedValue(const QString &field, bool *known) const;
-    int indexOf(const QString &field) const;
-
-    QString m_name;
-    QString m_sql;
-    fb::Connection *m_connection = nullptr;
-    std::unique_ptr<fb::Statement> m_statement;
-    QHash<QString, int> m_columns;               // upper-case name -> index
-    bool m_active = false;
-    bool m_eof = true;
-    bool m_empty = true;
-    int m_row = -1;
-};
 
 class TLogon : public SystemDatabase {
 public:
@@ -91,12 +37,6 @@ public:
 
     fb::Connection &systemConnection() override;
     std::function<std::shared_ptr<fb::Connection>()> attachmentMaker() override;
-    void keepStatement(const QString &queryName, const QString &sql) override;
-
-    NamedQuery &query(const QString &name);   // the exact query name ("Atualiza", "COMPPED", ...)
-    bool hasQuery(const QString &name) const;
-    // The query a name chooses, whatever its case; a name of no shared query chooses Atualiza.
-    NamedQuery &sharedQuery(const QString &name);
 
     // The process-wide data module; the main window creates it, tests make their own.
     static TLogon *current();
@@ -120,7 +60,6 @@ private:
     QString m_databaseName;
     QString m_lastError;
     QString m_openProblem;
-    std::map<QString, std::unique_ptr<NamedQuery>> m_queries;
 };
 
 // The current data module; throws DbError when none exists.
@@ -133,7 +72,3 @@ QString NotConnectedMessage();
 // The user's explanation of a failed open of `databaseName`: a missing file, a file of an older
 // Firebird, or else the engine's own words after "Mensagem do banco de dados".
 QString OpenProblemMessage(const QString &databaseName, const vx::DbError &error);
-
-// Closes Pesquisa, Atualiza, Atualiza3, Atualiza2, Produtos, Clientes, Fornecedor, EstFic and
-// Tramela, ignoring errors.
-void CloseSharedQueries();

@@ -16,9 +16,9 @@ const NumberedNames &CostCentres()
     return t;
 }
 
-void LoadAll(vx::MemTable &set, const NumberedNames &t, const QString &queryName)
+void LoadAll(vx::MemTable &set, const NumberedNames &t)
 {
-    LoadWorkingSet(set, queryName, QStringLiteral("select * from %1 order by codigo").arg(t.table));
+    LoadTable(set, QStringLiteral("select * from %1 order by codigo").arg(t.table));
 }
 
 int HighestCode(const NumberedNames &t)

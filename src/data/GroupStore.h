@@ -23,8 +23,8 @@ struct NumberedNames {
 const NumberedNames &Groups();
 const NumberedNames &CostCentres();
 
-// Every entry in code order, through the shared query `queryName` (the system's own name).
-void LoadAll(vx::MemTable &set, const NumberedNames &t, const QString &queryName);
+// Every entry in code order.
+void LoadAll(vx::MemTable &set, const NumberedNames &t);
 // Highest CODIGO of the table, 0 when there is none.
 int HighestCode(const NumberedNames &t);
 // Probe of the table itself, not of a working set.

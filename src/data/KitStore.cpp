@@ -13,7 +13,7 @@ bool fits(const QString &code) { return code.size() <= 10; }
 
 void LoadKits(vx::MemTable &set)
 {
-    LoadWorkingSet(set, QStringLiteral("KitMaster"), QStringLiteral("select * from KitMaster order by codigo"));
+    LoadTable(set, QStringLiteral("select * from KitMaster order by codigo"));
     set.setCaption(QStringLiteral("VALOT"), QStringLiteral("VALOR"));
     set.setDisplayFormat(QStringLiteral("VALOT"), QStringLiteral("0.00"));
 }

@@ -132,8 +132,7 @@ QList<QPair<QVariant, QString>> NamesByName(Kind kind)
 
 void LoadListing(vx::MemTable &set, Kind kind, bool byName)
 {
-    LoadWorkingSet(set, table(kind),
-                   QStringLiteral("select * from %1 order by %2").arg(table(kind), byName ? QStringLiteral("nome") : QStringLiteral("codigo")));
+    LoadTable(set, QStringLiteral("select * from %1 order by %2").arg(table(kind), byName ? QStringLiteral("nome") : QStringLiteral("codigo")));
 }
 
 qint64 SupplierCount() { return Scalar(QStringLiteral("select count(*) from fornecedor")).toLongLong(); }

@@ -57,8 +57,7 @@ QList<QPair<QVariant, QString>> Suppliers();
 
 // Every party in name order: (CODIGO, NOME).
 QList<QPair<QVariant, QString>> NamesByName(Kind kind);
-// Every row, by name or by code, into a listing's working set (the shared query of the register
-// keeps the statement, closed).
+// Every row, by name or by code, into a listing's working set.
 void LoadListing(vx::MemTable &set, Kind kind, bool byName);
 // How many suppliers there are, and the export list of them in code order: CODIGO, NOME, CIDADE,
 // ESTADO, CEP, FONE, FAX, ESTADUAL, CNPJ. `columns` gets the names first, then `row` each row.

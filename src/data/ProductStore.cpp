@@ -1,7 +1,5 @@
 #include "data/ProductStore.h"
-#include "data/DataModule.h"
 #include "core/DataScope.h"
-#include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "data/LedgerRules.h"
 
@@ -85,7 +83,7 @@ QHash<QString, int> TextColumnWidths()
 
 void LoadAll(vx::MemTable &set)
 {
-    LoadWorkingSet(set, QStringLiteral("produtos"), QStringLiteral("Select * from Produtos order by codigo"));
+    LoadTable(set, QStringLiteral("Select * from Produtos order by codigo"));
 }
 
 void WritePending(vx::MemTable &set) { WritePendingRows(set, QStringLiteral("PRODUTOS")); }
@@ -127,24 +125,27 @@ void SetCostAndPrice(const QString &code, double cost, double price, fb::Connect
 }
 
 namespace {
-// The shared query keeps the statement the system's lookup leaves there; it is not run.
-void recordSearch(const QString &statement) { DataModule().query(QStringLiteral("Pesquisa")).setSql(statement); }
+SearchRead g_lastSearch;
+void runLookup(vx::MemTable &set, const QString &sql, const QVariantList &values = {})
+{
+    g_lastSearch = {sql, values};
+    LoadTable(set, sql, values);
+}
 } // namespace
+
+SearchRead LastSearch() { return g_lastSearch; }
 
 void LoadFirstByName(vx::MemTable &set)
 {
-    const QString sql = QStringLiteral("Select  first 20 * from Produtos \norder by nome");
-    recordSearch(sql);
-    LoadTable(set, sql);
+    runLookup(set, QStringLiteral("Select  first 20 * from Produtos \norder by nome"));
 }
 
 void Search(vx::MemTable &set, bool byCode, const QString &pattern)
 {
     const QString column = byCode ? QStringLiteral("CODIGO") : QStringLiteral("NOME");
-    recordSearch(QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE %1 LIKE ").arg(column) + QuotedSql(pattern));
     // Cast, so that a pattern longer than the column is no truncation error but matches nothing.
-    LoadTable(set, QStringLiteral("select first 25 * from produtos where %1 like cast(? as varchar(1000))").arg(column),
-              {pattern.left(1000)});
+    runLookup(set, QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE %1 LIKE cast(? as varchar(1000))").arg(column),
+               {pattern.left(1000)});
 }
 
 std::pair<QString, QString> CodeRange()

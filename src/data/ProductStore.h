@@ -4,6 +4,7 @@
 // so a code typed on any screen finds the same product.
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -59,7 +60,7 @@ bool DeleteRow(qint64 id);
 void DeleteAll();
 // Widths in characters of the text columns of PRODUTOS, as the database declares them.
 QHash<QString, int> TextColumnWidths();
-// Every product in code order, through the shared query "produtos", for the register.
+// Every product in code order, for the register.
 void LoadAll(vx::MemTable &set);
 // Writes the pending rows of a set loaded by LoadAll (WritePendingRows).
 void WritePending(vx::MemTable &set);
@@ -74,9 +75,14 @@ QString WriteNewRow(vx::MemTable &set);
 void SetCostAndPrice(const QString &code, double cost, double price, fb::Connection *on = nullptr);
 
 // The lookup: the first 20 by name, or the first 25 whose name or code holds `pattern` (LIKE).
-// The shared query "Pesquisa" is left holding the system's own statement for the list, closed.
 void LoadFirstByName(vx::MemTable &set);
 void Search(vx::MemTable &set, bool byCode, const QString &pattern);
+// What the lookup's last list asked for: its statement and the values bound to it.
+struct SearchRead {
+    QString sql;
+    QVariantList values;
+};
+SearchRead LastSearch();
 
 // The lowest and the highest product code (empty texts without products).
 std::pair<QString, QString> CodeRange();

@@ -49,7 +49,7 @@ void RecordLoginFailure(const QString &name, const QString &workstation)
 
 void ClearLoginFailures(const QString &name) { Exec(QStringLiteral("delete from FALHAS_LOGIN where NOME = ?"), {name}); }
 
-void LoadUserRows(vx::MemTable &users) { LoadWorkingSet(users, QStringLiteral("Tramela"), QStringLiteral("select * from tramela")); }
+void LoadUserRows(vx::MemTable &users) { LoadTable(users, QStringLiteral("select * from tramela")); }
 
 void ApplyUserRows(vx::MemTable &users) { ApplyPendingRows(users, kTable); }
 

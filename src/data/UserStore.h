@@ -33,8 +33,8 @@ LoginFailures RecentLoginFailures(const QString &name);
 void RecordLoginFailure(const QString &name, const QString &workstation);
 void ClearLoginFailures(const QString &name);
 
-// Loads every user into the user screen's working set (the "Tramela" query keeps the text,
-// left closed: an open select would hold a transaction for as long as the screen is shown).
+// Loads every user into the user screen's working set; no select stays open (it would hold a
+// transaction for as long as the screen is shown).
 void LoadUserRows(vx::MemTable &users);
 // Writes the working set's pending rows as a part of the caller's unit.
 void ApplyUserRows(vx::MemTable &users);

@@ -1,6 +1,5 @@
 #include "documents/StockDocumentScreen.h"
 
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageScreen.h"
@@ -525,7 +524,6 @@ void StockDocumentScreen::done(int result)
         m_lines->clear();
         keepJournal();
     }
-    CloseSharedQueries();
     QDialog::done(result);
 }
 

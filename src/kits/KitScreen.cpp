@@ -3,7 +3,6 @@
 #include "data/KitStore.h"
 #include "ui_KitScreen.h"
 
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "kits/KitHelpScreen.h"
@@ -207,8 +206,3 @@ void TFormKit::openPrint(const QString &className, bool currentKit)
     OpenModalScreen(*print);
 }
 
-void TFormKit::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

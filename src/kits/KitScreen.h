@@ -28,7 +28,6 @@ public:
     void BitBtn3Click();                 // "Excluir"
     void BitBtn4Click();                 // "Incluir/Alterar" "Composição"
     void Edit1Exit();                    // the new kit's code
-    void done(int result) override;      // FormClose
 
 private:
     void buildMenu();

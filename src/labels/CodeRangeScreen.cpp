@@ -1,6 +1,5 @@
 #include "labels/CodeRangeScreen.h"
 
-#include "data/DataModule.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/ProductStore.h"
@@ -39,12 +38,6 @@ void CodeRangeScreen::printRange(const std::function<void(const QVector<LabelPro
     Edit2Exit();
     print(ProductsInRange(m_first->text(), m_last->text()));
     close();
-}
-
-void CodeRangeScreen::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }
 
 } // namespace labels

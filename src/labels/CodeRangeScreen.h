@@ -17,7 +17,6 @@ class CodeRangeScreen : public QDialog {
 public:
     void Edit1Exit();
     void Edit2Exit();
-    void done(int result) override;   // FormClose
 
 protected:
     using QDialog::QDialog;

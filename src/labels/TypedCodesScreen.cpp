@@ -1,7 +1,6 @@
 #include "labels/TypedCodesScreen.h"
 #include "ui_TypedCodesScreen.h"
 
-#include "data/DataModule.h"
 #include "core/Session.h"
 #include "labels/LabelLayoutRules.h"
 #include "platform/KeyHandling.h"
@@ -84,8 +83,3 @@ void TFormEtiqForm::BitBtn1Click()
     close();
 }
 
-void TFormEtiqForm::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

@@ -27,7 +27,6 @@ public:
     // when opened on its own.
     void setHeading(const QString &heading) { m_heading = heading; }
     void BitBtn1Click();   // "Imprimir"
-    void done(int result) override;
 
 private:
     std::unique_ptr<Ui::TFormEtiqForm> ui;

@@ -1,7 +1,6 @@
 #include "movements/LedgerCorrectionScreen.h"
 #include "ui_LedgerCorrectionScreen.h"
 
-#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "movements/LedgerLinesScreen.h"
@@ -70,8 +69,3 @@ void TFormAltLan::BitBtn2Click()
 
 void TFormAltLan::BitBtn3Click() { close(); }
 
-void TFormAltLan::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

@@ -18,7 +18,6 @@ public:
     void BitBtn1Click();                // "&Localizar": the product lookup
     void BitBtn2Click();                // "&Confirma": the lines of the period
     void BitBtn3Click();                // "&Sair"
-    void done(int result) override;     // FormClose
 
 private:
     void showProduct(const QString &code);

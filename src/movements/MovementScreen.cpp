@@ -1,7 +1,6 @@
 #include "movements/MovementScreen.h"
 #include "ui_MovementScreen.h"
 
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
@@ -377,8 +376,3 @@ void TFormMovEst2::BitBtn3Click()
 void TFormMovEst2::BitBtn4Click() { OpenModalScreen(QStringLiteral("TFormNFEntrada"), this); }
 void TFormMovEst2::BitBtn5Click() { OpenModalScreen(QStringLiteral("TFormNFSaida"), this); }
 
-void TFormMovEst2::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

@@ -36,7 +36,6 @@ public:
     void BitBtn3Click();                // "Nao Confirmar"
     void BitBtn4Click();                // "Entrada Varios Itens": the goods receipt
     void BitBtn5Click();                // "Saida Varios Itens": the goods issue
-    void done(int result) override;     // FormClose
 
 private:
     posting::MovementFields fields() const;

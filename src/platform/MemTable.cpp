@@ -1,7 +1,6 @@
 #include "platform/MemTable.h"
 #include "platform/Locale.h"
 #include "platform/RowOrder.h"
-#include "platform/RowStatements.h"
 
 #include <QDate>
 #include <algorithm>
@@ -484,22 +483,12 @@ void MemTable::rebuildView()
     OrderRows(m_view, keys, [this](int row, int column) -> const QVariant & { return m_rows[row].values[column]; });
 }
 
-int MemTable::applyUpdates(Writer &writer, const QString &table, const QString &keyColumn, const QString &generator)
+QVector<MemTable::PendingRow> MemTable::pendingRows(int keyColumn) const
 {
-    const int key = columnIndex(keyColumn);
-    if (key < 0)
-        throw DbError(QStringLiteral("Coluna %1 ausente").arg(keyColumn));
-    QStringList names;
-    for (const Column &c : m_columns)
-        names << c.name;
-    int written = 0;
+    QVector<PendingRow> out;
     for (const Row &r : m_rows) {
         if (r.appended) {
-            const RowStatement insert = InsertRowStatement(table, names, r.values, key, generator);
-            if (insert.sql.isEmpty())
-                continue;
-            writer.execute(insert.sql, insert.values);
-            ++written;
+            out.push_back({true, r.values, {}, r.values.value(keyColumn)});
             continue;
         }
         if (r.original.isEmpty())
@@ -510,17 +499,9 @@ int MemTable::applyUpdates(Writer &writer, const QString &table, const QString &
             if (values[c].isNull())
                 values[c] = QVariant(QMetaType(m_columns[c].type));
         // The row is found by the key it was read with.
-        const QVariant keyValue = r.original.value(key, r.values[key]);
-        const RowStatement update = UpdateRowStatement(table, names, values, r.original.keys(), key, keyValue);
-        if (update.sql.isEmpty())
-            continue;
-        if (writer.execute(update.sql, update.values) == 0)
-            throw RowGone(QStringLiteral("O registro %1 = %2 foi excluído por outra estação.")
-                              .arg(m_columns[key].name, keyValue.toString()),
-                          keyValue);
-        ++written;
+        out.push_back({false, values, r.original.keys(), r.original.value(keyColumn, r.values.value(keyColumn))});
     }
-    return written;
+    return out;
 }
 
 void MemTable::acceptChanges()

@@ -45,12 +45,14 @@ public:
         virtual QVariant value(int column) const = 0;   // invalid for null
     };
 
-    // Where changes are written: runs one statement with bound values and returns the number of
-    // rows it changed (the connection's, in core).
-    class Writer {
-    public:
-        virtual ~Writer() = default;
-        virtual qint64 execute(const QString &sql, const QVariantList &values) = 0;
+    // A row to write back, in storage order: an appended one with every value, or a changed one
+    // with its values (nulls typed as their column's), the columns changed and the key it was
+    // read with.
+    struct PendingRow {
+        bool appended = false;
+        QVariantList values;
+        QList<int> changed;
+        QVariant key;
     };
 
     // What the user changed in one row: its key (null for a row not yet written) and values.
@@ -132,14 +134,10 @@ public:
     QVariant storageValue(int storageRow, const QString &column) const;
     int storageIndex(int viewRow) const { return m_view[viewRow]; }
 
-    // Writes every pending row to `table`: an UPDATE of the changed columns matched on
-    // `keyColumn`, or an INSERT of an appended row's non-null columns (its key drawn from
-    // `generator` when it has none). Values are bound, never spliced into the text. A changed
-    // row the UPDATE does not find throws RowGone naming its key; a refusal throws DbError.
-    // The changes stay pending: acceptChanges() once the transaction that wrote them commits,
-    // so a rolled-back write can be tried again. Returns the number of rows written.
-    int applyUpdates(Writer &writer, const QString &table, const QString &keyColumn = QStringLiteral("ID"),
-                     const QString &generator = QString());
+    // The rows changed or appended since loading (or the last acceptChanges()), the key being
+    // column `keyColumn`. They stay pending: acceptChanges() once the transaction that wrote them
+    // commits, so a rolled-back write can be tried again.
+    QVector<PendingRow> pendingRows(int keyColumn) const;
     void acceptChanges();
     // Every pending change goes: changed values return to what was loaded, appended rows go.
     void discardChanges();

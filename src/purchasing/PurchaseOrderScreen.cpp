@@ -1,6 +1,5 @@
 #include "purchasing/PurchaseOrderScreen.h"
 
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageScreen.h"
@@ -375,8 +374,3 @@ void TFormCompras::BitBtn8Click()
     form.Preview();
 }
 
-void TFormCompras::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

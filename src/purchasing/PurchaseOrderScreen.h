@@ -26,7 +26,6 @@ public:
     void BitBtn8Click();    // "&P-Imprimir"
     void DBEdit2Exit();     // the supplier
     void SpeedButton1Click();
-    void done(int result) override;   // FormClose
 
     vx::MemTable &items() const { return *m_items; }
     vx::MemTable &printTable() const { return *m_print; }

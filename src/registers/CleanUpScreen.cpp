@@ -1,7 +1,6 @@
 #include "registers/CleanUpScreen.h"
 #include "ui_CleanUpScreen.h"
 
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
@@ -67,8 +66,3 @@ void TFormLimpa::BitBtn4Click()
     reject();
 }
 
-void TFormLimpa::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

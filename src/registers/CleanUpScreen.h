@@ -16,7 +16,6 @@ public:
 
     void BitBtn3Click();                  // "Confirmar"
     void BitBtn4Click();                  // "Retornar"
-    void done(int result) override;       // FormClose
 
 private:
     std::unique_ptr<Ui::TFormLimpa> ui;

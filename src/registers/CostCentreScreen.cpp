@@ -6,9 +6,8 @@ TFormCCustos::TFormCCustos(QWidget *parent)
                            QString(),
                            groups::CostCentres(),
                            QStringLiteral("Nomde do Centro de Custo"),
-                           QStringLiteral("atualiza"),
                            false,
-                           true},
+                           false},
                           parent)
 {
 }

@@ -6,9 +6,8 @@ TFormTipos::TFormTipos(QWidget *parent)
                            QStringLiteral("| Categorias |"),
                            groups::Groups(),
                            QString(),
-                           QStringLiteral("TIPOS"),
                            true,
-                           false},
+                           true},
                           parent)
 {
 }

@@ -1,7 +1,6 @@
 #include "registers/NumberedNamesScreen.h"
 #include "ui_NumberedNamesScreen.h"
 
-#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
@@ -82,7 +81,7 @@ NumberedNamesScreen::~NumberedNamesScreen() = default;
 
 void NumberedNamesScreen::load()
 {
-    groups::LoadAll(*m_set, m_setup.table, m_setup.loadQuery);
+    groups::LoadAll(*m_set, m_setup.table);
     for (int c = 0; c < m_set->columnCount(); ++c) {
         const QString name = m_set->columns()[c].name;
         const bool isName = name.compare(m_setup.table.nameColumn, Qt::CaseInsensitive) == 0;
@@ -146,9 +145,7 @@ void NumberedNamesScreen::BitBtn4Click()
 
 void NumberedNamesScreen::done(int result)
 {
-    if (m_setup.closeSharedQueries)
-        CloseSharedQueries();
-    else
+    if (m_setup.clearSetOnClose)
         m_set->clear();
     QDialog::done(result);
 }

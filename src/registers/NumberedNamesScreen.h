@@ -19,9 +19,8 @@ struct NumberedNamesSetup {
     QString frameTitle;
     registers::NumberedNames table;
     QString nameCaption;        // grid title of the name column; the column's name when empty
-    QString loadQuery;          // the shared query the working set is read through
     bool codeAsNumber = true;   // code box on create: the code formatted "0", else as text
-    bool closeSharedQueries = false;
+    bool clearSetOnClose = true;
 };
 
 class NumberedNamesScreen : public QDialog {

@@ -2,7 +2,6 @@
 #include "ui_ProductScreen.h"
 
 #include "data/Audit.h"
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -582,11 +581,3 @@ void TFormProd::FormShow()
     showCurrentProduct();
 }
 
-void TFormProd::done(int result)
-{
-    if (!m_closed) {
-        m_closed = true;
-        CloseSharedQueries();
-    }
-    QDialog::done(result);
-}

@@ -43,7 +43,6 @@ public:
     void BitBtn8Click();   // "&Confirme/Atualizar"
     void BarcodesClick();  // "Códigos de &Barras"
 
-    void done(int result) override;   // FormClose
 
 private:
     void loadLists();
@@ -70,7 +69,6 @@ private:
     vx::MemTable *m_set;
     vx::BoundForm *m_form;
     QString m_created = QStringLiteral("N");
-    bool m_closed = false;
     bool m_syncing = false;
     bool m_fillingLists = false;
     bool m_inserting = false;   // opened to insert one product filled in by another screen

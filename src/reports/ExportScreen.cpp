@@ -1,7 +1,6 @@
 #include "reports/ExportScreen.h"
 #include "ui_ExportScreen.h"
 
-#include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -37,12 +36,6 @@ void TFormExpExcel::BitBtn2Click()
 void TFormExpExcel::BitBtn3Click()
 {
     reject();
-}
-
-void TFormExpExcel::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }
 
 void TFormExpExcel::exportList(const reports::ExportList &list)

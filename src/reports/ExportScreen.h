@@ -20,7 +20,6 @@ public:
     void BitBtn1Click();                  // "Exportar Arquivo de Produtos"
     void BitBtn2Click();                  // "Exportar Arquivo de Fornecedores"
     void BitBtn3Click();                  // "Retornar"
-    void done(int result) override;       // FormClose
 
 private:
     void exportList(const reports::ExportList &list);

@@ -1,6 +1,5 @@
 #include "reports/PeriodFilterScreen.h"
 
-#include "data/DataModule.h"
 #include "platform/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/MemTable.h"
@@ -196,12 +195,6 @@ void PeriodFilterScreen::wireEnter(std::initializer_list<const char *> order, bo
     }
     for (const char *box : order)
         wire.enter(box, [] {});
-}
-
-void PeriodFilterScreen::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }
 
 BodyBands AddBodyBands(Report &report, const QString &breakColumn, double headerHeight, double detailHeight,

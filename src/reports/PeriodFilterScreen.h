@@ -27,7 +27,6 @@ namespace reports {
 class PeriodFilterScreen : public QDialog {
     Q_OBJECT
 public:
-    void done(int result) override;  // FormClose: CloseSharedQueries
     virtual void BitBtn2Click() = 0; // "&Imprimir"
 
 protected:

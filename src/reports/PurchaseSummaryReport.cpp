@@ -1,7 +1,5 @@
 #include "reports/PurchaseSummaryReport.h"
 
-#include "data/DataModule.h"
-#include "core/DataScope.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
@@ -149,8 +147,7 @@ TFormResumo::TFormResumo(QWidget *parent) : QDialog(parent)
 
 void TFormResumo::BitBtn1Click()
 {
-    const period::Read summary = period::PurchaseSummary(DateTimePicker1->date(), DateTimePicker2->date());
-    LoadTable(m_rows, summary.sql, summary.params);
+    period::LoadPurchaseSummary(m_rows, DateTimePicker1->date(), DateTimePicker2->date());
     m_rows.first();
     TFormResumoQui form(m_rows, this);
     form.setTexts(CompanyName, QStringLiteral("Periodo de ") + vx::DateToStr(DateTimePicker1->date()) +
@@ -158,8 +155,3 @@ void TFormResumo::BitBtn1Click()
     form.Preview();
 }
 
-void TFormResumo::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
-}

@@ -25,7 +25,6 @@ class TFormResumo : public QDialog {
     Q_OBJECT
 public:
     explicit TFormResumo(QWidget *parent = nullptr);
-    void done(int result) override;
     void BitBtn1Click();
     vx::MemTable &rows() { return m_rows; }
     QDateEdit *DateTimePicker1 = nullptr;

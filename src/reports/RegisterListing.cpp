@@ -1,6 +1,5 @@
 #include "reports/RegisterListing.h"
 
-#include "data/DataModule.h"
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
@@ -96,12 +95,6 @@ void RegisterListingScreen::BitBtn2Click()
     form->Preview();
     form.reset();
     close();
-}
-
-void RegisterListingScreen::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }
 
 } // namespace reports

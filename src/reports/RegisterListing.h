@@ -39,7 +39,6 @@ private:
 class RegisterListingScreen : public QDialog {
     Q_OBJECT
 public:
-    void done(int result) override;    // FormClose
 
 protected:
     RegisterListingScreen(RegisterListingSetup setup, QWidget *parent);

@@ -1,6 +1,5 @@
 #include "reports/StockPositionReport.h"
 
-#include "data/DataModule.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
 #include "platform/Wiring.h"
@@ -54,12 +53,6 @@ Waiting PositionScreen::waiting() const
 {
     // User input stays queued while the program repaints.
     return [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-}
-
-void PositionScreen::done(int result)
-{
-    CloseSharedQueries();
-    QDialog::done(result);
 }
 
 DisabledWhileRunning::DisabledWhileRunning(QWidget *button) : m_button(button)

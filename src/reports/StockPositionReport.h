@@ -26,7 +26,6 @@ int RadioIndex(const QWidget *group);
 class PositionScreen : public QDialog {
     Q_OBJECT
 public:
-    void done(int result) override;   // FormClose
 
 protected:
     explicit PositionScreen(QWidget *parent) : QDialog(parent) {}

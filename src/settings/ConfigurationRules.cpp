@@ -6,8 +6,7 @@ namespace settings {
 
 bool NegativeStockRefused()
 {
-    // Read as the screen's copy of the record, like the company screen, so the shared company
-    // query keeps its text for the report headers and no transaction stays open.
+    // Read as the screen's copy of the record, like the company screen, so no transaction stays open.
     vx::MemTable record;
     company::LoadCompany(record);
     return !record.isEmpty() && !record.value(0, QStringLiteral("SCL1")).isNull()

@@ -1,7 +1,6 @@
 #include "users/LoginScreen.h"
 #include "data/Audit.h"
 #include "data/CompanyStore.h"
-#include "data/DataModule.h"
 #include "core/PasswordHash.h"
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
@@ -80,7 +79,7 @@ TFormProtecao::TFormProtecao(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt:
     connect(SpeedButton4, &QPushButton::clicked, this, [this] { vx::runGuarded([this] { SpeedButton4Click(); }); });
 }
 
-TFormProtecao::~TFormProtecao() { CloseSharedQueries(); }
+TFormProtecao::~TFormProtecao() = default;
 
 void TFormProtecao::showEvent(QShowEvent *e)
 {

@@ -1,7 +1,6 @@
 #include "users/UserScreen.h"
 #include "ui_UserScreen.h"
 
-#include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "platform/MessageScreen.h"
 #include "platform/BoundForm.h"
@@ -173,7 +172,6 @@ void TFormManSen::done(int result)
     if (!m_closed) {
         m_closed = true;
         vx::runGuarded([] { users::DeleteUnnamedUsers(); });
-        vx::runGuarded([] { DataModule().query(QStringLiteral("Tramela")).close(); });
     }
     QDialog::done(result);
 }

@@ -2,7 +2,7 @@
 #include "app/CalendarScreen.h"
 #include "app/FirstStart.h"
 #include "app/MainWindow.h"
-#include "AutoBackup.h"
+#include "backup/AutoBackup.h"
 #include "platform/WorkstationFiles.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"

@@ -15,12 +15,6 @@ namespace {
 class DataScopeTest : public vxtest::DbTest {
 protected:
     bool demoData() const override { return true; }
-    // Transactions this connection has open, the asking one included.
-    int openTransactions()
-    {
-        return Scalar(QStringLiteral("select count(*) from mon$transactions where mon$attachment_id = current_connection"))
-            .toInt();
-    }
     QString nameOf(const QString &code) { return scalar(QStringLiteral("select nome from produtos where codigo = ?"), {code}).toString(); }
 };
 
@@ -49,20 +43,13 @@ TEST_F(DataScopeTest, NoTransactionOutlivesAQueryScopeOrAThrow)
     EXPECT_THROW(Exec(QStringLiteral("update produtos set nome = ? where codigo = ?"), {QString(80, u'X'), QStringLiteral("000001")}),
                  vx::DbError);
     EXPECT_EQ(openTransactions(), 1) << "a refused statement leaves nothing open";
-    dm().query(QStringLiteral("Pesquisa")).setSql(QStringLiteral("select * from produtos"));
-    dm().query(QStringLiteral("Pesquisa")).open();
-    EXPECT_EQ(openTransactions(), 2) << "an open named query holds its read";
-    CloseSharedQueries();
-    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(DataScopeTest, AUnitCommitsWholeOrNotAtAll)
 {
     EXPECT_THROW(RunInTransaction([] {
                      Exec(QStringLiteral("update produtos set nome = 'PARTE 1' where codigo = '000001'"));
-                     // Named queries join the unit too.
-                     DataModule().query(QStringLiteral("Atualiza")).setSql(QStringLiteral("update produtos set nome = 'PARTE 2' where codigo = '000002'"));
-                     DataModule().query(QStringLiteral("Atualiza")).execSql();
+                     Exec(QStringLiteral("update produtos set nome = 'PARTE 2' where codigo = '000002'"));
                      Exec(QStringLiteral("insert into estfic (id, codigo) values (900001, 'X')"));
                      // Refused on any database, keys or none: longer than the column.
                      Exec(QStringLiteral("insert into estfic (id, codigo) values (900002, 'CODIGO LONGO DEMAIS')"));

@@ -4,34 +4,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(HelpersTest, SqlTexts)
-{
-    EXPECT_EQ(QuotedSql(QStringLiteral("d'agua")), QStringLiteral("'d''agua'"));
-    EXPECT_EQ(QuotedSql(QString()), QStringLiteral("''"));
-    EXPECT_EQ(IntToSqlText(12), QStringLiteral("'12'"));
-    struct { double v; const char *sql; } numbers[] = {
-        {0, "0.000"}, {1234.5678, "1234.568"}, {12.5, "12.500"}, {-0.25, "-0.250"}, {1e6, "1000000.000"}, {-12, "-12.000"},
-    };
-    for (const auto &c : numbers)
-        EXPECT_EQ(FloatToSqlText(c.v), QString::fromLatin1(c.sql)) << c.v;
-    // A number whose text the database would truncate is refused before any SQL runs.
-    EXPECT_EQ(FloatToSqlText(-999999999999999.0), QStringLiteral("-999999999999999.000"));
-    EXPECT_THROW(FloatToSqlText(1e308), vx::ConversionError);
-    EXPECT_THROW(FloatToSqlText(-1e15), vx::ConversionError);
-}
-
-TEST(HelpersTest, DatesForSql)
-{
-    vx::setClock([] { return QDateTime(QDate(2025, 6, 1), QTime(9, 0)); });
-    EXPECT_EQ(DateToSqlText(QStringLiteral("24/12/25")), QStringLiteral("'12/24/2025'"));
-    EXPECT_EQ(DateToSqlText(QStringLiteral("05/03/2024")), QStringLiteral("'03/05/2024'"));
-    EXPECT_EQ(DateToSqlText(QStringLiteral("01/01/80")), QStringLiteral("'01/01/1980'"));
-    EXPECT_EQ(DateToSqlTextSep(QStringLiteral("24/12/25")), QStringLiteral("'12/24/2025'"));
-    EXPECT_THROW(DateToSqlText(QStringLiteral("31/02/25")), vx::ConversionError);
-    EXPECT_THROW(DateToSqlTextSep(QStringLiteral("  /  /  ")), vx::ConversionError);
-    vx::setClock({});
-}
-
 TEST(HelpersTest, YesNoAnswers)
 {
     struct { const char *text; const char *date; const char *number; } cases[] = {

@@ -51,7 +51,7 @@ TEST_F(CompanyStoreTest, ReadOnAnotherConnectionAndWrittenWithoutARow)
     company::LoadCompany(copy);
     ASSERT_EQ(copy.count(), 1);
     EXPECT_EQ(copy.value(0, u"EMPRESA"_qs).toString(), u"PADARIA SÃO JOÃO"_qs);
-    EXPECT_FALSE(dm().query(u"Empresa"_qs).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(CompanyStoreTest, SalePriceSwitchAndOrderNumbersFromTheFirstRow)

@@ -4,7 +4,6 @@
 #include "core/PasswordHash.h"
 #include "data/Schema.h"
 #include "core/Session.h"
-#include "core/SqlHelpers.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/WorkstationFiles.h"
@@ -16,18 +15,6 @@
 #include <QTextStream>
 
 namespace {
-// A shared query given a text and, for the mode "open" or "exec", opened or executed.
-NamedQuery &runNamed(const QString &name, const QString &sql, const QString &mode)
-{
-    NamedQuery &q = DataModule().sharedQuery(name);
-    q.setSql(sql);
-    if (mode.toUpper() == QStringLiteral("OPEN"))
-        q.open();
-    else if (mode.toUpper() == QStringLiteral("EXEC"))
-        q.execSql();
-    return q;
-}
-
 void writeSetupRede(const QString &content)
 {
     QFile f(vx::Paths::setupRedeIni());
@@ -35,81 +22,6 @@ void writeSetupRede(const QString &content)
     f.write(content.toUtf8());
 }
 } // namespace
-
-class NamedQueryTest : public vxtest::DbTest {};
-
-TEST_F(NamedQueryTest, NamesChooseTheirQueryUnknownNamesUseAtualiza)
-{
-    struct { const char *name; const char *chosen; } cases[] = {
-        {"pesquisa", "Pesquisa"}, {"PESQUISA", "Pesquisa"}, {"Pesquisa2", "Atualiza"}, {"atualiza", "Atualiza"},
-        {"tramela", "Tramela"},   {"compped", "COMPPED"},   {"Navegar", "Navegar"},    {"kitmaster", "KitMaster"},
-    };
-    for (const auto &c : cases) {
-        NamedQuery &q = runNamed(QString::fromLatin1(c.name), QStringLiteral("select * from empresa"), QStringLiteral("open"));
-        EXPECT_EQ(q.name(), QString::fromLatin1(c.chosen)) << c.name;
-        EXPECT_TRUE(q.isActive());
-        EXPECT_FALSE(q.eof());
-        q.close();
-    }
-}
-
-TEST_F(NamedQueryTest, ModesOpenExecOrLeaveClosed)
-{
-    NamedQuery &q = runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
-    EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
-    runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("exec"));
-    EXPECT_FALSE(q.isActive()) << "exec on a select leaves no result set";
-    runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("later"));
-    EXPECT_FALSE(q.isActive());
-    EXPECT_EQ(q.sql(), QStringLiteral("select * from nothing")) << "the query keeps its new text";
-
-    runNamed(QStringLiteral("atualiza"), QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '7', 'X')"),
-                   QStringLiteral("EXEC"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tipos where codigo = 7")).toInt(), 1);
-    EXPECT_THROW(runNamed(QStringLiteral("atualiza"), QStringLiteral("selec x"), QStringLiteral("exec")), vx::DbError);
-    EXPECT_THROW(runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from nothing"), QStringLiteral("open")), vx::DbError);
-    // A value too long for its column fails at execution, not silently.
-    EXPECT_THROW(runNamed(QStringLiteral("atualiza"),
-                                QStringLiteral("update tipos set nome = ") + QuotedSql(QString(41, u'A')), QStringLiteral("exec")),
-                 vx::DbError);
-}
-
-TEST_F(NamedQueryTest, WalkAndClose)
-{
-    for (int i = 0; i < 3; ++i)
-        exec(QStringLiteral("insert into genero (id, codigo, genero) values (GEN_ID(GENERO,1), ?, ?)"), {i + 1, QStringLiteral("C%1").arg(i)});
-    NamedQuery &q = runNamed(QStringLiteral("Genero"), QStringLiteral("select * from genero order by codigo"), QStringLiteral("open"));
-    QStringList seen;
-    for (; !q.eof(); q.next())
-        seen << q.text(QStringLiteral("GENERO"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("C2")}));
-    q.first();
-    EXPECT_EQ(q.integer(QStringLiteral("CODIGO")), 1);
-    EXPECT_THROW(q.value(QStringLiteral("NOPE")), vx::DbError);
-
-    runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from empresa"), QStringLiteral("open"));
-    runNamed(QStringLiteral("Tramela"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
-    CloseSharedQueries();
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
-    EXPECT_FALSE(dm().query(QStringLiteral("Tramela")).isActive());
-    EXPECT_TRUE(q.isActive()) << "Genero is not among the shared queries closed";
-}
-
-TEST_F(NamedQueryTest, InitialTextsOfTheDataModule)
-{
-    EXPECT_EQ(dm().query(QStringLiteral("Clientes")).sql(), QStringLiteral("Select * from Clientes"));
-    EXPECT_EQ(dm().query(QStringLiteral("Navegar")).sql(), QStringLiteral("select codigo from produtos"));
-    EXPECT_TRUE(dm().query(QStringLiteral("Atualiza")).sql().isEmpty());
-    for (const char *n : {"Atualiza", "Atualiza2", "Atualiza3", "Pesquisa", "Pesquisa2", "PesqBusca", "QGeraId", "TabLogs",
-                          "Clientes", "Fornecedor", "Produtos", "Tipos", "Empresa", "Tramela", "EstFic", "ForneProd",
-                          "COMPPED", "COMPRAS", "KitProd", "KitMaster", "Navegar", "Genero"}) {
-        NamedQuery &q = dm().query(QString::fromLatin1(n));
-        if (!q.sql().isEmpty()) {
-            EXPECT_NO_THROW(q.open()) << n;
-        }
-        q.close();
-    }
-}
 
 // ---------------------------------------------------------------- start-up connection
 
@@ -225,10 +137,12 @@ TEST_F(StartupTest, ServerFromSetupRede)
     ASSERT_TRUE(logon.isConnected()) << logon.lastError().toStdString();
     EXPECT_TRUE(modals.opened.isEmpty());
     EXPECT_EQ(logon.databaseName(), QString::fromLatin1(server) + u':' + databasePath());
-    NamedQuery &q = runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from tramela"), QStringLiteral("open"));
-    EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
+    {
+        QueryScope q(QStringLiteral("select * from tramela"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(QStringLiteral("NOME")), QStringLiteral("ADMIN"));
+    }
     Exec(QStringLiteral("insert into tipos (id, codigo, nome) values (GEN_ID(TIPO,1), '1', 'REDE')"));
-    q.close();
     logon.close();
 }
 
@@ -252,13 +166,10 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
     EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
     const QByteArray company = win1252("PADARIA SÃO JOÃO LTDA");
     EXPECT_EQ(stored(QStringLiteral("empresa as varchar(40) character set octets) from empresa")), company);
-    NamedQuery &e = runNamed(QStringLiteral("Empresa"), QStringLiteral("Select * from empresa"), QStringLiteral("open"));
-    EXPECT_EQ(e.text(QStringLiteral("EMPRESA")), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
-    e.close();
+    EXPECT_EQ(scalar(QStringLiteral("Select empresa from empresa")).toString(), QString::fromUtf8("PADARIA SÃO JOÃO LTDA"));
 
-    // The system's own SQL text carries its values as literals; the house binds others.
-    Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', ")
-                       + QuotedSql(QString::fromUtf8("PÃO FRANCÊS")) + u')');
+    // A literal in the statement's text travels as a bound value does.
+    Exec(QStringLiteral("insert into produtos (id, codigo, nome) values (GEN_ID(PRODUTO,1), '000002', 'PÃO FRANCÊS')"));
     Exec(QStringLiteral("insert into produtos (id, codigo, nome, memo) values (GEN_ID(PRODUTO,1), '000003', ?, ?)"),
          {QString::fromUtf8("PÃO FRANCÊS"), QString::fromUtf8("€ ‰ “aspas”")}, &dm().connection());
     for (const char *code : {"000002", "000003"}) {
@@ -272,19 +183,15 @@ TEST_F(OldDatabaseTest, ReadsAndWritesWindows1252WhateverWayTheTextTravels)
 
     // Keys written by the old workstations are found by literal and by parameter.
     const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
-    NamedQuery &p = runNamed(QStringLiteral("Pesquisa"),
-                                   QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar),
-                                   QStringLiteral("open"));
-    EXPECT_EQ(p.text(QStringLiteral("CODIGO")), QStringLiteral("000001"));
-    EXPECT_EQ(p.text(QStringLiteral("NOME")), sugar);
-    p.close();
+    EXPECT_EQ(rows(QStringLiteral("select codigo, nome from produtos where nome = 'AÇÚCAR REFINADO'")),
+              (QList<QVariantList>{{QStringLiteral("000001"), sugar}}));
     EXPECT_EQ(scalar(QStringLiteral("select codigo from produtos where nome = ?"), {sugar}).toString(), QStringLiteral("000001"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from produtos where nome like ?"), {QString::fromUtf8("%PÃO%")}).toInt(), 2);
-    NamedQuery &lookup = runNamed(QStringLiteral("Pesquisa"),
-                                        QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE ") + QuotedSql(QString::fromUtf8("%ÇÚ%")),
-                                        QStringLiteral("open"));
-    EXPECT_EQ(lookup.text(QStringLiteral("CODIGO")), QStringLiteral("000001")) << "the lookups' search";
-    lookup.close();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT first 25 codigo FROM PRODUTOS WHERE NOME LIKE cast(? as varchar(1000))"),
+                     {QString::fromUtf8("%ÇÚ%")})
+                  .toString(),
+              QStringLiteral("000001"))
+        << "the lookups' search";
     EXPECT_EQ(scalar(QStringLiteral("select nome || ' - ' || codigo from produtos where codigo = '000001'")).toString(),
               QString::fromUtf8("AÇÚCAR REFINADO - 000001"));
 }
@@ -295,8 +202,8 @@ TEST_F(OldDatabaseTest, ReadsAsideDecodeTheOldTextAlike)
 {
     const QString sugar = QString::fromUtf8("AÇÚCAR REFINADO");
     std::future<QStringList> aside = ReadAside([sugar](fb::Connection &c) {
-        // The value as a literal, as the system's own SQL text carries it.
-        QueryScope q(QStringLiteral("select codigo, nome from produtos where nome = ") + QuotedSql(sugar), {}, &c);
+        // The value as a literal in the text, and bound.
+        QueryScope q(QStringLiteral("select codigo, nome from produtos where nome = 'AÇÚCAR REFINADO' and nome = ?"), {sugar}, &c);
         QStringList found;
         while (q.next())
             found << q.text(QStringLiteral("CODIGO")) << q.text(QStringLiteral("NOME"));
@@ -317,7 +224,7 @@ TEST_F(OldDatabaseTest, OpeningAndUpgradingChangesNoRowsText)
     EXPECT_EQ(rows(sql), before);
     EXPECT_EQ(dm().connection().charset(), QStringLiteral("WIN1252"));
     // The columns the upgrade adds hold the same code page as the rest.
-    Exec(QStringLiteral("update produtos set extendida = ") + QuotedSql(QString::fromUtf8("Açúcar de cana")));
+    Exec(QStringLiteral("update produtos set extendida = ?"), {QString::fromUtf8("Açúcar de cana")});
     EXPECT_EQ(stored(QStringLiteral("extendida as varchar(60) character set octets) from produtos")), win1252("Açúcar de cana"));
 }
 
@@ -329,47 +236,11 @@ TEST_F(StartupTest, DatabasesOfThisProgramStayUtf8)
     logon.DataModuleCreate();
     ASSERT_TRUE(logon.isConnected());
     EXPECT_EQ(logon.connection().charset(), QStringLiteral("UTF8"));
-    Exec(QStringLiteral("update empresa set empresa = ") + QuotedSql(QString::fromUtf8("Ação 日本")));
+    Exec(QStringLiteral("update empresa set empresa = ?"), {QString::fromUtf8("Ação 日本")});
     EXPECT_EQ(Scalar(QStringLiteral("select cast(empresa as varchar(40) character set octets) from empresa"), {}, &logon.connection())
                   .toByteArray(),
               QString::fromUtf8("Ação 日本").toUtf8());
     EXPECT_EQ(Scalar(QStringLiteral("select trim(rdb$character_set_name) from rdb$database"), {}, &logon.connection()).toString(),
               QStringLiteral("UTF8"));
-}
-
-class DerivedFieldsTest : public vxtest::DbTest {
-protected:
-    bool demoData() const override { return true; }
-};
-
-TEST_F(DerivedFieldsTest, LookupsCalculatedTotalAndDisplayFormats)
-{
-    NamedQuery &p = runNamed(QStringLiteral("Produtos"), QStringLiteral("select * from produtos where codigo = '000006'"),
-                                   QStringLiteral("open"));
-    EXPECT_EQ(p.text(QStringLiteral("NomeForne")), QStringLiteral("ATACADAO CENTRAL ALIMENTOS"));
-    EXPECT_TRUE(p.hasField(QStringLiteral("NOMEFORNE")));
-    EXPECT_EQ(p.displayText(QStringLiteral("VALOR")), QStringLiteral("22,90"));
-    EXPECT_EQ(p.displayText(QStringLiteral("NOME")), QStringLiteral("CAFE TORRADO 500G"));
-    p.close();
-    // The same field name on another query is not a lookup.
-    NamedQuery &other = runNamed(QStringLiteral("Pesquisa"), QStringLiteral("select * from produtos"), QStringLiteral("open"));
-    EXPECT_THROW(other.value(QStringLiteral("NomeForne")), vx::DbError);
-    other.close();
-
-    exec(QStringLiteral("insert into compped (id, codped, codigo, quant, custo, ipi, icm) values (1, 1, '000006', 2.5, 14.9, 5, 18)"));
-    exec(QStringLiteral("insert into compped (id, codped, codigo, quant, custo) values (2, 1, '999999', null, 3)"));
-    NamedQuery &items = runNamed(QStringLiteral("COMPPED"), QStringLiteral("select * from compped order by id"), QStringLiteral("open"));
-    EXPECT_EQ(items.text(QStringLiteral("Nome")), QStringLiteral("CAFE TORRADO 500G"));
-    EXPECT_DOUBLE_EQ(items.number(QStringLiteral("Total")), 37.25);
-    EXPECT_EQ(items.displayText(QStringLiteral("IPI")), QStringLiteral("5,00"));
-    items.next();
-    EXPECT_TRUE(items.text(QStringLiteral("Nome")).isEmpty()) << "no such product";
-    EXPECT_DOUBLE_EQ(items.number(QStringLiteral("Total")), 0) << "a missing quantity gives 0";
-    items.close();
-
-    exec(QStringLiteral("insert into kitprod (id, codigo, codprod, nome, quant) values (1, 'CESTA', '000007', 'ARROZ', 1)"));
-    NamedQuery &kit = runNamed(QStringLiteral("KitProd"), QStringLiteral("select * from kitprod"), QStringLiteral("open"));
-    EXPECT_EQ(kit.displayText(QStringLiteral("Valor")), QStringLiteral("29,90"));
-    kit.close();
 }
 

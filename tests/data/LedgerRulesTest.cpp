@@ -51,7 +51,7 @@ TEST_F(LedgerTest, TheSharedQueryIsLeftClosed)
 {
     addLine(QStringLiteral("000001"), 1.0, 0.0);
     ledger::AllTimeBalance(QStringLiteral("000001"));
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
     EXPECT_EQ(ActiveTransaction(SystemConnection()), nullptr);
 }
 
@@ -79,7 +79,7 @@ TEST_F(LedgerTest, GroupedBalancesComeFromOneQueryOnTheNaturalPlan)
     // Recomputing starts from zero in every product row; the sums query is closed again.
     EXPECT_EQ(rows(QStringLiteral("select estgeral from produtos order by id")),
               (QList<QVariantList>{{0.0}, {0.0}, {0.0}}));
-    EXPECT_FALSE(dm().query(u"Pesquisa"_qs).isActive());
+    EXPECT_EQ(openTransactions(), 1);
     EXPECT_TRUE(ledger::kGroupedSumsSql.contains(u"PLAN (ESTFIC NATURAL)"_qs));
 }
 
@@ -179,7 +179,7 @@ TEST_F(LedgerTest, ALineIsInsertedWithEachValueInItsSafeForm)
               (QList<QVariantList>{{41, QStringLiteral("D'AGUA"), QStringLiteral("X'); delete from estfic; --"), 2.5, 12}}));
     const qint64 a = ledger::NextLineId(), b = ledger::NextLineId();
     EXPECT_GT(b, a);
-    EXPECT_FALSE(dm().query(QStringLiteral("QGeraId")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(LedgerTest, NumbersAreBoundAsTextWithThreeDecimalsAndAPoint)
@@ -267,7 +267,7 @@ TEST_F(LedgerTest, TheSwitchIsReadFromTheCompanyRecord)
     EXPECT_EQ(ledger::NegativeStockSwitch(), 0);
     exec(QStringLiteral("update empresa set scl1 = 1"));
     EXPECT_EQ(ledger::NegativeStockSwitch(), 1);
-    EXPECT_FALSE(dm().query(QStringLiteral("Empresa")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(LedgerTest, ALockIsTakenOnlyInsideAUnitAndReadsTheCommittedRow)

@@ -1,6 +1,5 @@
 // Two workstations posting to one server at once, each a process of its own running the
 // program's posting: nothing lost, nothing twice, and every average as the commit order makes it.
-#include "core/SqlHelpers.h"
 #include "data/LedgerRules.h"
 #include "support/TestSupport.h"
 
@@ -75,7 +74,7 @@ TEST_F(PostingLoadTest, TwoWorkstationsLoseNothingAndKeepTheAverageInCommitOrder
             const double in = r[0].toDouble(), out = r[1].toDouble();
             if (in > 0)
                 if (const auto next = ledger::AverageAfterEntry(stock, average, in, r[2].toDouble()))
-                    average = FloatToSqlText(*next).toDouble();
+                    average = ledger::NumberValue(*next).toDouble();
             stock += in - out;
         }
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select MEDIO from PRODUTOS where CODIGO = ?"), {code}).toDouble(), average)

@@ -162,11 +162,11 @@ TEST_F(ProductStoreTest, SearchesNamesAndCodesByPattern)
         found.sort();
         EXPECT_EQ(found, c.codes) << c.pattern;
     }
-    // The shared query keeps the lookup's own statement, closed.
-    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
-              QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE '%NOME MUITO MAIS LONGO DO QUE A COLUNA DE NOMES "
-                             "DOS PRODUTOS GUARDA%'"));
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    // The store keeps the lookup's own statement; nothing stays open.
+    EXPECT_EQ(products::LastSearch().sql, QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE cast(? as varchar(1000))"));
+    EXPECT_EQ(products::LastSearch().values,
+              QVariantList{QStringLiteral("%NOME MUITO MAIS LONGO DO QUE A COLUNA DE NOMES DOS PRODUTOS GUARDA%")});
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(ProductStoreTest, ReadsARangeOfCodes)

@@ -139,9 +139,7 @@ TEST_F(RegisterStoresTest, PartiesByNameAndTheListingsInEitherOrder)
             parties::LoadListing(set, k.kind, name);
             ASSERT_EQ(set.count(), 2) << k.query;
             EXPECT_EQ(set.value(0, u"NOME"_qs).toString(), name ? u"ALFA"_qs : u"ZETA"_qs) << k.query;
-            EXPECT_FALSE(dm().query(QString::fromLatin1(k.query)).isActive()) << k.query;
-            EXPECT_TRUE(dm().query(QString::fromLatin1(k.query)).sql().endsWith(name ? u"order by nome"_qs : u"order by codigo"_qs))
-                << k.query;
+            EXPECT_EQ(openTransactions(), 1) << k.query;
         }
     }
     EXPECT_EQ(parties::SupplierCount(), 2);

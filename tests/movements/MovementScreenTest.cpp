@@ -463,7 +463,7 @@ TEST_F(MovementScreenTest, TheOtherCommands)
 
     buttonFor(screen.get(), QStringLiteral("Retornar"))->click();
     EXPECT_FALSE(screen->isVisible());
-    EXPECT_FALSE(dm().query(QStringLiteral("Produtos")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 } // namespace

@@ -98,12 +98,10 @@ TEST_F(CleanUpTest, ShapeOfTheScreen)
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_TRUE(s->isVisible());
 
-    // "Retornar" closes and leaves the shared queries closed.
-    dm().query(QStringLiteral("Pesquisa")).setSql(QStringLiteral("select * from produtos"));
-    dm().query(QStringLiteral("Pesquisa")).open();
+    // "Retornar" closes and leaves no transaction open.
     buttonFor(s.get(), QStringLiteral("Retornar"))->click();
     EXPECT_FALSE(s->isVisible());
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
     EXPECT_EQ(counts(), (QList<int>{2, 3, 1, 1, 1, 1}));
 }
 

@@ -3,6 +3,7 @@
 #include "ProductsSupport.h"
 
 #include "core/Session.h"
+#include "data/ProductStore.h"
 #include "platform/MemTable.h"
 
 #include <QLabel>
@@ -46,8 +47,9 @@ TEST_F(ProductLookupTest, OpensOnTheFirstTwentyByNameWithTheFirstHighlighted)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(names, sorted);
     EXPECT_EQ(vxtest::child<QLabel>(&l, "DBText2")->text(), names.first());
-    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(), QStringLiteral("Select  first 20 * from Produtos \norder by nome"));
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    EXPECT_EQ(products::LastSearch().sql, QStringLiteral("Select  first 20 * from Produtos \norder by nome"));
+    EXPECT_TRUE(products::LastSearch().values.isEmpty());
+    EXPECT_EQ(openTransactions(), 1);
     // The list shows code, name and price "0.00" only.
     const int valor = l.rows().columnIndex(QStringLiteral("VALOR"));
     EXPECT_FALSE(vxtest::child<QTableView>(&l, "DBGrid1")->isColumnHidden(valor));
@@ -63,8 +65,8 @@ TEST_F(ProductLookupTest, EveryChangeSearchesNamesOrCodes)
     vxtest::showAndActivate(&l);
     typeText(vxtest::child<QLineEdit>(&l, "Edit1"), QStringLiteral("par"));
     EXPECT_EQ(vxtest::child<QLineEdit>(&l, "Edit1")->text(), QStringLiteral("PAR"));
-    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
-              QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE '%PAR%'"));
+    EXPECT_EQ(products::LastSearch().sql, QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE NOME LIKE cast(? as varchar(1000))"));
+    EXPECT_EQ(products::LastSearch().values, QVariantList{QStringLiteral("%PAR%")}) << "the pattern is bound, never in the text";
     const QStringList names = listed(l, QStringLiteral("NOME"));
     EXPECT_EQ(names.size(), 10);
     for (const QString &n : names)
@@ -89,8 +91,8 @@ TEST_F(ProductLookupTest, SwitchingOptionsOnAnEmptyBoxStillSearches)
     addThirty();
     TFormLcPro l;
     vxtest::child<QRadioButton>(&l, "RadioButton2")->click();
-    EXPECT_EQ(dm().query(QStringLiteral("Pesquisa")).sql(),
-              QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE CODIGO LIKE '%%'"));
+    EXPECT_EQ(products::LastSearch().sql, QStringLiteral("SELECT first 25 * FROM PRODUTOS WHERE CODIGO LIKE cast(? as varchar(1000))"));
+    EXPECT_EQ(products::LastSearch().values, QVariantList{QStringLiteral("%%")});
     EXPECT_EQ(l.rows().count(), 25);
 }
 

@@ -177,7 +177,7 @@ TEST_F(ProductRegisterTest, LeavingTheEmptyCodeBoxClosesTheScreen)
     pressKey(vxtest::child<QLineEdit>(s, "Edit1"), Qt::Key_Return);
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(s->result(), int(QDialog::Rejected));
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(ProductRegisterTest, AutomaticNumberingProposesTheNextCode)

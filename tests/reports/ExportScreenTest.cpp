@@ -99,10 +99,8 @@ TEST_F(ExportTest, ShapeOfTheScreen)
     EXPECT_EQ(usertest::captionOf(s, "BitBtn3"), QStringLiteral("Retornar"));
     EXPECT_EQ(vxtest::child<QProgressBar>(&s, "ProgressBar1")->value(), 0);
 
-    dm().query(QStringLiteral("Pesquisa")).setSql(QStringLiteral("select * from produtos"));
-    dm().query(QStringLiteral("Pesquisa")).open();
     vxtest::child<QPushButton>(&s, "BitBtn3")->click();
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive()) << "closing closes the shared queries";
+    EXPECT_EQ(openTransactions(), 1) << "closing leaves nothing open";
 }
 
 TEST_F(ExportTest, ProductsReachTheSpreadsheetColumnByColumn)
@@ -140,7 +138,7 @@ TEST_F(ExportTest, ProductsReachTheSpreadsheetColumnByColumn)
     EXPECT_EQ(asked.headerStyle, QStringLiteral("1"));
     EXPECT_TRUE(modals.opened.isEmpty()) << "answered N: no viewer";
     EXPECT_EQ(vxtest::child<QProgressBar>(s, "ProgressBar1")->value(), 0);
-    EXPECT_FALSE(dm().query(QStringLiteral("Pesquisa")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(ExportTest, SuppliersAndEmptyListsWriteTheHeaderFirst)

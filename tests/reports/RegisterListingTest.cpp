@@ -84,7 +84,7 @@ TEST_F(RegisterListing, ClientListingInBothOrders)
         // The database collates the stored names: "ÁGUA" sorts after the plain letters.
         EXPECT_EQ(codesOf(doc), c.codes);
         EXPECT_FALSE(screen.isVisible());   // the screen closes after the preview
-        EXPECT_FALSE(dm().query(u"Clientes"_qs).isActive());
+        EXPECT_EQ(openTransactions(), 1);
     }
 
     TFormRelCli screen;
@@ -143,7 +143,7 @@ TEST_F(RegisterListing, SupplierListingHasTheFullCompanyBlock)
                            u"CNPJ"_qs, u"12.345.678/0001-90"_qs}));
     EXPECT_TRUE(doc.bandLines(BandKind::ColumnHeader).first().startsWith(u"CODIGO | NOME DO FORNECEDOR | ENDEREÇO"_qs));
     EXPECT_EQ(codesOf(doc), (QStringList{u"1"_qs, u"2"_qs}));
-    EXPECT_FALSE(dm().query(u"Fornecedor"_qs).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(RegisterListing, EmptyRegisterPrintsHeadersOnly)

@@ -43,17 +43,16 @@ TEST_F(ReportFrame, SelectionListsShowCodeSeparatorAndName)
 
     struct Case {
         const SelectionList *list;
-        const char *query;   // the shared query of the list's register
         QStringList entries;
     };
     const Case cases[] = {
-        {&kGroups, "Tipos", {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
-        {&kGroupsByName, "Tipos", {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
-        {&kGroupsCompact, "Tipos", {u"000000-Todos"_qs, u"000003-ARRUELAS"_qs, u"000012-PARAFUSOS"_qs}},
-        {&kGroupsFourDigits, "Tipos", {u"0000 - Todos"_qs, u"0003 - ARRUELAS"_qs, u"0012 - PARAFUSOS"_qs}},
-        {&kSuppliers, "Fornecedor", {u"00000 - Todos"_qs, u"00045 - ALFA S.A."_qs, u"00007 - ZETA LTDA"_qs}},
-        {&kClients, "Clientes", {u"000002  -  CONSTRUTORA SÃO JOÃO"_qs}},
-        {&kCostCentres, "Genero", {u"000005  -  OBRA CENTRO"_qs}},
+        {&kGroups, {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
+        {&kGroupsByName, {u"000000 - Todos"_qs, u"000003 - ARRUELAS"_qs, u"000012 - PARAFUSOS"_qs}},
+        {&kGroupsCompact, {u"000000-Todos"_qs, u"000003-ARRUELAS"_qs, u"000012-PARAFUSOS"_qs}},
+        {&kGroupsFourDigits, {u"0000 - Todos"_qs, u"0003 - ARRUELAS"_qs, u"0012 - PARAFUSOS"_qs}},
+        {&kSuppliers, {u"00000 - Todos"_qs, u"00045 - ALFA S.A."_qs, u"00007 - ZETA LTDA"_qs}},
+        {&kClients, {u"000002  -  CONSTRUTORA SÃO JOÃO"_qs}},
+        {&kCostCentres, {u"000005  -  OBRA CENTRO"_qs}},
     };
     for (const Case &c : cases) {
         QComboBox box;
@@ -62,8 +61,8 @@ TEST_F(ReportFrame, SelectionListsShowCodeSeparatorAndName)
         EXPECT_TRUE(box.isEditable());
         EXPECT_EQ(box.currentIndex(), 0);
         EXPECT_EQ(reports::SelectedCode(box, *c.list), c.entries.first().left(c.list->codeMask.size()));
-        // The list was read and its query closed: no transaction stays open behind the screen.
-        EXPECT_FALSE(dm().query(QString::fromLatin1(c.query)).isActive());
+        // The list was read: no transaction stays open behind the screen.
+        EXPECT_EQ(openTransactions(), 1);
     }
 
     QComboBox box;
@@ -209,7 +208,7 @@ TEST_F(ReportFrame, StandardPageHeaderCarriesTheCompanyBlock)
                         "cidade = 'SÃO PAULO', estado = 'SP', cnpj = '12.345.678/0001-90'"));
     ReportForm form(nullptr);
     EXPECT_EQ(form.company().empresa, u"COMÉRCIO VARDENIX LTDA"_qs);
-    EXPECT_FALSE(dm().query(u"Empresa"_qs).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 
     const PageHeader full = AddStandardPageHeader(form.report(), u"Controle de Estoque - Balanço"_qs, form.company(),
                                                   HeaderDate::DateTime);
@@ -259,7 +258,7 @@ TEST_F(ReportFrame, GroupHeadersLookTheGroupNameUp)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(GroupName(c.code, c.missing), c.name) << c.code.toStdString();
-        EXPECT_FALSE(dm().query(u"Tipos"_qs).isActive());
+        EXPECT_EQ(openTransactions(), 1);
     }
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(scalar(u"select count(*) from tipos"_qs).toInt(), 1);

@@ -1,4 +1,6 @@
 #include "settings/ConfigurationScreen.h"
+#include "data/CompanyStore.h"
+#include "platform/MemTable.h"
 
 #include "support/ScreenShape.h"
 #include "support/TestSupport.h"
@@ -34,8 +36,7 @@ TEST_F(CFGTest, TheBoxShowsWhetherSCL1IsOne)
         exec(QStringLiteral("update empresa set scl1 = ?"), {c.stored.isNull() ? QVariant(QMetaType(QMetaType::Int)) : c.stored});
         TFormCFG f;
         EXPECT_EQ(vxtest::child<QCheckBox>(&f, "CheckBox1")->isChecked(), c.ticked) << c.stored.toString().toStdString();
-        EXPECT_FALSE(dm().query(QStringLiteral("Empresa")).isActive()) << "the company query is closed";
-        EXPECT_EQ(dm().query(QStringLiteral("Empresa")).sql(), QStringLiteral("select * from empresa"));
+        EXPECT_EQ(openTransactions(), 1) << "the company record is read and nothing stays open";
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
@@ -57,12 +58,11 @@ TEST_F(CFGTest, ConfirmStoresOneOrZeroAndCloses)
         EXPECT_EQ(scl1(), QVariant(c.after)) << c.after;
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.result(), int(QDialog::Accepted));
-        // Report headers open the company query as it stands.
-        NamedQuery &empresa = dm().query(QStringLiteral("Empresa"));
-        ASSERT_NO_THROW(empresa.open());
-        EXPECT_FALSE(empresa.isEmpty());
-        EXPECT_EQ(empresa.integer(QStringLiteral("SCL1")), c.after);
-        empresa.close();
+        // Report headers read the company record as it stands.
+        vx::MemTable empresa;
+        ASSERT_NO_THROW(company::LoadCompany(empresa));
+        ASSERT_FALSE(empresa.isEmpty());
+        EXPECT_EQ(empresa.value(0, QStringLiteral("SCL1")).toInt(), c.after);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }

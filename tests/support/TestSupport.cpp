@@ -261,6 +261,11 @@ void DbTest::exec(const QString &sql, const QVariantList &values)
     }
 }
 
+int DbTest::openTransactions()
+{
+    return scalar(QStringLiteral("select count(*) from mon$transactions where mon$attachment_id = current_connection")).toInt();
+}
+
 QVariant DbTest::scalar(const QString &sql, const QVariantList &values)
 {
     try {

@@ -93,6 +93,9 @@ protected:
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+    // Transactions the data module's connection has open, the asking one included: 1 when a
+    // read or a screen left none open behind it.
+    int openTransactions();
 
     QTemporaryDir m_root;
     std::unique_ptr<TLogon> m_dm;

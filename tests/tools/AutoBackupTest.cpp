@@ -1,6 +1,6 @@
 // The day's automatic backup: election between workstations, rotation, weekly verify, the log and
 // what the login is told.
-#include "AutoBackup.h"
+#include "backup/AutoBackup.h"
 
 #include "core/DataScope.h"
 #include "platform/Paths.h"

@@ -1,5 +1,5 @@
-#include "AutoBackup.h"
-#include "BackupJobs.h"
+#include "backup/AutoBackup.h"
+#include "backup/BackupJobs.h"
 
 #include "data/Audit.h"
 #include "core/DataScope.h"

@@ -1,6 +1,6 @@
 // A shop whose database was made by an older Firebird brings it over as a backup made on the old
 // installation; the restore here reads it into a new file that opens.
-#include "BackupJobs.h"
+#include "backup/BackupJobs.h"
 
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"

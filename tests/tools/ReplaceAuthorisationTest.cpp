@@ -1,8 +1,8 @@
 // Replacing the database in use asks for a master user of the program and their password, in the
 // window (the program's own "Operação Restrita" dialog) and on the command line (--usuario, the
 // password from the standard input, never an argument).
-#include "BackupJobs.h"
-#include "BackupWindow.h"
+#include "backup/BackupJobs.h"
+#include "backup/BackupWindow.h"
 
 #include "core/DataScope.h"
 #include "platform/Paths.h"

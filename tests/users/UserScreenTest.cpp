@@ -135,9 +135,8 @@ TEST_F(ManSenTest, OpensOnTheFirstUserWithItsRightsAndNoPassword)
     EXPECT_EQ(grid->columnWidth(f.users().columnIndex(QStringLiteral("NOME"))), 120);
     EXPECT_EQ(grid->columnWidth(f.users().columnIndex(QStringLiteral("MASTER"))), 50);
 
-    // The users query holds the screen's select but no open transaction.
-    EXPECT_EQ(dm().query(QStringLiteral("Tramela")).sql(), QStringLiteral("select * from tramela"));
-    EXPECT_FALSE(dm().query(QStringLiteral("Tramela")).isActive());
+    // The users are read, and no transaction stays open behind the screen.
+    EXPECT_EQ(openTransactions(), 1);
 
     clickRow(f, 1);
     EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("MARIA"));
@@ -163,7 +162,7 @@ TEST_F(ManSenTest, NovoThenRetornarWithoutANameDeletesTheRow)
     EXPECT_EQ(f.result(), int(QDialog::Rejected));
     EXPECT_EQ(userCount(), 1);
     EXPECT_TRUE(user(before + 1).isEmpty());
-    EXPECT_FALSE(dm().query(QStringLiteral("Tramela")).isActive());
+    EXPECT_EQ(openTransactions(), 1);
 }
 
 TEST_F(ManSenTest, ANewUserIsStoredWithAHashedPasswordAndItsRights)

@@ -1,8 +1,8 @@
 // vardenix-backup: backup, restore and verify of the Vardenix database, as a window or from the
 // command line.
-#include "AutoBackup.h"
-#include "BackupJobs.h"
-#include "BackupWindow.h"
+#include "backup/AutoBackup.h"
+#include "backup/BackupJobs.h"
+#include "backup/BackupWindow.h"
 
 #include "platform/Errors.h"
 #include "platform/Locale.h"

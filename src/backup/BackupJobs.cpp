@@ -1,7 +1,8 @@
-#include "BackupJobs.h"
+#include "backup/BackupJobs.h"
 
 #include "data/DataModule.h"
 #include "core/DataScope.h"
+#include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
 #include "firebird/FirebirdService.h"
 #include "platform/Errors.h"
@@ -368,18 +369,17 @@ QString Explain(const vx::Error &error)
         return error.message();   // this program's own words, Portuguese already
     const QString raw = error.message().trimmed();
     const QString low = raw.toLower();
-    const auto has = [engine](long code) { return engine->has(code); };
     QString why;
-    if (has(335545107L) || low.contains(QStringLiteral("incompatible with current")))   // isc_already_opened
+    if (fb::Is(*engine, fb::ErrorKind::AlreadyOpened) || low.contains(QStringLiteral("incompatible with current")))
         why = QStringLiteral("O banco de dados está aberto por outro programa desta estação que usa o Firebird de outro "
                              "modo (uma versão anterior do Vardenix, ou outro programa). Feche esse programa e tente de novo.");
-    else if (has(335544453L) || has(336330985L) || mentions(low, {"in use", "shutdown"}))   // isc_obj_in_use, isc_gbak_db_in_use
+    else if (fb::Is(*engine, fb::ErrorKind::ObjectInUse) || mentions(low, {"in use", "shutdown"}))
         why = QStringLiteral("O banco de dados está em uso. Feche o Vardenix em todas as estações (e o backup automático "
                              "que esteja em andamento) e tente de novo.");
-    else if (has(335544721L) || has(335544375L) || mentions(low, {"network request", "connection refused", "connection rejected"}))
+    else if (fb::Is(*engine, fb::ErrorKind::NetworkRefused) || mentions(low, {"network request", "connection refused", "connection rejected"}))
         why = QStringLiteral("O servidor do banco de dados não respondeu. Confira se ele está ligado e na rede, se o "
                              "Firebird está rodando nele e se o endereço de SetupRede.Ini está certo.");
-    else if (has(335544472L) || low.contains(QStringLiteral("user name and password")))   // isc_login
+    else if (fb::Is(*engine, fb::ErrorKind::Login) || low.contains(QStringLiteral("user name and password")))
         why = QStringLiteral("O Firebird recusou o usuário e a senha do banco de dados. Confira as linhas 1 e 2 de "
                              "SetupBanco.Ini (o usuário e a senha do Firebird).");
     else if (low.contains(QStringLiteral("no space left")))
@@ -389,8 +389,7 @@ QString Explain(const vx::Error &error)
         why = QStringLiteral("Sem permissão para ler ou gravar um dos arquivos. Confira as permissões do arquivo e da pasta.");
     else if (mentions(low, {"no such file", "cannot find the file", "not found"}))
         why = QStringLiteral("Um dos arquivos não foi encontrado. Confira o caminho do banco de dados e do backup.");
-    else if (std::any_of(engine->codes().begin(), engine->codes().end(), [](long c) { return c / 100000 == 3363L; })
-             || mentions(low, {"end of file", "expected backup", "not a valid backup", "bad backup", "gbak"}))
+    else if (fb::Is(*engine, fb::ErrorKind::BackupFormat) || mentions(low, {"end of file", "expected backup", "not a valid backup", "bad backup", "gbak"}))
         why = QStringLiteral("O arquivo não é um backup que o Firebird consiga ler: está cortado, danificado ou não é um "
                              "backup. Use outro backup.");
     else

@@ -1,4 +1,4 @@
-#include "BackupWindow.h"
+#include "backup/BackupWindow.h"
 
 #include "platform/MessageScreen.h"
 #include "platform/Errors.h"

@@ -1,5 +1,6 @@
-#include "AutoBackup.h"
+#include "backup/AutoBackup.h"
 
+#include "data/AutoBackupStore.h"
 #include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
@@ -20,8 +21,6 @@
 namespace backup {
 
 namespace {
-
-const QString kTable = QStringLiteral("BACKUP_AUTOMATICO");
 
 int countLine(const QStringList &lines, int i, int fallback)
 {
@@ -48,43 +47,12 @@ QString oneLine(const QString &s)
     return t.left(450);
 }
 
-void ensureTable(fb::Connection &c, const QDateTime &now)
-{
-    const auto exists = [&c] {
-        return Scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?"), {kTable}, &c).toInt() > 0;
-    };
-    if (!exists()) {
-        try {
-            Exec(QStringLiteral("create table BACKUP_AUTOMATICO ("
-                                "ID integer not null primary key, DIA date, CRIADO timestamp, ULTIMO_BACKUP timestamp, "
-                                "ARQUIVO varchar(250) character set UTF8, ESTACAO varchar(100) character set UTF8, "
-                                "RESULTADO_EM timestamp, RESULTADO varchar(500) character set UTF8, "
-                                "ULTIMA_VERIFICACAO timestamp, VERIFICACAO varchar(500) character set UTF8)"),
-                 {}, &c);
-        } catch (const vx::DbError &) {
-            // Another workstation created it at the same moment.
-            if (!exists())
-                throw;
-        }
-    }
-    if (Scalar(QStringLiteral("select count(*) from BACKUP_AUTOMATICO where ID = 1"), {}, &c).toInt() > 0)
-        return;   // a read costs no commit; this runs at every start
-    try {
-        Exec(QStringLiteral("insert into BACKUP_AUTOMATICO (ID, CRIADO) select 1, ? from rdb$database "
-                            "where not exists (select 1 from BACKUP_AUTOMATICO where ID = 1)"),
-             {now}, &c);
-    } catch (const vx::DbError &) {
-        if (Scalar(QStringLiteral("select count(*) from BACKUP_AUTOMATICO where ID = 1"), {}, &c).toInt() == 0)
-            throw;
-    }
-}
-
-void record(fb::Connection &c, const QString &sql, const QVariantList &params)
+// A note in the state row that does not get written: the log beside the backups still says it.
+void record(const std::function<void()> &write)
 {
     try {
-        Exec(sql, params, &c);
+        write();
     } catch (const vx::DbError &) {
-        // The log beside the backups still says it.
     }
 }
 
@@ -212,27 +180,9 @@ void AppendLog(const QString &folder, const QDateTime &when, const QString &oper
 
 AutoState ReadState(const QString &connectString)
 {
-    AutoState s;
     fb::Connection c;
     c.open(connectString, TLogon::connectionUser(), TLogon::connectionPassword());
-    if (Scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?"), {kTable}, &c).toInt() == 0)
-        return s;
-    QueryScope q(QStringLiteral("select DIA, CRIADO, ULTIMO_BACKUP, ARQUIVO, ESTACAO, RESULTADO_EM, RESULTADO, "
-                                "ULTIMA_VERIFICACAO, VERIFICACAO from BACKUP_AUTOMATICO where ID = 1"),
-                 {}, &c);
-    s.known = true;
-    if (q.next()) {
-        s.day = q.value(0).toDate();
-        s.created = q.value(1).toDateTime();
-        s.lastBackup = q.value(2).toDateTime();
-        s.lastFile = q.text(QStringLiteral("ARQUIVO"));
-        s.workstation = q.text(QStringLiteral("ESTACAO"));
-        s.resultAt = q.value(5).toDateTime();
-        s.result = q.text(QStringLiteral("RESULTADO"));
-        s.lastVerified = q.value(7).toDateTime();
-        s.verifyResult = q.text(QStringLiteral("VERIFICACAO"));
-    }
-    return s;
+    return autobackup::ReadStateRow(c);
 }
 
 AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, const QDateTime &now,
@@ -260,7 +210,7 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
     fb::Connection c;
     try {
         c.open(db.connectString(), db.target.user, db.target.password);
-        ensureTable(c, now);
+        autobackup::EnsureStateRow(c, now);
     } catch (const vx::Error &e) {
         return fail(QStringLiteral("o banco de dados não pôde ser aberto. %1").arg(oneLine(Explain(e))));
     }
@@ -269,10 +219,7 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
     std::unique_ptr<fb::Transaction> tx;
     try {
         tx = std::make_unique<fb::Transaction>(c, fb::TransactionOptions{false, 0});
-        fb::Statement lock(c, tx.get());
-        lock.prepare(QStringLiteral("select DIA, ULTIMA_VERIFICACAO from BACKUP_AUTOMATICO where ID = 1 with lock"));
-        lock.execute();
-        if (lock.next() && lock.value(0).toDate() == now.date()) {
+        if (autobackup::LockStateRow(c, *tx) == now.date()) {
             r.message = QStringLiteral("O backup de hoje já foi feito.");
             return r;
         }
@@ -295,19 +242,12 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
     } catch (const vx::Error &e) {
         const QString why = cancel && cancel->load() ? QStringLiteral("interrompido ao fechar o programa.") : oneLine(Explain(e));
         tx->rollback();
-        record(c, QStringLiteral("update BACKUP_AUTOMATICO set RESULTADO_EM = ?, RESULTADO = ?, ESTACAO = ? where ID = 1"),
-               {now, why, workstationName()});
+        record([&] { autobackup::RecordFailure(c, now, why, workstationName()); });
         return fail(why);
     }
     const qint64 size = QFileInfo(file).size();
     try {
-        fb::Statement done(c, tx.get());
-        done.prepare(QStringLiteral("update BACKUP_AUTOMATICO set DIA = ?, ULTIMO_BACKUP = ?, ARQUIVO = ?, ESTACAO = ?, "
-                                    "RESULTADO_EM = ?, RESULTADO = 'OK' where ID = 1"));
-        const QVariantList values{now.date(), now, QFileInfo(file).fileName(), workstationName(), now};
-        for (int i = 0; i < values.size(); ++i)
-            done.bind(i, values[i]);
-        done.execute();
+        autobackup::RecordBackup(c, *tx, now, QFileInfo(file).fileName(), workstationName());
         tx->commit();
     } catch (const vx::DbError &) {
         // The file is good; the day stays open, so the next start makes another rather than miss one.
@@ -349,9 +289,9 @@ AutoResult RunAutomatic(const DatabaseInUse &db, const AutoSettings &settings, c
     r.verifyFailed = !r.verified;
     AppendLog(settings.folder, now, QStringLiteral("verificação"), newest, QFileInfo(newest).size(), result);
     if (r.verified)
-        record(c, QStringLiteral("update BACKUP_AUTOMATICO set ULTIMA_VERIFICACAO = ?, VERIFICACAO = ? where ID = 1"), {now, result});
+        record([&] { autobackup::RecordVerified(c, now, result); });
     else
-        record(c, QStringLiteral("update BACKUP_AUTOMATICO set VERIFICACAO = ? where ID = 1"), {oneLine(result)});
+        record([&] { autobackup::RecordVerifyFailure(c, oneLine(result)); });
     return r;
 }
 

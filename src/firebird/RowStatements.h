@@ -1,12 +1,12 @@
 #pragma once
-// vx::InsertRowStatement, vx::UpdateRowStatement: the statements that write one row of a working
+// fb::InsertRowStatement, fb::UpdateRowStatement: the statements that write one row of a working
 // set back to its table. Values are bound to "?" marks, never spliced into the text.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-namespace vx {
+namespace fb {
 
 struct RowStatement {
     QString sql;           // empty: nothing to write
@@ -22,4 +22,4 @@ RowStatement InsertRowStatement(const QString &table, const QStringList &columns
 RowStatement UpdateRowStatement(const QString &table, const QStringList &columns, const QVariantList &row,
                                 QList<int> changed, int keyColumn, const QVariant &keyValue);
 
-} // namespace vx
+} // namespace fb

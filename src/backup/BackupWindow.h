@@ -1,6 +1,6 @@
 #pragma once
 // BackupWindow, "Vardenix - Backup e Restauração": the window of vardenix-backup.
-#include "BackupJobs.h"
+#include "backup/BackupJobs.h"
 
 #include <QDialog>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The day's automatic backup: one workstation (or the server's timer) elected through the database,
 // rotation of the files it named, a weekly verify, and backup.log beside the backups.
-#include "BackupJobs.h"
+#include "backup/BackupJobs.h"
+#include "data/AutoBackupStore.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,20 +35,8 @@ QString LogFile(const QString &folder);
 void AppendLog(const QString &folder, const QDateTime &when, const QString &operation, const QString &file,
                qint64 size, const QString &result);
 
-// What the database remembers of the automatic backups (table BACKUP_AUTOMATICO).
-struct AutoState {
-    bool known = false;            // the table exists
-    QDate day;                     // the day of the last successful backup
-    QDateTime created;             // when the first run set it up
-    QDateTime lastBackup;          // last successful backup
-    QString lastFile;
-    QString workstation;           // who made it
-    QDateTime resultAt;            // the last attempt
-    QString result;                // "OK" or why it failed
-    QDateTime lastVerified;        // last successful verify
-    QString verifyResult;
-    bool lastFailed() const { return resultAt.isValid() && result != QStringLiteral("OK"); }
-};
+// What the database remembers of the automatic backups.
+using AutoState = autobackup::State;
 AutoState ReadState(const QString &connectString);
 
 struct AutoJobs {

@@ -1,8 +1,8 @@
-#include "platform/RowStatements.h"
+#include "firebird/RowStatements.h"
 
 #include <algorithm>
 
-namespace vx {
+namespace fb {
 
 RowStatement InsertRowStatement(const QString &table, const QStringList &columns, const QVariantList &row,
                                 int keyColumn, const QString &generator)
@@ -48,4 +48,4 @@ RowStatement UpdateRowStatement(const QString &table, const QStringList &columns
     return out;
 }
 
-} // namespace vx
+} // namespace fb
