@@ -3,6 +3,10 @@
 // the XML stream reader over the same file + 990 bare product reads by code), both measured in
 // this run. A third of the items is matched by a remembered supplier code, a third by an extra
 // (box) barcode, a third by a product whose code is its barcode.
+// Processing the imported receipt has a figure of its own: recording the key and the choices, then
+// the 990 lines written as the receipt screen writes them (each line its own durable unit, with the
+// screen's journal) must take <= 2.5 x the same 990 rows inserted bare into ESTFIC, each committed
+// on its own, measured just before and just after it: the receipt's own target.
 // Usage: bench_nfe [products]
 #include "support/BenchShop.h"
 #include "core/DataScope.h"
@@ -10,6 +14,9 @@
 #include "documents/NfeImportRules.h"
 #include "documents/NfeReader.h"
 #include "documents/NfeReviewScreen.h"
+#include "documents/StockDocumentRules.h"
+#include "data/SupplierCodeStore.h"
+#include "platform/MemTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -196,5 +203,68 @@ int main(int argc, char **argv)
                 bench::Timing::median(import.cpu));
     std::printf("review / baseline (median of paired ratios) %5.2f x wall, %5.2f x cpu; target <= 2 x wall  %s\n", ratio,
                 bench::Timing::median(cpuRatios), ratio <= 2.0 ? "ok" : "MISSED");
-    return ratio <= 2.0 ? 0 : 1;
+
+    // Processing. The disk is shared and its commit time swings within seconds, so each receipt is
+    // set against the bare inserts run just before and just after it. Each round processes the same
+    // invoice under a key of its own (a key is processed once).
+    const nfe::Review review = nfe::PrepareReview(nfe::ReadInvoiceFile(path));
+    vx::MemTable receiptLines;
+    documents::DefineLines(receiptLines);
+    nfe::FillReceiptLines(review, receiptLines);
+    struct BareRow { QString code; double quantity, cost; };
+    std::vector<BareRow> bareRows;
+    for (int r = 0; r < receiptLines.count(); ++r)
+        bareRows.push_back({receiptLines.value(r, QStringLiteral("CODIGO")).toString(),
+                            receiptLines.value(r, QStringLiteral("QUANTIDADE")).toDouble(),
+                            receiptLines.value(r, QStringLiteral("VALOR")).toDouble()});
+    const QString history = documents::History(review.invoice.number, nfe::Observation(review.invoice.number, review.invoice.key));
+    bench::Timing bare, processing;
+    const auto bareRun = [&] {
+        bench::measure(bare, [&] {
+            for (const BareRow &b : bareRows)
+                Exec(QStringLiteral("insert into estfic (id, codigo, data, historico, entrada, valor, nfiscal, fornecedor) "
+                                    "values (gen_id(ESTFIC,1), ?, '12/20/2025', ?, ?, ?, 8888, 1)"),
+                     {b.code, history, b.quantity, b.cost});
+        });
+    };
+    std::vector<double> processRatios, processCpuRatios;
+    bareRun();
+    for (int round = 0; round < 3; ++round) {
+        vx::MemTable lines;
+        documents::DefineLines(lines);
+        nfe::FillReceiptLines(review, lines);
+        nfe::PendingInvoice pending = nfe::PendingFrom(review);
+        pending.key = pending.key.left(pending.key.size() - 2) + QStringLiteral("%1").arg(round, 2, 10, QChar(u'0'));
+        documents::Header h;
+        h.document = review.invoice.number.toInt();
+        h.date = nfe::IssueDate(review.invoice.issued);
+        h.observation = nfe::Observation(review.invoice.number, pending.key);
+        h.party = pending.supplier;
+        QVector<documents::Refusal> refused;
+        bench::measure(processing, [&] {
+            if (!nfe::RecordBeforeProcessing(pending))
+                std::exit(2);
+            refused = documents::Process(documents::Direction::Entry, h, review.invoice.number, lines, nullptr,
+                                         documents::JournalPath(documents::Direction::Entry));
+        });
+        if (!refused.isEmpty() || !lines.isEmpty()) {
+            std::fprintf(stderr, "the receipt was not written whole: %s\n", refused.isEmpty() ? "" : qPrintable(refused.first().message));
+            return 2;
+        }
+        const double beforeWall = bare.wall.back(), beforeCpu = bare.cpu.back();
+        bareRun();
+        const double aroundWall = (beforeWall + bare.wall.back()) / 2, aroundCpu = (beforeCpu + bare.cpu.back()) / 2;
+        processRatios.push_back(processing.wall.back() / aroundWall);
+        processCpuRatios.push_back(aroundCpu > 0 ? processing.cpu.back() / aroundCpu : 0);
+        std::printf("  receipt %d: %8.1f ms (cpu %7.1f ms); %zu bare inserts around it %8.1f ms (cpu %7.1f ms); %5.2f x\n", round + 1,
+                    processing.wall.back(), processing.cpu.back(), bareRows.size(), aroundWall, aroundCpu, processRatios.back());
+    }
+    const double processRatio = bench::Timing::median(processRatios);
+    std::printf("%zu bare insert+commits into ESTFIC           median %8.1f ms (cpu %.1f ms)\n", bareRows.size(),
+                bench::Timing::median(bare.wall), bench::Timing::median(bare.cpu));
+    std::printf("imported receipt processed                  median %8.1f ms (cpu %.1f ms)\n", bench::Timing::median(processing.wall),
+                bench::Timing::median(processing.cpu));
+    std::printf("processing / bare inserts (median of paired ratios) %5.2f x wall, %5.2f x cpu; target <= 2.5 x wall  %s\n",
+                processRatio, bench::Timing::median(processCpuRatios), processRatio <= 2.5 ? "ok" : "MISSED");
+    return ratio <= 2.0 && processRatio <= 2.5 ? 0 : 1;
 }

@@ -147,12 +147,6 @@ Read PeriodSumsRead(const QDate &from, const QDate &to)
             {from, to}};
 }
 
-void LoadPurchaseSummary(vx::MemTable &rows, const QDate &from, const QDate &to)
-{
-    const Read summary = PurchaseSummary(from, to);
-    LoadTable(rows, summary.sql, summary.params);
-}
-
 QHash<QString, Movement> PeriodSums(const QDate &from, const QDate &to)
 {
     QHash<QString, Movement> out;

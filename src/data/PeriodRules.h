@@ -28,7 +28,7 @@ QString PlanFor(const QDate &from, const QDate &to);
 
 // A read of the ledger (or of the products a balance lists): the statement and the values bound
 // to its marks. Made by the functions below and run here or by the builders of this layer; a
-// report asks for rows (ForEachRow, LoadPurchaseSummary), never for the text.
+// report asks for rows (ForEachRow, or a builder), never for the text.
 struct Read {
     QString sql;
     QVariantList params;
@@ -69,8 +69,6 @@ Read BalanceProducts(bool bySupplier, int code);
 // Entry lines of a period with product, supplier and group names, in date order. The group is
 // matched in its stored text form: a group code that is not a number names no group.
 Read PurchaseSummary(const QDate &from, const QDate &to);
-// The rows of PurchaseSummary into `rows`, which takes its columns.
-void LoadPurchaseSummary(vx::MemTable &rows, const QDate &from, const QDate &to);
 
 // True when an invoice field asks for every invoice: "0" once trimmed.
 bool AllInvoices(const QString &invoice);

@@ -1,6 +1,6 @@
 #include "reports/KitSheetReport.h"
 
-#include "data/KitStore.h"
+#include "data/builders/KitReportBuilders.h"
 #include "core/SqlHelpers.h"
 #include "platform/Seams.h"
 
@@ -31,13 +31,9 @@ QString money(double value) { return PadNumberLeft(QStringLiteral("#,##0.00"), 1
 
 } // namespace
 
-KitSheetReport::KitSheetReport(const QString &kitCode, const QString &kitText, double kitValue, QWidget *parent)
-    : ReportForm(parent), m_source(m_lines)
+KitSheetReport::KitSheetReport(vx::MemTable &lines, const QString &kitText, double kitValue, QWidget *parent)
+    : ReportForm(parent), m_source(lines)
 {
-    // The kit's lines in the order read, each with the cost of its product (0 when no product
-    // has that code any more).
-    kits::LoadLinesWithCost(m_lines, kitCode);
-
     m_report.setTitle(QStringLiteral("FICHA TÉCNICA"));
     m_report.setPage(PageSetup::letter());
     const double width = m_report.page().printableWidthMm();
@@ -99,8 +95,9 @@ KitSheetReport::KitSheetReport(const QString &kitCode, const QString &kitText, d
 int TFormImpPratoQui::exec()
 {
     vx::runGuarded([this] {
-        reports::KitSheetReport sheet(property("kitCode").toString(), property("kitText").toString(),
-                                      property("kitValue").toDouble(), parentWidget());
+        vx::MemTable lines;
+        kits::BuildKitSheetRows(lines, property("kitCode").toString());
+        reports::KitSheetReport sheet(lines, property("kitText").toString(), property("kitValue").toDouble(), parentWidget());
         sheet.Preview();
     });
     return Accepted;

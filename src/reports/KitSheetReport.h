@@ -13,11 +13,11 @@ namespace reports {
 
 class KitSheetReport : public ReportForm {
 public:
-    KitSheetReport(const QString &kitCode, const QString &kitText, double kitValue, QWidget *parent);
+    // `lines` are the kit's (kits::BuildKitSheetRows), read before the sheet is made.
+    KitSheetReport(vx::MemTable &lines, const QString &kitText, double kitValue, QWidget *parent);
     double composition() const { return m_total->value(); }   // after layout
 
 private:
-    vx::MemTable m_lines;
     vx::report::MemTableSource m_source;
     vx::report::Total *m_total;
 };

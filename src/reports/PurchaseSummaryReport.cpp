@@ -5,7 +5,7 @@
 #include "platform/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "data/PeriodRules.h"
+#include "data/builders/LedgerBuilders.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -147,8 +147,7 @@ TFormResumo::TFormResumo(QWidget *parent) : QDialog(parent)
 
 void TFormResumo::BitBtn1Click()
 {
-    period::LoadPurchaseSummary(m_rows, DateTimePicker1->date(), DateTimePicker2->date());
-    m_rows.first();
+    reports::BuildPurchaseSummaryRows(m_rows, DateTimePicker1->date(), DateTimePicker2->date());
     TFormResumoQui form(m_rows, this);
     form.setTexts(CompanyName, QStringLiteral("Periodo de ") + vx::DateToStr(DateTimePicker1->date()) +
                                    QStringLiteral(" a ") + vx::DateToStr(DateTimePicker2->date()));

@@ -1,5 +1,6 @@
 #include "reports/RegisterListing.h"
 
+#include "data/builders/RegisterListingBuilder.h"
 #include "platform/KeyHandling.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
@@ -90,7 +91,7 @@ void RegisterListingScreen::BitBtn2Click()
 {
     m_print->setEnabled(false);
     // Read in full first: nothing stays open on the database while the preview is.
-    parties::LoadListing(m_rows, m_setup.kind, m_byName->isChecked());
+    BuildRegisterListingRows(m_rows, m_setup.kind, m_byName->isChecked());
     std::unique_ptr<RegisterListingReport> form = createReport(m_rows);
     form->Preview();
     form.reset();

@@ -58,4 +58,10 @@ void BuildKitListingRows(vx::MemTable &rows)
 }
 
 
+void BuildKitSheetRows(vx::MemTable &rows, const QString &kitCode)
+{
+    LoadLinesWithCost(rows, kitCode);
+    rows.first();
+}
+
 } // namespace kits

@@ -396,4 +396,26 @@ void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &
         progress(4, 4);
 }
 
+void BuildPurchaseSummaryRows(vx::MemTable &table, const QDate &from, const QDate &to)
+{
+    static const char *const columns[] = {"DATA", "CODIGO", "NOME", "ENTRADA", "VALOR", "NOMEFORNE", "NOMETIPO", "PAGAMENTO", "APLICACAO"};
+    LedgerToRows(table,
+                 {{"DATA", QMetaType::QDate},
+                  {"CODIGO", QMetaType::QString},
+                  {"NOME", QMetaType::QString},
+                  {"ENTRADA", QMetaType::Double},
+                  {"VALOR", QMetaType::Double},
+                  {"NOMEFORNE", QMetaType::QString},
+                  {"NOMETIPO", QMetaType::QString},
+                  {"PAGAMENTO", QMetaType::QString},
+                  {"APLICACAO", QMetaType::QString}},
+                 period::PurchaseSummary(from, to), [&](const QueryScope &q) {
+                     table.append();
+                     for (const char *c : columns) {
+                         const QString column = QString::fromLatin1(c);
+                         table.setValue(column, q.value(column));
+                     }
+                 });
+}
+
 } // namespace reports

@@ -97,4 +97,11 @@ enum class BalanceBy { Group, Supplier };
 void BuildBalanceTable(vx::MemTable &rela, BalanceBy by, int code, const QDate &from, const QDate &to,
                        const std::function<void(int, int)> &progress = {});
 
+// ---- purchase summary ----------------------------------------------------------------------------
+
+// Every entry line of the period (ENTRADA neither null nor 0), in date and line order, with its
+// product's name and its supplier's and group's names: DATA, CODIGO, NOME, ENTRADA, VALOR (the
+// unit value), NOMEFORNE, NOMETIPO, PAGAMENTO, APLICACAO, as read (nulls kept).
+void BuildPurchaseSummaryRows(vx::MemTable &table, const QDate &from, const QDate &to);
+
 } // namespace reports

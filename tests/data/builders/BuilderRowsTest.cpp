@@ -132,3 +132,29 @@ TEST_F(BuilderRows, BalancesPrintACodeHeldByTwoProductsOnce)
         vxtest::expectRows(QString::fromLatin1(name), vxtest::dump(tab, columns));
     }
 }
+
+// The purchase summary: the period's entries with supplier and group names, nulls as read; a
+// group stored as "000002" finds its name, a line of a product no longer registered stays.
+TEST_F(BuilderRows, PurchaseSummary)
+{
+    product(u"000030"_qs, u"ROLO DE PINTURA"_qs, 2, 8, 12, 19.9);
+    exec(u"update produtos set classe = '000002' where codigo = '000030'"_qs);
+    const auto entry = [this](const char *code, QDate d, double in, QVariant value, QVariant supplier, QVariant payment,
+                              QVariant use) {
+        vxtest::LedgerLine l(QString::fromLatin1(code), d, in);
+        l.fornecedor = supplier;
+        l.pagamento = payment;
+        l.aplicacao = use;
+        l.historico = u"NF:77 OBS:"_qs;
+        line(l);
+        exec(u"update estfic set valor = ? where id = (select max(id) from estfic)"_qs, {value});
+    };
+    entry("000030", {2025, 11, 15}, 6, 11.5, 8, u"A PRAZO"_qs, u"15/12/25"_qs);
+    entry("000099", {2025, 11, 15}, 2, QVariant(), 7, QVariant(), QVariant());   // product gone, no value
+    entry("000020", {2025, 11, 2}, 4, 199.99, QVariant(), u"A VISTA"_qs, QVariant());
+    vx::MemTable tab;
+    reports::BuildPurchaseSummaryRows(tab, from, to);
+    vxtest::expectRows(u"purchase-summary"_qs,
+                       vxtest::dump(tab, {u"DATA"_qs, u"CODIGO"_qs, u"NOME"_qs, u"ENTRADA"_qs, u"VALOR"_qs, u"NOMEFORNE"_qs,
+                                          u"NOMETIPO"_qs, u"PAGAMENTO"_qs, u"APLICACAO"_qs}));
+}

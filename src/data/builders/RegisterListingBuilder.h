@@ -1,0 +1,14 @@
+#pragma once
+// reports: the client and supplier listings' builder, with no widgets: the register's rows as the
+// listing's bands print them.
+#include "data/PartyStore.h"
+#include "platform/MemTable.h"
+
+namespace reports {
+
+// Every client or supplier, in code order or by name: CODIGO, NOME, ENDERECO, CIDADE, ESTADO,
+// CEP, CNPJ, ESTADUAL, FONE, FAX, as stored. Read in full, so nothing stays open on the database
+// while the preview is.
+void BuildRegisterListingRows(vx::MemTable &rows, parties::Kind kind, bool byName);
+
+} // namespace reports
