@@ -11,7 +11,8 @@ struct OwnTable {
 };
 
 // Keys of their own (these tables are new, so nothing old can hold a duplicate): a barcode names
-// one product; a supplier's code names one product of this shop; a key is processed once.
+// one product; a supplier's code names one product of this shop; a key is processed once; an
+// order is received once; a setting has one value.
 const OwnTable kOwnTables[] = {
     {"PRODUTO_CODBARRAS",
      "CODBARRAS VARCHAR(20) NOT NULL PRIMARY KEY, PRODUTO VARCHAR(14) NOT NULL, FATOR DOUBLE PRECISION NOT NULL"},
@@ -21,6 +22,13 @@ const OwnTable kOwnTables[] = {
     {"NFE_PROCESSADA",
      "CHAVE VARCHAR(44) NOT NULL PRIMARY KEY, NFISCAL VARCHAR(9), FORNECEDOR INTEGER, PROCESSADA TIMESTAMP, "
      "USUARIO VARCHAR(20)"},
+    // A purchase order received through a receipt that imported it, by the header's row (its ID
+    // is never given again, whereas a number can be, after a clean-up).
+    {"PEDIDO_RECEBIDO",
+     "PEDIDO_ID INTEGER NOT NULL PRIMARY KEY, CODPED INTEGER NOT NULL, NFISCAL INTEGER, RECEBIDO TIMESTAMP, "
+     "USUARIO VARCHAR(20)"},
+    // The shop's own settings, one value a name, the same for every workstation.
+    {"CONFIGURACAO", "NOME VARCHAR(40) NOT NULL PRIMARY KEY, VALOR VARCHAR(100)"},
 };
 
 bool tableExists(const QString &name, fb::Connection *on)
