@@ -209,14 +209,14 @@ QTableView *reorderLinesGrid(QWidget *parent, const char *name, ReorderLinesMode
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->verticalHeader()->hide();
     grid->setColumnWidth(ReorderLinesModel::Tick, 45);
-    grid->setColumnWidth(ReorderLinesModel::Code, 80);
-    grid->setColumnWidth(ReorderLinesModel::Name, 230);
+    grid->setColumnWidth(ReorderLinesModel::Code, 70);
+    grid->setColumnWidth(ReorderLinesModel::Name, 210);
     for (int c = ReorderLinesModel::Balance; c <= ReorderLinesModel::Quantity; ++c)
-        grid->setColumnWidth(c, 75);
+        grid->setColumnWidth(c, 70);
     grid->setColumnWidth(ReorderLinesModel::Average, 105);
     grid->setColumnWidth(ReorderLinesModel::Supplier, 75);
-    grid->setColumnWidth(ReorderLinesModel::SupplierName, 180);
-    grid->setColumnWidth(ReorderLinesModel::Cost, 75);
+    grid->setColumnWidth(ReorderLinesModel::SupplierName, 170);
+    grid->setColumnWidth(ReorderLinesModel::Cost, 70);
     if (!editable)
         grid->setColumnHidden(ReorderLinesModel::Tick, true);
     return grid;
