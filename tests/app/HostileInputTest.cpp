@@ -212,8 +212,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        // The program's own tables, as every start makes them: some screens read them.
-        UpgradeSchema();
+        // The program's own tables, as every start makes them, for the screens that read them on
+        // opening or on their commands (the others' walks stay as short as they were).
+        if (GetParam() == QStringLiteral("TFormSugCompra") || GetParam() == QStringLiteral("TFormCFG"))
+            UpgradeSchema();
         vx::clearScreens();
         RegisterScreens();
         // A question is answered "S" (register what was typed) unless it is about deleting or
