@@ -21,6 +21,7 @@ set(vx_server
   "^TwoWorkstationsTest\\."
   "^StockDocumentRulesTest\\.AnEntryWaitsForAnotherWorkstationsEntryOfTheSameProduct$"
   "^PurchaseOrderRulesTest\\.TwoWorkstationsNeverGetTheSameNumber$"
+  "^ReorderRules\\.TwoWorkstationsGeneratingAtOnce$"
   "^CleanUpWhileAnotherWorkstationWritesTest\\."
   "^MovementScreenTest\\.AServerLostBeforeConfirmLeavesThePostingAbsentAndTheTypingOnScreen$"
   "^PositionWhileAnotherWorkstationReports\\."
@@ -51,7 +52,10 @@ set(vx_slow
   "^AutoBackupTest\\.FourHundredDays"
   "^HostileInputTest\\."
   "^ConnectionSettingsTest\\."
-  "^CredentialCheckTest\\.TheWaitGrowsWithEachFurtherFailure$")
+  "^CredentialCheckTest\\.TheWaitGrowsWithEachFurtherFailure$"
+  "^ReorderRules\\."
+  "^ReorderScreenTest\\."
+  "^ReorderReceiptTest\\.")
 
 # Seconds: several times the slowest of each kind in a full run under load (the server tests
 # ~15 s, the crash test ~27 s, the million-row backup ~95 s).

@@ -14,6 +14,7 @@
 #include "platform/ScreenRegistry.h"
 #include "purchasing/OrderListLookup.h"
 #include "purchasing/PurchaseOrderScreen.h"
+#include "purchasing/ReorderScreen.h"
 #include "registers/CleanUpScreen.h"
 #include "registers/ClientLookup.h"
 #include "registers/ClientScreen.h"
@@ -92,6 +93,7 @@ void RegisterScreens()
     add<TFormAjuEti1>("TFormAjuEti1");
     add<TFormAjuEti2>("TFormAjuEti2");
     add<TFormCompras>("TFormCompras");
+    add<TFormSugCompra>("TFormSugCompra");
     add<TFormMovEst2>("TFormMovEst2");
     add<TFormAltLan>("TFormAltLan");
     add<TFormInve>("TFormInve");

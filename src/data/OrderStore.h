@@ -1,7 +1,11 @@
 #pragma once
 // purchasing (store): the purchase orders (COMPRAS) and their items (COMPPED); the only place
 // that names those tables. Values are bound, never spliced.
+#include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace fb {
@@ -46,5 +50,27 @@ void DeleteOrder(int number);
 void DeleteAllOrders();
 // Writes the pending changes of a header LoadOrder or LoadFirstOrder read.
 void WritePendingHeader(vx::MemTable &header);
+
+// ---- orders made by the program and orders received ---------------------------------------
+
+struct NewItem {
+    QString code;   // as stored
+    double quant = 0;
+    double cost = 0;
+};
+// A whole order in the caller's unit on `connection` (or one of its own): the number taken as
+// TakeNewOrder takes it, under the company row's lock, the header with its supplier, date and
+// observation, and the items. Returns the number.
+int WriteNewOrder(int supplier, const QDate &date, const QString &observation, const QVector<NewItem> &items,
+                  fb::Connection *connection = nullptr);
+
+// Records that these orders were received by a processed receipt (document number `document`),
+// each header row once; an order recorded already keeps its first record.
+void MarkReceived(const QList<int> &orders, int document, const QString &user, fb::Connection *connection = nullptr);
+// True when every header row of the order is recorded as received (false without the order).
+bool IsReceived(int order, fb::Connection *connection = nullptr);
+// What is on order per product code (as the items hold it): the items of every order dated from
+// `since` on and not received. An order without a date, or dated before `since`, does not count.
+QHash<QString, double> OnOrder(const QDate &since, fb::Connection *connection = nullptr);
 
 } // namespace purchasing

@@ -11,7 +11,8 @@ struct OwnTable {
 };
 
 // Keys of their own (these tables are new, so nothing old can hold a duplicate): a barcode names
-// one product; a supplier's code names one product of this shop; a key is processed once.
+// one product; a supplier's code names one product of this shop; a key is processed once; an
+// order is received once; a setting has one value.
 const OwnTable kOwnTables[] = {
     {"PRODUTO_CODBARRAS",
      "CODBARRAS VARCHAR(20) NOT NULL PRIMARY KEY, PRODUTO VARCHAR(14) NOT NULL, FATOR DOUBLE PRECISION NOT NULL"},
@@ -33,6 +34,13 @@ const OwnTable kOwnTables[] = {
     {"CONTAGEM_DESCONHECIDO",
      "ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER NOT NULL, LIDO VARCHAR(60) NOT NULL, QUANTIDADE DOUBLE PRECISION, "
      "MOTIVO VARCHAR(60), ESTACAO VARCHAR(40), USUARIO VARCHAR(20), MOMENTO TIMESTAMP"},
+    // A purchase order received through a receipt that imported it, by the header's row (its ID
+    // is never given again, whereas a number can be, after a clean-up).
+    {"PEDIDO_RECEBIDO",
+     "PEDIDO_ID INTEGER NOT NULL PRIMARY KEY, CODPED INTEGER NOT NULL, NFISCAL INTEGER, RECEBIDO TIMESTAMP, "
+     "USUARIO VARCHAR(20)"},
+    // The shop's own settings, one value a name, the same for every workstation.
+    {"CONFIGURACAO", "NOME VARCHAR(40) NOT NULL PRIMARY KEY, VALOR VARCHAR(100)"},
 };
 
 // Generators of those tables: count numbers and reading ids, unique between workstations.

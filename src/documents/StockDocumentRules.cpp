@@ -2,6 +2,7 @@
 
 #include "data/CompanyStore.h"
 #include "core/DataScope.h"
+#include "core/Session.h"
 #include "core/SqlHelpers.h"
 #include "platform/Locale.h"
 #include "platform/MemTable.h"
@@ -157,6 +158,11 @@ bool ImportOrder(int order, vx::MemTable &lines, ImportedOrder &found)
                    ipi != 0 ? cost * (1 + ipi / 100.0) : cost, product ? product->price : 0.0);
     }
     return true;
+}
+
+void RecordOrdersReceived(const QList<int> &orders, int document)
+{
+    purchasing::MarkReceived(orders, document, CurrentUserName);
 }
 
 void WriteReceiptLineCost(const QString &code, double stock, double average, double quantity, double unitCost,

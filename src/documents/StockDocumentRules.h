@@ -2,6 +2,7 @@
 // documents: the rules of goods receipts and goods issues, one set for both: a receipt's lines
 // are ledger entries that update the product's costs, an issue's lines are exits.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -47,6 +48,8 @@ struct ImportedOrder {
     QString aplicacao, pagamento;
 };
 bool ImportOrder(int order, vx::MemTable &lines, ImportedOrder &found);
+// The orders a processed receipt imported no longer count as on order (the purchase suggestion).
+void RecordOrdersReceived(const QList<int> &orders, int document);
 
 // A line the database refused: it stays in the list.
 struct Refusal {

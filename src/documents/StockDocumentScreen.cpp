@@ -375,6 +375,8 @@ void StockDocumentScreen::ImportClick()
     const int order = typed.value_or(0);
     ImportedOrder found;
     if (ImportOrder(order, *m_lines, found)) {
+        if (!m_importedOrders.contains(order))
+            m_importedOrders << order;
         Edit6->setText(QString::number(found.supplier));
         Edit2->setText(QStringLiteral("Pedido n.") + QString::number(order));
         Edit9->setText(found.aplicacao);
@@ -482,6 +484,19 @@ void StockDocumentScreen::BitBtn3Click()
         nfe::ForgetAfterNothingWritten(*m_nfe);
         m_nfeRecorded = false;
     }
+    if (toWrite > 0 && refused.size() < toWrite && !m_importedOrders.isEmpty()) {
+        // The lines are written: an order not recorded stays on order, which the user is told.
+        try {
+            RecordOrdersReceived(m_importedOrders, header().document);
+            m_importedOrders.clear();
+        } catch (const vx::DbError &e) {
+            ShowMessageBox(kAtencao,
+                           RefusalNotice(QStringLiteral("A entrada foi gravada, mas o pedido não foi marcado como recebido "
+                                                        "e continua contando como em aberto na Sugestão de Compra."),
+                                         e),
+                           kNotice);
+        }
+    }
     if (refused.isEmpty()) {
         resetAfterProcessing();
         return;
@@ -495,6 +510,7 @@ void StockDocumentScreen::BitBtn3Click()
 
 void StockDocumentScreen::resetAfterProcessing()
 {
+    m_importedOrders.clear();
     m_nfe.reset();
     m_nfeRecorded = false;
     m_lines->clear();

@@ -73,6 +73,8 @@ private:
     // when the receipt is processed, once.
     std::optional<nfe::PendingInvoice> m_nfe;
     bool m_nfeRecorded = false;
+    // The purchase orders imported into the list: recorded as received once a line is written.
+    QList<int> m_importedOrders;
 };
 
 } // namespace documents

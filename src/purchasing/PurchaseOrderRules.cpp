@@ -6,6 +6,8 @@
 #include "platform/MemTable.h"
 #include "data/ProductStore.h"
 
+#include <utility>
+
 namespace purchasing {
 
 void LoadItems(vx::MemTable &items, int number)
@@ -40,6 +42,14 @@ Totals OrderTotals(const vx::MemTable &items)
     }
     return t;
 }
+
+namespace {
+int g_orderToShow = 0;
+}
+
+void ShowOrderOnNextOpen(int number) { g_orderToShow = number; }
+
+int TakeOrderToShow() { return std::exchange(g_orderToShow, 0); }
 
 QString TotalText(double value) { return PadNumberLeft(QStringLiteral("#0.00"), 12, value); }
 

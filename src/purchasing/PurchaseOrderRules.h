@@ -40,6 +40,11 @@ void ReplaceItem(int itemId, int order, const Item &item);
 // when there is none.
 parties::Address CompanyAddress();
 
+// The order the order screen shows when it next opens, instead of the first one (a screen that
+// made orders opens it for review by name). Taken once: the opening after shows the first again.
+void ShowOrderOnNextOpen(int number);
+int TakeOrderToShow();
+
 // The printed order's lines: one per item in the grid's order, then blank lines up to 24.
 constexpr int kPrintedLines = 24;
 void BuildPrintTable(vx::MemTable &print, const vx::MemTable &items);

@@ -148,7 +148,15 @@ TFormCompras::TFormCompras(QWidget *parent)
     DBGrid1->setColumnWidth(1, 240);
     for (int column = 2; column < 7; ++column)
         DBGrid1->setColumnWidth(column, 80);
-    vx::runGuarded([this] { showFirstOrder(); });
+    vx::runGuarded([this] {
+        const int asked = purchasing::TakeOrderToShow();
+        if (asked > 0 && purchasing::OrderExists(asked)) {
+            SelectedCode = QString::number(asked);
+            showOrder(asked);
+        } else {
+            showFirstOrder();
+        }
+    });
 }
 
 QString TFormCompras::orderNumber() const

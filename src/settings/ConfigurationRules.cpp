@@ -1,5 +1,7 @@
 #include "settings/ConfigurationRules.h"
+#include "core/DataScope.h"
 #include "data/CompanyStore.h"
+#include "data/ShopSettingsStore.h"
 #include "platform/MemTable.h"
 
 namespace settings {
@@ -14,5 +16,22 @@ bool NegativeStockRefused()
 }
 
 void StoreNegativeStockRefused(bool refused) { company::StoreNegativeStockSwitch(refused ? 1 : 0); }
+
+int OpenOrderDays() { return shopsettings::OpenOrderDays(); }
+
+std::optional<int> OpenOrderDaysFromText(const QString &typed)
+{
+    bool ok = false;
+    const int days = typed.trimmed().toInt(&ok);
+    return ok && days >= 1 && days <= 3650 ? std::optional<int>(days) : std::nullopt;
+}
+
+void StoreConfiguration(bool negativeStockRefused, int openOrderDays)
+{
+    RunInTransaction([&] {
+        StoreNegativeStockRefused(negativeStockRefused);
+        shopsettings::StoreOpenOrderDays(openOrderDays);
+    });
+}
 
 } // namespace settings

@@ -1,6 +1,6 @@
 #pragma once
-// TFormCFG, "Configuração do Sistema": the one database-wide option, whether stock may go
-// negative (EMPRESA.SCL1).
+// TFormCFG, "Configuração do Sistema": the database-wide options, whether stock may go negative
+// (EMPRESA.SCL1) and how many days a purchase order counts as on order.
 #include <QDialog>
 #include <memory>
 

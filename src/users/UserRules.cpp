@@ -108,7 +108,7 @@ QString trimmedRight(const QString &s)
 int MaskFromTicks(const QVector<bool> &ticked)
 {
     int mask = 0;
-    for (int i = 0; i < 7 && i < ticked.size(); ++i)
+    for (int i = 0; i < kRightCount && i < ticked.size(); ++i)
         if (ticked[i])
             mask += kRightBits[i];
     return mask;
@@ -116,8 +116,8 @@ int MaskFromTicks(const QVector<bool> &ticked)
 
 QVector<bool> TicksFromMask(int mask)
 {
-    QVector<bool> out(7, false);
-    for (int i = 0; i < 7; ++i)
+    QVector<bool> out(kRightCount, false);
+    for (int i = 0; i < kRightCount; ++i)
         out[i] = TestRightBit(mask, kRightBits[i]) == QStringLiteral("S");
     return out;
 }

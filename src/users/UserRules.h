@@ -17,8 +17,11 @@ namespace users {
 // Longest name TRAMELA.NOME holds.
 inline constexpr int kNameWidth = 15;
 
-// The rights boxes from top to bottom carry these bits.
-inline constexpr int kRightBits[7] = {1, 2, 4, 8, 16, 32, 64};
+// The rights boxes from top to bottom carry these bits; 128, "Sugestão de Compra", is this
+// program's own (an older workstation's user screen shows the first seven and, on confirming a
+// user there, drops it).
+inline constexpr int kRightBits[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+inline constexpr int kRightCount = 8;
 
 // Sum of the bits whose box is ticked; a null or missing mask counts as 0 when loading.
 int MaskFromTicks(const QVector<bool> &ticked);

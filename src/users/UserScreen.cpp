@@ -86,14 +86,15 @@ void TFormManSen::gridRowChanged(int row)
 QVector<bool> TFormManSen::ticks() const
 {
     return {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(), ui->CheckBox4->isChecked(),
-            ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(), ui->CheckBox7->isChecked()};
+            ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked(), ui->CheckBox7->isChecked(),
+            ui->CheckBox8->isChecked()};
 }
 
 void TFormManSen::setTicks(const QVector<bool> &t)
 {
     QCheckBox *const boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                                ui->CheckBox5, ui->CheckBox6, ui->CheckBox7};
-    for (int i = 0; i < 7; ++i)
+                                ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
+    for (int i = 0; i < users::kRightCount; ++i)
         boxes[i]->setChecked(t.value(i));
 }
 

@@ -3,6 +3,7 @@
 // program must not crash, must speak Portuguese, and must change no row it was not asked to.
 // The walk follows the screen registry, so a screen is covered as soon as it is registered.
 #include "app/AllScreens.h"
+#include "data/Schema.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
 #include "platform/Locale.h"
@@ -211,6 +212,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // The program's own tables, as every start makes them, for the screens that read them on
+        // opening or on their commands (the others' walks stay as short as they were).
+        if (GetParam() == QStringLiteral("TFormSugCompra") || GetParam() == QStringLiteral("TFormCFG"))
+            UpgradeSchema();
         vx::clearScreens();
         RegisterScreens();
         // A question is answered "S" (register what was typed) unless it is about deleting or

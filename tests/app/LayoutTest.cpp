@@ -1,6 +1,7 @@
 // What holds for every screen the main window can open: each box is found by its caption
 // (keyboard users and screen readers rely on it). New screens are covered once registered.
 #include "app/AllScreens.h"
+#include "data/Schema.h"
 #include "platform/ScreenRegistry.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +14,12 @@ namespace {
 class LayoutTest : public vxtest::DbTest {
 protected:
     bool demoData() const override { return true; }
+    void SetUp() override
+    {
+        vxtest::DbTest::SetUp();
+        // The program's own tables, as every start makes them: some screens read them on opening.
+        UpgradeSchema();
+    }
 };
 
 TEST_F(LayoutTest, EveryBoxOfEveryScreenIsTheBuddyOfItsCaption)

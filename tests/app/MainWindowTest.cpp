@@ -268,7 +268,7 @@ TEST_F(ShellTest, RibbonHasEveryTabGroupAndCaption)
     } expected[] = {
         {"Principal", "Vendas",
          {"Cadastro Produtos", "Movimenta Estoque (Ent/Sai)", "Altera Lançamento", "Composição de Produto",
-          "Controle de Compras", "Relatório do Estoque", "Resumo Compras", "Ficha do Produto"},
+          "Controle de Compras", "Sugestão de Compra", "Relatório do Estoque", "Resumo Compras", "Ficha do Produto"},
          "Sair do Sistema"},
         {"Rel Estoque", "Relatorios",
          {"Posição do Estoque Atual", "Balancete mensal p/mês", "Estoque  por Fornecedor", " Saida  Centro de Custo",
@@ -466,7 +466,7 @@ TEST_F(ShellTest, EveryRegisteredScreenOpensFromItsButton)
 {
     vx::clearScreens();
     RegisterScreens();
-    exec(QStringLiteral("update tramela set codvend = 127 where nome = 'CHEFE'"));
+    exec(QStringLiteral("update tramela set codvend = 255 where nome = 'CHEFE'"));
     TForm1 w;
     login(w, QStringLiteral("chefe"), QStringLiteral("999"));
     modals.on(QStringLiteral("TFormAcessos"), typeCredentials(QStringLiteral("chefe"), QStringLiteral("999")));

@@ -2,10 +2,13 @@
 #include "data/CompanyStore.h"
 #include "platform/MemTable.h"
 
+#include "data/Schema.h"
+
 #include "support/ScreenShape.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +16,12 @@ namespace {
 
 class CFGTest : public vxtest::DbTest {
 protected:
+    void SetUp() override
+    {
+        vxtest::DbTest::SetUp();
+        // The program's own tables, as every start makes them (the settings table among them).
+        UpgradeSchema();
+    }
     QVariant scl1() { return scalar(QStringLiteral("select scl1 from empresa")); }
 };
 
@@ -23,7 +32,36 @@ TEST_F(CFGTest, ShapeOfTheScreen)
     EXPECT_EQ(usertest::captionOf(f, "Panel1"), QStringLiteral("Configura Sistema"));
     EXPECT_EQ(usertest::captionOf(f, "CheckBox1"), QStringLiteral("Nao Permite saida no estoque Negativo"));
     EXPECT_EQ(usertest::captionOf(f, "BitBtn1"), QStringLiteral("Confirmar"));
-    EXPECT_EQ(usertest::tabChain(f, vxtest::child<QCheckBox>(&f, "CheckBox1")), QStringList({QStringLiteral("CheckBox1"), QStringLiteral("BitBtn1")}));
+    EXPECT_EQ(usertest::captionOf(f, "Label1"), QStringLiteral("Pedido de compra em aberto conta por (dias)"));
+    EXPECT_EQ(usertest::tabChain(f, vxtest::child<QCheckBox>(&f, "CheckBox1")),
+              QStringList({QStringLiteral("CheckBox1"), QStringLiteral("Edit1"), QStringLiteral("BitBtn1")}));
+}
+
+// The days a purchase order counts as on order: 60 until set, stored for every workstation; a
+// number out of range is refused, nothing stored and the screen open.
+TEST_F(CFGTest, OpenOrderDaysAreShownAndStored)
+{
+    {
+        TFormCFG f;
+        f.show();
+        auto *days = vxtest::child<QLineEdit>(&f, "Edit1");
+        EXPECT_EQ(days->text(), QStringLiteral("60"));
+        for (const char *bad : {"0", "x", "3651"}) {
+            messages.clear();
+            days->setText(QString::fromLatin1(bad));
+            vxtest::child<QPushButton>(&f, "BitBtn1")->click();
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Informe de 1 a 3650 dias para um pedido de compra contar como em aberto.")})
+                << bad;
+            EXPECT_TRUE(f.isVisible()) << bad;
+        }
+        EXPECT_FALSE(scalar(QStringLiteral("select valor from configuracao")).isValid());
+        days->setText(QStringLiteral("45"));
+        vxtest::child<QPushButton>(&f, "BitBtn1")->click();
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select valor from configuracao where nome = 'PEDIDO_ABERTO_DIAS'")).toString(), QStringLiteral("45"));
+    TFormCFG again;
+    EXPECT_EQ(vxtest::child<QLineEdit>(&again, "Edit1")->text(), QStringLiteral("45"));
 }
 
 TEST_F(CFGTest, TheBoxShowsWhetherSCL1IsOne)

@@ -4,8 +4,9 @@
 
 TEST(UserRulesTest, RightsMaskRoundTrips)
 {
-    for (int mask = 0; mask <= 127; ++mask)
+    for (int mask = 0; mask <= 255; ++mask)
         EXPECT_EQ(users::MaskFromTicks(users::TicksFromMask(mask)), mask);
-    EXPECT_EQ(users::TicksFromMask(96), QVector<bool>({false, false, false, false, false, true, true}));
+    EXPECT_EQ(users::TicksFromMask(96), QVector<bool>({false, false, false, false, false, true, true, false}));
+    EXPECT_EQ(users::TicksFromMask(128), QVector<bool>({false, false, false, false, false, false, false, true}));
 }
 

@@ -39,14 +39,14 @@ protected:
     static QVector<bool> ticks(TFormManSen &f)
     {
         QVector<bool> out;
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= users::kRightCount; ++i)
             out << vxtest::child<QCheckBox>(&f, "CheckBox", i)->isChecked();
         return out;
     }
 
     static void setTicks(TFormManSen &f, const QVector<int> &boxes)
     {
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= users::kRightCount; ++i)
             if (vxtest::child<QCheckBox>(&f, "CheckBox", i)->isChecked() != boxes.contains(i))
                 QTest::mouseClick(vxtest::child<QCheckBox>(&f, "CheckBox", i), Qt::LeftButton, {}, QPoint(5, vxtest::child<QCheckBox>(&f, "CheckBox", i)->height() / 2));
     }
@@ -64,8 +64,9 @@ protected:
     static const QVector<bool> kNone;
 };
 
-const QVector<bool> ManSenTest::kAll(7, true);
-const QVector<bool> ManSenTest::kNone(7, false);
+// The seven rights the master of every test database holds (127); the eighth is this program's own.
+const QVector<bool> ManSenTest::kAll({true, true, true, true, true, true, true, false});
+const QVector<bool> ManSenTest::kNone(users::kRightCount, false);
 
 TEST_F(ManSenTest, ShapeOfTheScreen)
 {
@@ -85,6 +86,7 @@ TEST_F(ManSenTest, ShapeOfTheScreen)
         {"CheckBox5", "Cadastro Cli/fornec/Grupos..)"},
         {"CheckBox6", "Cadastro de Kits"},
         {"CheckBox7", "Pedido de Compras"},
+        {"CheckBox8", "Sugestão de Compra"},
         {"BitBtn3", "&Novo"},
         {"BitBtn5", "&Confirmar"},
         {"BitBtn2", "&Excluir"},
@@ -109,7 +111,7 @@ TEST_F(ManSenTest, ShapeOfTheScreen)
               QStringList({QStringLiteral("DBGrid1"), QStringLiteral("DBEdit1"), QStringLiteral("DBEdit2"),
                            QStringLiteral("DBEdit3"), QStringLiteral("CheckBox1"), QStringLiteral("CheckBox2"),
                            QStringLiteral("CheckBox3"), QStringLiteral("CheckBox4"), QStringLiteral("CheckBox5"),
-                           QStringLiteral("CheckBox6"), QStringLiteral("CheckBox7"), QStringLiteral("BitBtn3"),
+                           QStringLiteral("CheckBox6"), QStringLiteral("CheckBox7"), QStringLiteral("CheckBox8"), QStringLiteral("BitBtn3"),
                            QStringLiteral("BitBtn5"), QStringLiteral("BitBtn2"), QStringLiteral("BitBtn1")}));
 }
 
@@ -141,7 +143,7 @@ TEST_F(ManSenTest, OpensOnTheFirstUserWithItsRightsAndNoPassword)
     clickRow(f, 1);
     EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("MARIA"));
     EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit3")->text(), QStringLiteral("N"));
-    EXPECT_EQ(ticks(f), QVector<bool>({true, false, true, false, false, false, false}));
+    EXPECT_EQ(ticks(f), QVector<bool>({true, false, true, false, false, false, false, false}));
 }
 
 TEST_F(ManSenTest, NovoThenRetornarWithoutANameDeletesTheRow)
@@ -197,7 +199,7 @@ TEST_F(ManSenTest, ANewUserIsStoredWithAHashedPasswordAndItsRights)
     EXPECT_EQ(currentId(f), id);
     EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit1")->text(), QStringLiteral("JOÃO"));
     EXPECT_EQ(vxtest::child<QLineEdit>(&f, "DBEdit2")->text(), QString());
-    EXPECT_EQ(ticks(f), QVector<bool>({false, false, false, false, false, true, true}));
+    EXPECT_EQ(ticks(f), QVector<bool>({false, false, false, false, false, true, true, false}));
 
     vxtest::child<QPushButton>(&f, "BitBtn1")->click();
     EXPECT_EQ(userCount(), 2) << "a named user survives the close";
@@ -210,6 +212,7 @@ TEST_F(ManSenTest, ConfirmStoresTheSumOfTheTickedBits)
         int mask;
     } cases[] = {
         {{6, 7}, 96}, {{}, 0}, {{1}, 1}, {{2, 3, 5}, 22}, {{4}, 8}, {{1, 2, 3, 4, 5, 6, 7}, 127},
+        {{8}, 128}, {{7, 8}, 192}, {{1, 2, 3, 4, 5, 6, 7, 8}, 255},
     };
     const qint64 id = addUser(QStringLiteral("MARIA"), QVariant(), QStringLiteral("N"), QVariant());
     for (const Case &c : cases) {
@@ -453,7 +456,7 @@ TEST_F(ManSenTest, ConfirmingAUserDeletedElsewhereSaysSoAndKeepsTheTicks)
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text,
               QStringLiteral("As alterações do usuário não foram gravadas.\nO registro foi excluído por outra estação."));
-    EXPECT_EQ(ticks(f), QVector<bool>({false, true, false, false, false, false, true})) << "the ticks stay on the screen";
+    EXPECT_EQ(ticks(f), QVector<bool>({false, true, false, false, false, false, true, false})) << "the ticks stay on the screen";
     EXPECT_TRUE(user(maria).isEmpty()) << "nothing brought back";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
