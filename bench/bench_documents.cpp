@@ -6,7 +6,7 @@
 #include "support/BenchShop.h"
 #include "core/DataScope.h"
 #include "documents/StockDocumentRules.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QElapsedTimer>
 

@@ -4,7 +4,7 @@
 // Usage: bench_export [products] [ledger rows]
 #include "data/DataModule.h"
 #include "core/DataScope.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
 #include "reports/ExportRules.h"
 #include "reports/ExportScreen.h"

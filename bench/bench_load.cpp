@@ -4,7 +4,7 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "support/BenchShop.h"
 
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 #include "documents/NfeReviewScreen.h"
 #include "documents/StockDocumentRules.h"
 #include "data/SupplierCodeStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // and the schema upgrade, as the main window runs them before the login. Target: <= 1 s.
 #include "data/Schema.h"
 #include "data/DataModule.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
 #include "platform/report/Preview.h"
 #include "reports/CountingSheetReport.h"

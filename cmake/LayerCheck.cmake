@@ -4,10 +4,14 @@ cmake_minimum_required(VERSION 3.25)
 #   - a file opens by class name (OpenModalScreen("TFormX")) a screen no layer declares; a screen
 #     opened by name comes through the screen registry and is no use of its layer;
 #   - the table declares a use that no include has;
+#   - a file of a layer without widgets (NO_WIDGET_LAYERS) includes a Qt Widgets or Print Support
+#     header (WIDGET_HEADERS) or runs the event loop: its target would not build, or would hang
+#     its progress on a loop it does not own;
 #   - a file outside the layers that may speak SQL (SQL_LAYERS) names a table in SQL text, or
 #     hands a table's name to the data scope's row writer.
-# TABLE sets LAYERS, USES_<layer> (the layers each one uses directly), SQL_LAYERS and TABLES (the
-# schema's tables; those the SQL layers create themselves are added here).
+# TABLE sets LAYERS, USES_<layer> (the layers each one uses directly), SQL_LAYERS, TABLES (the
+# schema's tables; those the SQL layers create themselves are added here), NO_WIDGET_LAYERS and
+# WIDGET_HEADERS.
 include(${TABLE})
 
 # A file's lines as a list: semicolons and brackets would split or join list items.
@@ -69,6 +73,7 @@ foreach(layer ${LAYERS})
 endforeach()
 
 set(bad "")
+set(widgets "")
 set(unused "")
 set(tabled "")
 foreach(layer ${LAYERS})
@@ -105,6 +110,23 @@ foreach(layer ${LAYERS})
       endforeach()
     endforeach()
   endforeach()
+  if(layer IN_LIST NO_WIDGET_LAYERS)
+    foreach(f ${files})
+      file(RELATIVE_PATH rel ${SRC}/.. ${f})
+      file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q|processEvents")
+      foreach(line ${lines})
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(Qt[A-Za-z]+/)?(Q[A-Za-z0-9_]*)>")
+          set(module "${CMAKE_MATCH_1}")
+          set(header "${CMAKE_MATCH_2}")
+          if(header IN_LIST WIDGET_HEADERS OR module MATCHES "^Qt(Widgets|PrintSupport)/")
+            list(APPEND widgets "${rel} includes <${module}${header}>: the ${layer} layer links no Qt Widgets")
+          endif()
+        elseif(NOT line MATCHES "^[ \t]*//")
+          list(APPEND widgets "${rel} runs the event loop (processEvents): the ${layer} layer reports progress through a callback")
+        endif()
+      endforeach()
+    endforeach()
+  endif()
   if(NOT layer IN_LIST SQL_LAYERS)
     foreach(f ${files})
       file(RELATIVE_PATH rel ${SRC}/.. ${f})
@@ -145,7 +167,7 @@ foreach(layer ${LAYERS})
     endif()
   endforeach()
 endforeach()
-if(bad OR unused OR tabled)
+if(bad OR unused OR tabled OR widgets)
   set(text "")
   if(bad)
     list(JOIN bad "\n  " b)
@@ -155,6 +177,10 @@ if(bad OR unused OR tabled)
     list(REMOVE_DUPLICATES tabled)
     list(JOIN tabled "\n  " t)
     string(APPEND text "Tables named outside the layers that speak SQL:\n  ${t}\n")
+  endif()
+  if(widgets)
+    list(JOIN widgets "\n  " w)
+    string(APPEND text "Widgets and event loops in the layers without widgets:\n  ${w}\n")
   endif()
   if(unused)
     list(JOIN unused "\n  " u)

@@ -3,8 +3,8 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Locale.h"
-#include "platform/Paths.h"
+#include "base/Locale.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
 #include "support/TestSupport.h"
 

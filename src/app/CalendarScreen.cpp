@@ -1,5 +1,5 @@
 #include "app/CalendarScreen.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 
 #include <QCalendarWidget>

@@ -2,8 +2,8 @@
 #include "data/DataModule.h"
 #include "platform/MessageScreen.h"
 #include "data/Schema.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
 
 #include <QDir>

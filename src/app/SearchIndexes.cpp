@@ -1,7 +1,7 @@
 #include "app/SearchIndexes.h"
 #include "core/DataScope.h"
 #include "data/Schema.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QApplication>
 #include <QProgressDialog>

@@ -3,10 +3,10 @@
 #include "app/MainWindow.h"
 #include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
-#include "platform/Paths.h"
+#include "base/Locale.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
-#include "platform/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 #include <QApplication>
 

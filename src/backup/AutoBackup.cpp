@@ -4,9 +4,9 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
+#include "base/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>

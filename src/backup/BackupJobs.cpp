@@ -5,9 +5,9 @@
 #include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
 #include "firebird/FirebirdService.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
+#include "base/WorkstationFiles.h"
 #include "users/UserRules.h"
 
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 // The work of vardenix-backup: backup, restore and verify of the database this workstation uses.
 // The window and the command line both call these.
 #include "firebird/FirebirdService.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QDateTime>
 #include <QString>

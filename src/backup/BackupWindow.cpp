@@ -1,7 +1,7 @@
 #include "backup/BackupWindow.h"
 
 #include "platform/MessageScreen.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/Seams.h"
 #include "users/Rights.h"
 

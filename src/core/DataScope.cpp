@@ -2,7 +2,7 @@
 #include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
 #include "firebird/RowStatements.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QElapsedTimer>
 

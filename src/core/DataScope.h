@@ -6,7 +6,7 @@
 // Each statement runs in the transaction of the innermost open TransactionScope of its
 // connection; without one, in a read-committed transaction of its own, committed as soon as
 // the statement is done (a SELECT's when its scope ends).
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "core/PasswordHash.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #include "core/SqlHelpers.h"
-#include "platform/Errors.h"
-#include "platform/Locale.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "core/SqlHelpers.h"
 #include "data/StockCountStore.h"
 #include "data/builders/StockCountBuilders.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/MessageScreen.h"
 #include "platform/ScreenRegistry.h"

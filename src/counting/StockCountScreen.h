@@ -2,7 +2,7 @@
 // TFormContagem, "Contagem de Estoque": a stock count read with a scanner (several workstations
 // into one count), its review against the balance at the count date, and the posting of the
 // differences. TFormContagemQui: the printed review.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "reports/StockPositionReport.h"
 
 #include <QDialog>

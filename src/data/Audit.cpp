@@ -1,8 +1,8 @@
 #include "data/Audit.h"
 #include "core/DataScope.h"
 #include "core/Session.h"
-#include "platform/Locale.h"
-#include "platform/Seams.h"
+#include "base/Locale.h"
+#include "base/Seams.h"
 
 void InsertAuditLine(const QString &event, const QString &dateTimeText, fb::Connection *on)
 {

@@ -3,11 +3,11 @@
 #include "firebird/ErrorKinds.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
-#include "platform/Errors.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Seams.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Errors.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/Seams.h"
+#include "base/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>

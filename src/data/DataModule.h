@@ -1,7 +1,7 @@
 #pragma once
 // TLogon: the data module. It owns the one database connection.
 #include "core/DataScope.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/DataScope.h"
 #include "data/Schema.h"
-#include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "base/Errors.h"
+#include "base/Seams.h"
 
 #include <QDate>
 #include <QVariantList>

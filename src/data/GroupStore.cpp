@@ -1,6 +1,6 @@
 #include "data/GroupStore.h"
 #include "core/DataScope.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 namespace groups {
 

@@ -1,7 +1,7 @@
 #include "data/KitStore.h"
 
 #include "core/DataScope.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace kits {
 

@@ -2,8 +2,8 @@
 #include "data/CompanyStore.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Errors.h"
-#include "platform/Locale.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "data/CompanyStore.h"
 #include "core/DataScope.h"
-#include "platform/Errors.h"
-#include "platform/Locale.h"
-#include "platform/MemTable.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
+#include "base/MemTable.h"
 
-#include "platform/Seams.h"
+#include "base/Seams.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "data/PositionRules.h"
 #include "core/DataScope.h"
-#include "platform/Locale.h"
-#include "platform/MemTable.h"
+#include "base/Locale.h"
+#include "base/MemTable.h"
 #include "data/LedgerRules.h"
 
 namespace position {

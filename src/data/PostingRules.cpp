@@ -4,9 +4,9 @@
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
-#include "platform/Errors.h"
-#include "platform/Locale.h"
-#include "platform/Seams.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
+#include "base/Seams.h"
 #include "data/ProductStore.h"
 
 #include <QHash>

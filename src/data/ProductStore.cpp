@@ -1,6 +1,6 @@
 #include "data/ProductStore.h"
 #include "core/DataScope.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "data/LedgerRules.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 // registers: the rules of the small registers (groups, cost centres, clients, suppliers).
 // Plain functions of texts and the database, so they can be driven without a screen.
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "data/GroupStore.h"
 
 #include <QString>

@@ -8,8 +8,8 @@
 #include "data/PartyStore.h"
 #include "data/PositionRules.h"
 #include "data/ShopSettingsStore.h"
-#include "platform/Locale.h"
-#include "platform/Seams.h"
+#include "base/Locale.h"
+#include "base/Seams.h"
 
 #include <QMap>
 #include <QSet>

@@ -4,8 +4,8 @@
 #include "core/PasswordHash.h"
 #include "data/SchemaOwnTables.h"
 #include "core/SqlHelpers.h"
-#include "platform/Errors.h"
-#include "platform/Log.h"
+#include "base/Errors.h"
+#include "base/Log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -9,8 +9,8 @@
 #include "data/ProductStore.h"
 #include "data/SchemaOwnTables.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Locale.h"
-#include "platform/Seams.h"
+#include "base/Locale.h"
+#include "base/Seams.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "data/SupplierCodeStore.h"
 
 #include "core/DataScope.h"
-#include "platform/Seams.h"
+#include "base/Seams.h"
 
 #include <QSet>
 

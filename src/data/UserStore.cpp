@@ -1,6 +1,6 @@
 #include "data/UserStore.h"
 #include "core/DataScope.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 namespace users {
 

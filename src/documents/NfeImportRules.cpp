@@ -3,8 +3,8 @@
 #include "data/CompanyStore.h"
 #include "documents/StockDocumentRules.h"
 #include "data/SupplierCodeStore.h"
-#include "platform/Locale.h"
-#include "platform/MemTable.h"
+#include "base/Locale.h"
+#include "base/MemTable.h"
 #include "data/BarcodeStore.h"
 #include "data/ProductStore.h"
 

@@ -1,6 +1,6 @@
 #include "documents/StockDocumentReport.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 
 using namespace vx::report;

@@ -1,5 +1,5 @@
 #include "firebird/EngineFolders.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

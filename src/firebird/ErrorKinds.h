@@ -1,7 +1,7 @@
 #pragma once
 // fb::ErrorKind, fb::Is: what an engine error means, for the layers above. Only this layer reads
 // the engine's status codes; the others ask by meaning.
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 namespace fb {
 

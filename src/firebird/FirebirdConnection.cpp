@@ -1,8 +1,8 @@
 #include "firebird/FirebirdConnection.h"
 #include "firebird/FirebirdDetail.h"
 #include "firebird/EngineFolders.h"
-#include "platform/Log.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Log.h"
+#include "base/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>

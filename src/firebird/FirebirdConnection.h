@@ -1,6 +1,6 @@
 #pragma once
 // fb::Connection, fb::Transaction, fb::Statement: the program's own access to the Firebird client library.
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QByteArray>
 #include <QMetaType>

@@ -3,7 +3,7 @@
 
 #include "core/Session.h"
 #include "kits/KitRules.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 

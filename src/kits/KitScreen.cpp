@@ -11,7 +11,7 @@
 #include "kits/KitRules.h"
 #include "platform/BoundForm.h"
 #include "platform/KeyHandling.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

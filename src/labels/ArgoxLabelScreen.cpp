@@ -3,7 +3,7 @@
 
 #include "core/Session.h"
 #include "labels/BarcodeRules.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "registers/ProductLookup.h"

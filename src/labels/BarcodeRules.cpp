@@ -1,6 +1,6 @@
 #include "labels/BarcodeRules.h"
 
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QPainter>
 #include <algorithm>

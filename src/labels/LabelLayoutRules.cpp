@@ -1,8 +1,8 @@
 #include "labels/LabelLayoutRules.h"
 
-#include "platform/Errors.h"
-#include "platform/Locale.h"
-#include "platform/Paths.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
+#include "base/Paths.h"
 
 #include <QFile>
 #include <QSaveFile>

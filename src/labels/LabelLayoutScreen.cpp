@@ -3,7 +3,7 @@
 
 #include "platform/MessageScreen.h"
 #include "labels/LabelLayoutRules.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/KeyHandling.h"
 #include "platform/Wiring.h"
 

@@ -2,7 +2,7 @@
 // labels::LabelReport: what the label print forms share: the sheet table they read, one
 // repeated band a row of labels, barcodes drawn from a column, preview.
 #include "labels/BarcodeRules.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"

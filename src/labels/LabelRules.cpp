@@ -1,8 +1,8 @@
 #include "labels/LabelRules.h"
 
 #include "core/SqlHelpers.h"
-#include "platform/Locale.h"
-#include "platform/MemTable.h"
+#include "base/Locale.h"
+#include "base/MemTable.h"
 #include "data/ProductStore.h"
 
 namespace labels {

@@ -3,7 +3,7 @@
 
 #include "labels/LabelLayoutRules.h"
 #include "labels/LabelLayoutScreen.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 

@@ -4,7 +4,7 @@
 #include "core/Session.h"
 #include "labels/LabelLayoutRules.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Wiring.h"
 #include "data/ProductStore.h"
 

@@ -1,7 +1,7 @@
 #include "movements/MovementRules.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 #include "data/KitStore.h"
 #include "data/PartyStore.h"

@@ -7,7 +7,7 @@
 #include "core/Session.h"
 #include "movements/MovementRules.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

@@ -1,9 +1,9 @@
 #include "platform/BoundForm.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 

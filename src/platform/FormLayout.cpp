@@ -1,7 +1,7 @@
 #include "platform/FormLayout.h"
 
 #include "platform/Wiring.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -1,5 +1,5 @@
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,9 @@
 #pragma once
-// vx::showMessage, runModal, showPlatformError, now, requestApplicationEnd, runGuarded: the seams.
+// vx::showMessage, runModal, showPlatformError, runGuarded: the widget kit's seams; those of the
+// layers without widgets (now, showConnectionProblem, requestApplicationEnd) come with them.
 // The only global hooks of the program: it gets the real behaviour, tests replace them.
-#include <QDateTime>
+#include "base/Seams.h"
+
 #include <QString>
 #include <functional>
 
@@ -30,29 +32,10 @@ using ModalHandler = std::function<int(QDialog &)>;
 void setModalHandler(ModalHandler handler);       // empty: QDialog::exec()
 int runModal(QDialog &dialog);
 
-// The server in SetupRede.Ini cannot be reached: the connection problem screen (TFormErro) asks
-// whether to go on with the local file; "Abortar" requests the end of the program.
-using ConnectionProblemHandler = std::function<void(const QString &serverAddress)>;
-void setConnectionProblemHandler(ConnectionProblemHandler handler); // empty: TFormErro, modally
-void showConnectionProblem(const QString &serverAddress);
-
 // A database or conversion error that an action did not catch.
 using ErrorHandler = std::function<void(const QString &)>;
 void setErrorHandler(ErrorHandler handler);       // empty: a critical QMessageBox
 void showPlatformError(const QString &text);
-
-// Today and now.
-using ClockFunction = std::function<QDateTime()>;
-void setClock(ClockFunction clock);               // empty: the system clock
-QDateTime now();
-QDate today();
-
-// "End the program": the event loops stop and no further modal screen opens.
-using EndHandler = std::function<void()>;
-void setApplicationEndHandler(EndHandler handler); // empty: quit the event loops
-void requestApplicationEnd();
-bool applicationEndRequested();
-void resetApplicationEnd();
 
 // Runs one event handler: an uncaught vx::Error (or other exception) goes to the platform
 // error box and the rest of the action is skipped. No exception crosses the event loop.

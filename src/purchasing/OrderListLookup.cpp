@@ -2,7 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/FormLayout.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "data/OrderStore.h"
 

@@ -2,7 +2,7 @@
 // TFormCompraQui, "PEDIDO DE COMPRAS": the printed purchase order. Also the frame the printed
 // orders of this shop share: A4 portrait, a title, blocks of a party's name and address, framed
 // lines and signature lines.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"

@@ -3,7 +3,7 @@
 #include "data/CompanyStore.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "data/ProductStore.h"
 
 #include <utility>

@@ -5,7 +5,7 @@
 #include "data/GroupStore.h"
 #include "data/PartyStore.h"
 #include "platform/FormLayout.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MessageScreen.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Seams.h"

@@ -2,7 +2,7 @@
 
 #include "core/DataScope.h"
 #include "platform/FormLayout.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MessageScreen.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

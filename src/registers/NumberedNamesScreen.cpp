@@ -3,8 +3,8 @@
 
 #include "platform/MessageScreen.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
-#include "platform/MemTable.h"
+#include "base/Locale.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 

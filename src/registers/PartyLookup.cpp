@@ -4,7 +4,7 @@
 #include "core/DataScope.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/RegisterRules.h"

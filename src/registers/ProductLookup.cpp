@@ -2,9 +2,9 @@
 #include "ui_ProductLookup.h"
 
 #include "core/Session.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/KeyHandling.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/ProductStore.h"

@@ -1,8 +1,8 @@
 #include "registers/ProductRules.h"
 #include "core/DataScope.h"
 #include "core/SqlHelpers.h"
-#include "platform/Locale.h"
-#include "platform/Paths.h"
+#include "base/Locale.h"
+#include "base/Paths.h"
 #include "data/LedgerRules.h"
 
 #include <QSaveFile>

@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "core/SqlHelpers.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
 #include "data/LedgerRules.h"

@@ -3,7 +3,7 @@
 // (Saida)", with their report forms TFormBalCenQui and TFormBalCliQui: the exits of a period to
 // one cost centre (summed per product, grouped by product group) and to one client (line by
 // line, grouped by date).
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
 #include "data/builders/LedgerBuilders.h"

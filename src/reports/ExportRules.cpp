@@ -1,9 +1,9 @@
 #include "reports/ExportRules.h"
 
-#include "platform/Errors.h"
-#include "platform/Locale.h"
-#include "platform/Paths.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
+#include "base/Paths.h"
+#include "base/WorkstationFiles.h"
 #include "data/PartyStore.h"
 #include "data/ProductStore.h"
 

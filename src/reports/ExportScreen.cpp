@@ -2,11 +2,11 @@
 #include "ui_ExportScreen.h"
 
 #include "platform/MessageScreen.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "platform/WorkstationFiles.h"
+#include "base/WorkstationFiles.h"
 #include "reports/ExportRules.h"
 #include "reports/TextViewerScreen.h"
 

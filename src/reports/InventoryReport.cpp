@@ -1,6 +1,6 @@
 #include "reports/InventoryReport.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TFormImpKits, "RELATÓRIO DE KITS - LISTAGEM GERAL DOS KITS": every kit in code order (A4), each
 // followed by its block of components, printed even for a kit without any.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/ReportFrame.h"
 

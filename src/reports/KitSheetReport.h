@@ -3,7 +3,7 @@
 // with quantity, product cost and cost times quantity, and the composition cost.
 // The kit register opens it by class name and names the kit in the properties "kitCode",
 // "kitText" (code " / " name) and "kitValue" (the kit's value).
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/ReportFrame.h"
 

@@ -4,7 +4,7 @@
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Wiring.h"

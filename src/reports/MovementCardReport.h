@@ -1,7 +1,7 @@
 #pragma once
 // TFormFicMov2, "Ficha de Movimento", and its report form TFormFicQui: one product's ledger
 // lines over a period with the running balance from the opening balance.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
 #include "data/builders/LedgerBuilders.h"

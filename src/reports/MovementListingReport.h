@@ -2,7 +2,7 @@
 // TFormEntrada, "Listagem de Entrada no estoque", and TFormRelSai, "Relatorio de Saida", with
 // their report forms TFormEntQui and TFormSaiQui: the entry and exit lines of a period, of all
 // invoices or of one.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
 #include "data/builders/LedgerBuilders.h"

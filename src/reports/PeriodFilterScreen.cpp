@@ -1,8 +1,8 @@
 #include "reports/PeriodFilterScreen.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Wiring.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "platform/MessageScreen.h"
 #include "core/SqlHelpers.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Wiring.h"
 #include "data/PeriodRules.h"

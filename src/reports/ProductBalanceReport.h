@@ -2,7 +2,7 @@
 // TFormBalMen, "Balancete Mensal", and TFormEstFor, "Estoque por Fornecedor", with their report
 // forms TFormBal and TFormBalFor: previous balance, entries, exits and current stock of each
 // product over a period, grouped by product group or by supplier.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
 #include "data/builders/LedgerBuilders.h"

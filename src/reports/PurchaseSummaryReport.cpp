@@ -2,7 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "data/builders/LedgerBuilders.h"

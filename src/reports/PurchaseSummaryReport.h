@@ -1,7 +1,7 @@
 #pragma once
 // TFormResumo, "Resumo de Compras", and its report form TFormResumoQui: every entry of a period
 // with supplier, group and value, one group per date.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "reports/PeriodFilterScreen.h"
 

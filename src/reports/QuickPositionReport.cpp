@@ -1,6 +1,6 @@
 #include "reports/QuickPositionReport.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Wiring.h"
 
 #include "ui_QuickPositionReport.h"

@@ -2,7 +2,7 @@
 // RegisterListingScreen, RegisterListingReport: the client listing (TFormRelCli, "Relação de
 // Clientes") and the supplier listing (TFormRelFor, "Relacao de Fornecedor") are one filter
 // screen and one report form, told apart by their setup.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "data/PartyStore.h"
 #include "reports/ReportFrame.h"

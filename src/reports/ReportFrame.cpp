@@ -5,8 +5,8 @@
 #include "core/SqlHelpers.h"
 #include "data/GroupStore.h"
 #include "data/PartyStore.h"
-#include "platform/Errors.h"
-#include "platform/Locale.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
 #include "platform/MaskEdit.h"
 #include "platform/Seams.h"
 

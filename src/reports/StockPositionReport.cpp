@@ -1,7 +1,7 @@
 #include "reports/StockPositionReport.h"
 
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Wiring.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // reports: what the stock position reports share (inventory, minimum stock, counting sheet,
 // quick position, product listing, price table, expiry): the filter screen's buttons and bar,
 // the products read into memory with their group in one form, and the column and group bands.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Report.h"
 #include "reports/ReportFrame.h"

@@ -5,7 +5,7 @@
 #include "platform/Pictograms.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
-#include "platform/WorkstationFiles.h"
+#include "base/WorkstationFiles.h"
 #include "reports/ExportRules.h"
 
 #include <QFileDialog>

@@ -5,7 +5,7 @@
 #include "platform/MessageScreen.h"
 #include "core/Session.h"
 #include "platform/BoundForm.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "settings/CompanyRules.h"

@@ -2,7 +2,7 @@
 #include "core/DataScope.h"
 #include "data/CompanyStore.h"
 #include "data/ShopSettingsStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace settings {
 

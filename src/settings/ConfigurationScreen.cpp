@@ -2,7 +2,7 @@
 #include "ui_ConfigurationScreen.h"
 
 #include "core/DataScope.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/MessageScreen.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"

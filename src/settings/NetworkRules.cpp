@@ -1,6 +1,6 @@
 #include "settings/NetworkRules.h"
-#include "platform/Errors.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Errors.h"
+#include "base/WorkstationFiles.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 #include "ui_NetworkScreen.h"
 
 #include "platform/MessageScreen.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "settings/NetworkRules.h"

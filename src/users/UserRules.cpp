@@ -4,8 +4,8 @@
 #include "data/Schema.h"
 #include "core/SqlHelpers.h"
 
-#include "platform/Errors.h"
-#include "platform/MemTable.h"
+#include "base/Errors.h"
+#include "base/MemTable.h"
 
 #include <QList>
 #include <QSysInfo>

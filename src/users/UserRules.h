@@ -2,7 +2,7 @@
 // users: the rules of the users table TRAMELA (login match, rights mask, user rows), as plain
 // functions of texts and the database.
 #include "data/UserStore.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QString>
 #include <QVector>

@@ -6,7 +6,7 @@
 #include "data/Schema.h"
 #include "core/Session.h"
 #include "platform/KeyHandling.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/ScreenRegistry.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // SetupBanco.Ini holds the database's password: at start the program keeps it from other
 // accounts of the computer, and says in its log when it opens the database with the built-in one.
 #include "data/DataModule.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "base/Log.h"
+#include "base/Paths.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

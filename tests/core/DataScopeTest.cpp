@@ -3,7 +3,7 @@
 // back by key, and two workstations changing one row at once through the server.
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

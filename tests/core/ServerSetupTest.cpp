@@ -4,8 +4,8 @@
 #include "core/DataScope.h"
 #include "data/Schema.h"
 #include "core/Session.h"
-#include "platform/Paths.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Paths.h"
+#include "base/WorkstationFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "core/SqlHelpers.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/Seams.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "support/TestSupport.h"
 
 class CompanyStoreTest : public vxtest::DbTest {};

@@ -4,9 +4,9 @@
 #include "core/PasswordHash.h"
 #include "data/Schema.h"
 #include "core/Session.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
+#include "base/WorkstationFiles.h"
 #include "core/DataScope.h"
 #include "support/TestSupport.h"
 

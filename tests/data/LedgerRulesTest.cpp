@@ -3,8 +3,8 @@
 
 #include "data/DataModule.h"
 #include "core/DataScope.h"
-#include "platform/Errors.h"
-#include "platform/MemTable.h"
+#include "base/Errors.h"
+#include "base/MemTable.h"
 #include "data/LedgerRules.h"
 #include "data/PositionRules.h"
 

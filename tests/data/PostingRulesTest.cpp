@@ -5,7 +5,7 @@
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
 #include "core/Session.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "data/PostingRules.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 
 #include "data/DataModule.h"
 #include "core/DataScope.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "data/ProductStore.h"
 
 using stocktest::LedgerTest;

@@ -1,7 +1,7 @@
 // The stores of the small registers: parties (clients, suppliers) and numbered names (groups,
 // cost centres). Values are bound: quotes are letters, and a text longer than its column finds
 // nothing rather than a refused statement.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "data/GroupStore.h"
 #include "data/PartyStore.h"
 #include "support/TestSupport.h"

@@ -5,8 +5,8 @@
 #include "data/Schema.h"
 #include "core/Session.h"
 #include "core/SqlHelpers.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "documents/NfeReader.h"
 #include "documents/StockDocumentRules.h"
 #include "data/SupplierCodeStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "data/BarcodeStore.h"
 #include "data/PartyStore.h"
 #include "data/ProductStore.h"

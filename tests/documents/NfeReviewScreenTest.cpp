@@ -3,7 +3,7 @@
 #include "documents/NfeReviewScreen.h"
 #include "documents/StockDocumentScreen.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/ScreenRegistry.h"
 #include "registers/ProductScreen.h"
 #include "registers/SupplierScreen.h"

@@ -2,8 +2,8 @@
 // completed by processing again with no line twice, and the next start clean.
 #include "core/DataScope.h"
 #include "documents/StockDocumentRules.h"
-#include "platform/Paths.h"
-#include "platform/SingleInstance.h"
+#include "base/Paths.h"
+#include "base/SingleInstance.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

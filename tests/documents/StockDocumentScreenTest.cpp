@@ -2,7 +2,7 @@
 #include "core/Session.h"
 #include "documents/StockDocumentScreen.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "purchasing/OrderListLookup.h"

@@ -1,7 +1,7 @@
 // The embedded engine's lock folder in a temporary area other accounts can write: whatever is
 // planted at its name is never entered or changed, and every process of the user reaches one folder.
 #include "firebird/EngineFolders.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

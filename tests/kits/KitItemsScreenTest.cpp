@@ -4,7 +4,7 @@
 
 #include "core/Session.h"
 #include "kits/KitItemsScreen.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QTableView>
 

@@ -8,7 +8,7 @@
 #include "kits/KitItemsScreen.h"
 #include "kits/KitLookup.h"
 #include "kits/KitScreen.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QMenu>

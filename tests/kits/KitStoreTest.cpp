@@ -2,7 +2,7 @@
 #include "kits/KitRules.h"
 #include "data/KitStore.h"
 #include "kits/KitsSupport.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace {
 

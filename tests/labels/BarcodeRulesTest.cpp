@@ -1,7 +1,7 @@
 // The EAN-13 encoder against zint's own module patterns, the drawing of a pattern, and the
 // label barcodes with their fallbacks.
 #include "labels/BarcodeRules.h"
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include "labels/LabelLayoutRules.h"
 #include "labels/LabelLayoutScreen.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "support/ScreenDriver.h"
 
 #include <QFile>

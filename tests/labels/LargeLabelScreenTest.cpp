@@ -4,7 +4,7 @@
 
 #include "core/Session.h"
 #include "labels/LargeLabelScreen.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "labels/TypedCodesScreen.h"
 #include "labels/LabelLayoutScreen.h"
 #include "support/ScreenDriver.h"

@@ -2,7 +2,7 @@
 #include "labels/LabelsSupport.h"
 
 #include "labels/SmallLabelScreen.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "support/ScreenDriver.h"
 
 #include <QFile>

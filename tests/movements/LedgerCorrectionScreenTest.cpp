@@ -5,7 +5,7 @@
 #include "movements/LedgerCorrectionScreen.h"
 #include "movements/LedgerLinesScreen.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "support/ScreenDriver.h"
 
 using namespace partiestest;

@@ -3,7 +3,7 @@
 
 #include "movements/LedgerLinesScreen.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "data/LedgerRules.h"
 #include "support/ScreenDriver.h"
 

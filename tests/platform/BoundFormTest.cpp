@@ -3,7 +3,7 @@
 // leaving for a command.
 #include "platform/BoundForm.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/Seams.h"
 #include "support/Typing.h"
 

@@ -1,7 +1,7 @@
 #include "platform/KeyHandling.h"
 #include "platform/MaskEdit.h"
 #include "platform/Seams.h"
-#include "platform/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "platform/Wiring.h"
 #include "support/Typing.h"
 

@@ -1,6 +1,6 @@
 #include "platform/KeyHandling.h"
 #include "platform/MaskEdit.h"
-#include "platform/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "support/Typing.h"
 
 #include <QCheckBox>

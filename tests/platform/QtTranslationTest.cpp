@@ -1,6 +1,6 @@
 // Qt's own dialogs (files, printing, a typed answer, standard buttons) speak the user's language:
 // every program loads Qt's Portuguese texts at start, through vx::installLocale.
-#include "platform/Locale.h"
+#include "base/Locale.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
-#include "platform/Locale.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 
 #include <gtest/gtest.h>

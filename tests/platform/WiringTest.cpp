@@ -1,6 +1,6 @@
 // Handler wiring: every handler inside the error guard, exits that know why the box was left,
 // commands from shortcut keys that leave the box first, and the first showing.
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/Seams.h"
 #include "platform/Wiring.h"
 #include "support/Typing.h"

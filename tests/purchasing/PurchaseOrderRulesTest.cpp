@@ -1,6 +1,6 @@
 // Purchase order rules: numbering, items, totals and the printed lines.
 #include "core/DataScope.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "purchasing/PurchaseOrderRules.h"
 #include "support/TestSupport.h"
 

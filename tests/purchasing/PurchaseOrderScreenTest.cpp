@@ -1,7 +1,7 @@
 // The purchase order screen, its item dialogs, the order list and the printed order, driven as
 // a user does.
 #include "core/Session.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "purchasing/OrderItemScreen.h"

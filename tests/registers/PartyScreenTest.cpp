@@ -1,6 +1,6 @@
 // Clients and suppliers: the twin registers, driven as a user does through captions and keys.
 #include "core/Session.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "registers/ClientScreen.h"
 #include "registers/PartyScreen.h"
 #include "registers/RegistersSupport.h"

@@ -4,7 +4,7 @@
 
 #include "core/Session.h"
 #include "data/ProductStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
 // The register's rules as plain functions: code normalising, numbering, displays, photo size.
 #include "ProductsSupport.h"
 
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "registers/ProductRules.h"
 
 using productstest::ProductsTest;

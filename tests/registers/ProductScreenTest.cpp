@@ -3,8 +3,8 @@
 #include "ProductsSupport.h"
 #include "core/Session.h"
 #include "platform/MaskEdit.h"
-#include "platform/MemTable.h"
-#include "platform/Paths.h"
+#include "base/MemTable.h"
+#include "base/Paths.h"
 #include "registers/InitialStockScreen.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 // Answers for the lookups the register screens open.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "registers/PartyLookup.h"
 #include "support/ScreenDriver.h"
 

@@ -1,7 +1,7 @@
 // The CSV export of products and suppliers, read back the way a spreadsheet would.
 #include "reports/ExportScreen.h"
 
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "reports/ExportRules.h"
 #include "support/ScreenShape.h"
 #include "support/TestSupport.h"

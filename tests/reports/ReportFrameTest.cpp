@@ -2,7 +2,7 @@
 // number formatting, the standard page header and the output choice.
 #include "support/TestSupport.h"
 
-#include "platform/Errors.h"
+#include "base/Errors.h"
 #include "platform/MaskEdit.h"
 #include "reports/ReportFrame.h"
 

@@ -1,6 +1,6 @@
 #include "settings/ConfigurationScreen.h"
 #include "data/CompanyStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include "data/Schema.h"
 

@@ -1,6 +1,6 @@
 #include "settings/NetworkScreen.h"
 
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "support/ScreenShape.h"
 #include "support/TestSupport.h"
 

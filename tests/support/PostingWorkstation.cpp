@@ -5,8 +5,8 @@
 // them, one exit of kit 000901 besides. Prints "NET code quantity" per code at the end.
 #include "data/DataModule.h"
 #include "core/Session.h"
-#include "platform/Errors.h"
-#include "platform/Locale.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
 #include "data/PostingRules.h"
 
 #include <QCoreApplication>

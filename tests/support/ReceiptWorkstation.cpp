@@ -4,11 +4,11 @@
 #include "data/DataModule.h"
 #include "core/Session.h"
 #include "documents/StockDocumentRules.h"
-#include "platform/Locale.h"
-#include "platform/MemTable.h"
-#include "platform/Paths.h"
+#include "base/Locale.h"
+#include "base/MemTable.h"
+#include "base/Paths.h"
 #include "platform/Seams.h"
-#include "platform/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

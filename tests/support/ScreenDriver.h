@@ -1,6 +1,6 @@
 #pragma once
 // Finding a screen's controls the way a user does: a box by its caption, a button by its text.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

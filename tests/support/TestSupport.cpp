@@ -5,7 +5,7 @@
 #include "core/PasswordHash.h"
 #include "data/Schema.h"
 #include "core/Session.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 
 #include <QApplication>
 #include <QDir>

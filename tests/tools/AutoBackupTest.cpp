@@ -3,8 +3,8 @@
 #include "backup/AutoBackup.h"
 
 #include "core/DataScope.h"
-#include "platform/Paths.h"
-#include "platform/WorkstationFiles.h"
+#include "base/Paths.h"
+#include "base/WorkstationFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

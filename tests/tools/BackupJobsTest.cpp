@@ -4,7 +4,7 @@
 #include "data/Audit.h"
 #include "core/DataScope.h"
 #include "firebird/FirebirdConnection.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "backup/BackupWindow.h"
 
 #include "core/DataScope.h"
-#include "platform/Paths.h"
+#include "base/Paths.h"
 #include "users/UsersSupport.h"
 
 #include <QDir>

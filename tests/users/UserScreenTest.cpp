@@ -2,7 +2,7 @@
 #include "users/UserRules.h"
 
 #include "core/PasswordHash.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "support/ScreenShape.h"
 #include "support/TestSupport.h"
 

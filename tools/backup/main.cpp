@@ -4,8 +4,8 @@
 #include "backup/BackupJobs.h"
 #include "backup/BackupWindow.h"
 
-#include "platform/Errors.h"
-#include "platform/Locale.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

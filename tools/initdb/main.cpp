@@ -2,8 +2,8 @@
 // first master user. It never overwrites an existing file.
 #include "data/Schema.h"
 #include "data/DataModule.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "base/Errors.h"
+#include "base/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // kits: the kit listing's and the kit sheet's builders, with no widgets: the kits and their lines
 // from the kit store, as the rows the reports' bands walk.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace kits {
 

@@ -1,7 +1,7 @@
 #include "data/builders/LedgerBuilders.h"
 
 #include "core/DataScope.h"
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "data/LedgerRules.h"
 #include "data/PeriodRules.h"
 #include "data/PositionRules.h"

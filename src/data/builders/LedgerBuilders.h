@@ -2,7 +2,7 @@
 // The period reports' builders: filter values in, rows out, no widgets. Each reads the ledger
 // through the stock rules (bound values only) and fills the table its band layout walks; all of
 // them go through LedgerToRows, the one "columns, read, copy, order" loop.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QDate>
 #include <QHash>

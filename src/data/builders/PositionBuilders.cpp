@@ -1,6 +1,6 @@
 #include "data/builders/PositionBuilders.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "data/LedgerRules.h"
 #include "data/PositionRules.h"
 

@@ -3,7 +3,7 @@
 // no widgets. They read the products through the one selection of the position rules (only the
 // columns each report prints, compares and sorts on) and the balances through the ledger rules;
 // the screens only gather the filter, show progress and lay the rows out.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 // reports: the client and supplier listings' builder, with no widgets: the register's rows as the
 // listing's bands print them.
 #include "data/PartyStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace reports {
 

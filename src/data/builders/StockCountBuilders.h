@@ -3,7 +3,7 @@
 // date, what was counted, the difference and its value at MEDIO, filtered as the review screen
 // asks. The screen shows the same rows the printed review walks.
 #include "data/StockCountStore.h"
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace reports {
 

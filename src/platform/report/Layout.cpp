@@ -1,7 +1,7 @@
 #include "Report.h"
 #include "TextMeasure.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 #include "platform/Seams.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "MemTableSource.h"
 
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 namespace vx::report {
 

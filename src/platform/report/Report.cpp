@@ -1,6 +1,6 @@
 #include "Report.h"
 
-#include "platform/Locale.h"
+#include "base/Locale.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // Builders read as data: a builder's rows, one a line, compared with tests/data/builders/expected/
 // <case>.txt. With VX_UPDATE_EXPECTED=1 the files are written from what the builders make
 // (read them before committing).
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QDate>
 #include <QFile>

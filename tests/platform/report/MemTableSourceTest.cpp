@@ -1,5 +1,5 @@
 // A report reads an in-memory table in its sort order, with the columns' display formats.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 #include "platform/report/MemTableSource.h"
 #include "platform/report/Report.h"
 

@@ -1,6 +1,6 @@
-#include "platform/MemTable.h"
-#include "platform/Locale.h"
-#include "platform/RowOrder.h"
+#include "base/MemTable.h"
+#include "base/Locale.h"
+#include "base/RowOrder.h"
 
 #include <QDate>
 #include <algorithm>

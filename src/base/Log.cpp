@@ -1,6 +1,6 @@
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Seams.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/Seams.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The in-memory table on its own: loading, cursor, locate, filter and sort, edits, discard and
 // pending edits carried over a reload. Writing back to the database is tested with the data
 // scopes, against real Firebird.
-#include "platform/MemTable.h"
+#include "base/MemTable.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

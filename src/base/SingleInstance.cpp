@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The workstation's settings files as older installations wrote them (Windows-1252) and as
 // editors may save them.
-#include "platform/WorkstationFiles.h"
+#include "base/WorkstationFiles.h"
 
 #include <QDir>
 #include <QFile>

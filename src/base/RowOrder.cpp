@@ -1,4 +1,4 @@
-#include "platform/RowOrder.h"
+#include "base/RowOrder.h"
 
 #include <QDate>
 #include <QDateTime>

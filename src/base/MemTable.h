@@ -3,7 +3,7 @@
 // list. Rows are loaded in full from a cursor that is then closed, so no Firebird transaction
 // stays open while a screen is. Edits stay in the table until a screen confirms; they are then
 // written back by key, one statement per changed or new row.
-#include "platform/Errors.h"
+#include "base/Errors.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,7 +1,7 @@
 // The system's own folders are private to the user who runs it, and the log says a standing
 // condition once.
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "base/Log.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/WorkstationFiles.h"
-#include "platform/Locale.h"
+#include "base/WorkstationFiles.h"
+#include "base/Locale.h"
 
 #include <QDir>
 #include <QFile>

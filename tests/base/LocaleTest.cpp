@@ -1,6 +1,6 @@
-#include "platform/Errors.h"
-#include "platform/Locale.h"
-#include "platform/Seams.h"
+#include "base/Errors.h"
+#include "base/Locale.h"
+#include "base/Seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Locale.h"
-#include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "base/Locale.h"
+#include "base/Errors.h"
+#include "base/Seams.h"
 
 #include <QCoreApplication>
 #include <QHash>
