@@ -5,8 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 #     opened by name comes through the screen registry and is no use of its layer;
 #   - the table declares a use that no include has;
 #   - a file of a layer without widgets (NO_WIDGET_LAYERS) includes a Qt Widgets or Print Support
-#     header (WIDGET_HEADERS) or runs the event loop: its target would not build, or would hang
-#     its progress on a loop it does not own;
+#     header (WIDGET_HEADERS) or runs the event loop (progress there is a callback; the loop is
+#     the screens');
 #   - a file outside the layers that may speak SQL (SQL_LAYERS) names a table in SQL text, or
 #     hands a table's name to the data scope's row writer.
 # TABLE sets LAYERS, USES_<layer> (the layers each one uses directly), SQL_LAYERS, TABLES (the
