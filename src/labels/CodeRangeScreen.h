@@ -2,7 +2,7 @@
 // labels::CodeRangeScreen: what the label screens for a range of products share: the first
 // and last code boxes ("Codigo" ... "a") preset to the lowest and highest code, a numeric code
 // written with six digits on leaving its box, and "Confirmar" reading the range.
-#include "labels/LabelRules.h"
+#include "data/builders/LabelBuilders.h"
 
 #include <QDialog>
 #include <functional>

@@ -3,7 +3,7 @@
 // to four a row; TFormEtiqBar is its print form.
 #include "labels/CodeRangeScreen.h"
 #include "labels/LabelReport.h"
-#include "labels/LabelRules.h"
+#include "data/builders/LabelBuilders.h"
 
 #include <QDialog>
 #include <memory>

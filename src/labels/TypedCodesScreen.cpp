@@ -68,16 +68,14 @@ TFormEtiqForm::~TFormEtiqForm() = default;
 
 void TFormEtiqForm::BitBtn1Click()
 {
-    QVector<std::optional<labels::LabelProduct>> fields;
+    QStringList codes;
     for (int i = 1; i <= 15; ++i) {
         QLineEdit *box = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
-        const QString code = products::NormaliseCode(box->text());
-        box->setText(code);
-        const std::optional<products::Product> p = products::ProductByCode(code);
-        fields.append(p ? std::optional(labels::LabelProduct{p->code, p->name, p->price}) : std::nullopt);
+        box->setText(products::NormaliseCode(box->text()));
+        codes << box->text();
     }
     {
-        TFormEtiqBar3 form(labels::TypedCodesSheet(fields), m_heading, this);
+        TFormEtiqBar3 form(labels::TypedCodesSheet(labels::TypedCodeProducts(codes)), m_heading, this);
         form.Preview();
     }
     close();

@@ -2,7 +2,7 @@
 // TFormEtiqForm, ".: Imprmir Pagina :.": a page of large labels for fifteen typed codes, each
 // code a row of four; TFormEtiqBar3 is its print form.
 #include "labels/LabelReport.h"
-#include "labels/LabelRules.h"
+#include "data/builders/LabelBuilders.h"
 
 #include <QDialog>
 #include <memory>

@@ -3,6 +3,7 @@
 // Plain functions of values and the database, so they can be driven without a screen.
 #include "data/OrderStore.h"
 #include "data/PartyStore.h"
+#include "data/builders/PurchaseOrderBuilder.h"
 
 #include <QString>
 
@@ -12,15 +13,9 @@ class MemTable;
 
 namespace purchasing {
 
-// The items of one order with their product name (NOME) and TOTAL = QUANT x CUSTO.
-void LoadItems(vx::MemTable &items, int number);
+// LoadItems, OrderTotals and the printed lines (BuildPrintTable) are the printed order's
+// builder's (data/builders/PurchaseOrderBuilder.h).
 
-struct Totals {
-    double pedido = 0;   // sum of the items' totals
-    double ipi = 0;      // IPI / 100 x total, over the items with IPI
-    double total() const { return pedido + ipi; }
-};
-Totals OrderTotals(const vx::MemTable &items);
 // How the screen and the printed order show a total: "#0.00" padded to 12.
 QString TotalText(double value);
 
@@ -44,9 +39,5 @@ parties::Address CompanyAddress();
 // made orders opens it for review by name). Taken once: the opening after shows the first again.
 void ShowOrderOnNextOpen(int number);
 int TakeOrderToShow();
-
-// The printed order's lines: one per item in the grid's order, then blank lines up to 24.
-constexpr int kPrintedLines = 24;
-void BuildPrintTable(vx::MemTable &print, const vx::MemTable &items);
 
 } // namespace purchasing

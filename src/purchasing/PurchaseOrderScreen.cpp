@@ -366,19 +366,35 @@ void TFormCompras::BitBtn8Click()
 {
     if (!applyHeader() || orderNumber().isEmpty())
         return;
-    purchasing::BuildPrintTable(*m_print, *m_items);
-    const QString supplierText = m_form->box(QStringLiteral("FORNE"))->text();
     purchasing::TFormCompraQui::Header h;
-    h.pedido = orderNumber();
-    h.data = vx::DateToStr(m_header->value(QStringLiteral("DATA")).toDate());
-    h.entrega = vx::DateToStr(m_header->value(QStringLiteral("ENTREGA")).toDate());
-    h.prazo = m_header->text(QStringLiteral("PRAZO"));
-    h.obs = m_header->text(QStringLiteral("OBS"));
-    h.supplier = purchasing::PartyBlock::Supplier(registers::WholeCode(supplierText).value_or(0));
-    h.subTotal = m_pedido->text();
-    h.ipi = m_ipi->text();
-    h.total = m_total->text();
+    // A saved order prints from its builder, as the database holds it. An order with changes
+    // still pending on screen (a header or item write refused) prints what the screen shows,
+    // from the grid's items and the totals shown.
+    const auto number = registers::WholeCode(orderNumber());
+    const bool saved = number && !m_header->hasPendingChanges() && !m_items->hasPendingChanges();
+    if (const auto head = saved ? purchasing::BuildPrintedOrderRows(*m_print, *number) : std::nullopt) {
+        h.pedido = head->pedido;
+        h.data = vx::DateToStr(head->data);
+        h.entrega = vx::DateToStr(head->entrega);
+        h.prazo = head->prazo;
+        h.obs = head->obs;
+        h.supplier = purchasing::PartyBlock::Supplier(head->supplier);
+        h.subTotal = purchasing::TotalText(head->totals.pedido);
+        h.ipi = purchasing::TotalText(head->totals.ipi);
+        h.total = purchasing::TotalText(head->totals.total());
+    } else {
+        purchasing::BuildPrintTable(*m_print, *m_items);
+        const QString supplierText = m_form->box(QStringLiteral("FORNE"))->text();
+        h.pedido = orderNumber();
+        h.data = vx::DateToStr(m_header->value(QStringLiteral("DATA")).toDate());
+        h.entrega = vx::DateToStr(m_header->value(QStringLiteral("ENTREGA")).toDate());
+        h.prazo = m_header->text(QStringLiteral("PRAZO"));
+        h.obs = m_header->text(QStringLiteral("OBS"));
+        h.supplier = purchasing::PartyBlock::Supplier(registers::WholeCode(supplierText).value_or(0));
+        h.subTotal = m_pedido->text();
+        h.ipi = m_ipi->text();
+        h.total = m_total->text();
+    }
     purchasing::TFormCompraQui form(*m_print, h, this);
     form.Preview();
 }
-

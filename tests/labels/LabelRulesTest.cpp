@@ -1,7 +1,7 @@
 // Which labels a sheet or roll holds.
 #include "labels/LabelsSupport.h"
 
-#include "labels/LabelRules.h"
+#include "data/builders/LabelBuilders.h"
 
 using labels::LabelProduct;
 

@@ -345,4 +345,22 @@ TEST_F(PurchaseOrderScreenTest, ThePrintedOrderShowsTheOrderAndFillsThePage)
     EXPECT_EQ(blank(full), 0);
 }
 
+// A saved order prints as the database holds it: an item another workstation changed after the
+// order was shown prints with its new quantity and counts in the totals.
+TEST_F(PurchaseOrderScreenTest, ASavedOrderPrintsWhatTheDatabaseHolds)
+{
+    const int order = purchasing::TakeNewOrder();
+    purchasing::InsertItem(order, {QStringLiteral("000001"), 10, 2, 18, 0});
+    auto s = open();
+    exec(QStringLiteral("update compped set quant = 20 where codped = ?"), {order});
+    vx::report::Document doc;
+    modals.on(QStringLiteral("vx::report::ReportPreview"), [&](QDialog &d) {
+        doc = static_cast<vx::report::ReportPreview &>(d).document();
+        return int(QDialog::Accepted);
+    });
+    press(*s, QStringLiteral("&P-Imprimir"));
+    EXPECT_EQ(doc.bandLines(vx::report::BandKind::Detail).value(0), QStringLiteral("000001 | REFRIGERANTE COLA 2L | 20 | 2,00 | 18 | 0"));
+    EXPECT_TRUE(doc.allTexts().contains(QStringLiteral("40,00")));
+}
+
 } // namespace

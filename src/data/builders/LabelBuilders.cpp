@@ -1,27 +1,29 @@
-#include "labels/LabelRules.h"
+#include "data/builders/LabelBuilders.h"
 
-#include "core/SqlHelpers.h"
 #include "base/Locale.h"
 #include "base/MemTable.h"
+#include "core/SqlHelpers.h"
 #include "data/ProductStore.h"
+
+#include <algorithm>
 
 namespace labels {
 
 namespace {
 
-LabelProduct productOf(const vx::MemTable &set)
+LabelProduct labelProductOf(const vx::MemTable &set)
 {
     return {set.text(QStringLiteral("CODIGO")), set.text(QStringLiteral("NOME")), set.number(QStringLiteral("VALOR"))};
 }
 
-SheetLabel sheetLabel(const LabelProduct &p, bool withoutPrice)
+SheetLabel labelOnSheet(const LabelProduct &p, bool withoutPrice)
 {
     return {p.code, p.name.left(25), withoutPrice ? QString() : PriceText(p.price)};
 }
 
 // Row key of the rows filled with consecutive products: the first code as a 14-digit number;
 // a code that is not a number takes a counter that runs down from 0.
-QString consecutiveIndex(const QString &code, qint64 &counter)
+QString labelSheetIndex(const QString &code, qint64 &counter)
 {
     bool ok = false;
     const qint64 n = code.trimmed().toLongLong(&ok);
@@ -30,15 +32,15 @@ QString consecutiveIndex(const QString &code, qint64 &counter)
     return vx::FormatFloat(QStringLiteral("00000000000000"), double(counter--));
 }
 
-QVector<SheetRow> consecutiveRows(const QVector<LabelProduct> &products, int perRow, bool withoutPrice)
+QVector<SheetRow> labelSheetRows(const QVector<LabelProduct> &products, int perRow, bool withoutPrice)
 {
     QVector<SheetRow> rows;
     qint64 counter = 0;
     for (int i = 0; i < products.size(); i += perRow) {
         SheetRow row;
-        row.index = consecutiveIndex(products[i].code, counter);
+        row.index = labelSheetIndex(products[i].code, counter);
         for (int p = 0; p < perRow && i + p < products.size(); ++p)
-            row.labels[p] = sheetLabel(products[i + p], withoutPrice);
+            row.labels[p] = labelOnSheet(products[i + p], withoutPrice);
         rows.append(row);
     }
     return rows;
@@ -54,7 +56,17 @@ QVector<LabelProduct> ProductsInRange(const QString &first, const QString &last)
     products::LoadCodeRange(set, first, last);
     QVector<LabelProduct> out;
     for (set.first(); !set.eof(); set.next())
-        out.append(productOf(set));
+        out.append(labelProductOf(set));
+    return out;
+}
+
+QVector<std::optional<LabelProduct>> TypedCodeProducts(const QStringList &codes)
+{
+    QVector<std::optional<LabelProduct>> out;
+    for (const QString &code : codes) {
+        const std::optional<products::Product> p = products::ProductByCode(code);
+        out.append(p ? std::optional(LabelProduct{p->code, p->name, p->price}) : std::nullopt);
+    }
     return out;
 }
 
@@ -66,7 +78,7 @@ QString PriceText(double price)
 QVector<SheetRow> LargeLabelSheet(const QVector<LabelProduct> &products, int copiesEntry, int perRow, bool withoutPrice)
 {
     if (copiesEntry <= 0)
-        return consecutiveRows(products, std::clamp(perRow, 1, 4), withoutPrice);
+        return labelSheetRows(products, std::clamp(perRow, 1, 4), withoutPrice);
     QVector<SheetRow> rows;
     int counter = 0;
     for (const LabelProduct &p : products) {
@@ -74,7 +86,7 @@ QVector<SheetRow> LargeLabelSheet(const QVector<LabelProduct> &products, int cop
             SheetRow row;
             row.index = vx::FormatFloat(QStringLiteral("0000000000000"), counter++);
             for (int pos = 0; pos < 4; ++pos)
-                row.labels[pos] = sheetLabel(p, withoutPrice);
+                row.labels[pos] = labelOnSheet(p, withoutPrice);
             rows.append(row);
         }
     }
@@ -83,7 +95,7 @@ QVector<SheetRow> LargeLabelSheet(const QVector<LabelProduct> &products, int cop
 
 QVector<SheetRow> SmallLabelSheet(const QVector<LabelProduct> &products)
 {
-    return consecutiveRows(products, 5, false);
+    return labelSheetRows(products, 5, false);
 }
 
 QVector<SheetRow> TypedCodesSheet(const QVector<std::optional<LabelProduct>> &fields)
@@ -94,7 +106,7 @@ QVector<SheetRow> TypedCodesSheet(const QVector<std::optional<LabelProduct>> &fi
         row.index = vx::FormatFloat(QStringLiteral("0000000000000"), i);
         if (fields[i] && !fields[i]->code.isEmpty())
             for (int pos = 0; pos < 4; ++pos)
-                row.labels[pos] = sheetLabel(*fields[i], false);
+                row.labels[pos] = labelOnSheet(*fields[i], false);
         rows.append(row);
     }
     return rows;

@@ -1,7 +1,9 @@
 #pragma once
-// labels: which labels a sheet or roll holds, as plain functions of the products chosen, and
-// the product reads of the label screens. Every label prints the sale price (VALOR).
+// labels: the label prints' builder, with no widgets: the products the label screens print (a
+// code range or typed codes), which labels a sheet or roll holds, and the sheet and roll tables
+// the label layouts read. Every label prints the sale price (VALOR).
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -23,6 +25,8 @@ struct LabelProduct {
 std::pair<QString, QString> CodeRange();
 // The products from `first` to `last` in code order.
 QVector<LabelProduct> ProductsInRange(const QString &first, const QString &last);
+// The product of each typed code (as stored), in the order typed; none where no product has it.
+QVector<std::optional<LabelProduct>> TypedCodeProducts(const QStringList &codes);
 
 // One label position of a sheet row; an empty code prints nothing.
 struct SheetLabel {
