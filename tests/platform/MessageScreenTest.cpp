@@ -1,12 +1,7 @@
-#include "app/CalendarScreen.h"
-#include "platform/ConnectionErrorScreen.h"
 #include "platform/MessageScreen.h"
-#include "core/Session.h"
-#include "platform/Seams.h"
-#include "support/TestSupport.h"
+#include "support/Typing.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
